@@ -1,0 +1,20 @@
+#include "app/qt/main_window.h"
+#include "app/qt/qt_platform.h"
+#include "app/qt/startup.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    convdiag::QtPlatform platform;
+    std::unique_ptr<convdiag::MainWindow> window = convdiag::start_up(platform);
+    platform.set_parent(window.get());
+
+    // Figure and explanation windows are independent top-level windows; closing the main
+    // window still ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(window.get(), &convdiag::MainWindow::closed, &app, &QApplication::quit);
+
+    window->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,35 @@
+#include "app/qt/window_operations.h"
+
+#include "app/core/texts.h"
+#include "app/qt/main_window.h"
+#include "app/qt/platform.h"
+#include "app/qt/qt_text.h"
+#include "results/core/result_tree.h"
+
+namespace convdiag {
+
+void reset_ui(MainWindow& window) {
+    window.dropdown_menu->clear();
+    reset_file_path(window);
+}
+
+void reset_file_path(MainWindow& window) {
+    window.file_path_entry->clear();
+    window.log_path_entry->clear();
+    window.global_log_path_entry->clear();
+    window.grf_dropdown->clear();
+    window.current_scia_name.clear();
+    window.scia_name_var->clear();
+}
+
+void plot_info_path(MainWindow& window) {
+    const std::string path =
+        info_folder(to_utf8(window.base_TEMP_entry->text()), to_utf8(window.project_number_entry->text()));
+    window.platform.show_information(from_utf8(texts::info_path_title), from_utf8(path));
+}
+
+void plot_disclaimer(MainWindow& window) {
+    window.platform.show_information(from_utf8(texts::disclaimer_title), from_utf8(texts::disclaimer));
+}
+
+} // namespace convdiag

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace convdiag {
+
+/// Reads a whole file as bytes. Throws Error naming the path when it cannot be opened
+/// or read (a folder where a file was expected included).
+std::string read_file_bytes(std::string_view path_utf8);
+
+/// Reads a UTF-16 text file (an AN file) and returns its lines as UTF-8.
+std::vector<std::string> read_utf16_lines(std::string_view path_utf8);
+
+/// Returns the analysis folder an AN file names: its 2nd physical line, trimmed; nothing
+/// when there is no 2nd line or it is blank.
+std::optional<std::string> an_folder_name(const std::vector<std::string>& lines);
+
+/// Returns the analysis's name inside SCIA Engineer: the 4th line that is not blank,
+/// trimmed; nothing when there are fewer than four such lines.
+std::optional<std::string> an_analysis_name(const std::vector<std::string>& lines);
+
+} // namespace convdiag

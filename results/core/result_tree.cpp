@@ -1,0 +1,147 @@
+#include "results/core/result_tree.h"
+
+#include <array>
+
+namespace convdiag {
+namespace {
+
+struct TypeRow {
+    AnalysisType type;
+    std::string_view text;
+    char digit;
+};
+
+constexpr std::array<TypeRow, 3> type_rows{{
+    {AnalysisType::nonlinear_stability_initial_state, "Nonlinear stability - initial state", '4'},
+    {AnalysisType::nonlinear_analysis, "Nonlinear analysis", '1'},
+    {AnalysisType::initial_imperfection, "Initial global geometrical imperfection analysis", '6'},
+}};
+
+const TypeRow& row_of(AnalysisType type) {
+    for (const TypeRow& row : type_rows)
+        if (row.type == type)
+            return row;
+    return type_rows.front();
+}
+
+bool is_separator(char c, char separator) {
+    // Windows accepts both slashes; a path picked on Windows may carry either.
+    return c == separator || (separator == '\\' && c == '/');
+}
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string ascii_upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = ascii_upper(c);
+    return upper;
+}
+
+constexpr std::string_view grf_marker = "$001$064.GRF";
+
+} // namespace
+
+std::optional<AnalysisType> analysis_type_from_text(std::string_view text) {
+    for (const TypeRow& row : type_rows)
+        if (row.text == text)
+            return row.type;
+    return std::nullopt;
+}
+
+std::string_view analysis_type_text(AnalysisType type) { return row_of(type).text; }
+
+char analysis_type_digit(AnalysisType type) { return row_of(type).digit; }
+
+std::string an_prefix(AnalysisType type) {
+    return std::string(file_stem) + ".AN" + analysis_type_digit(type);
+}
+
+std::string join_path(std::string_view head, std::string_view tail, char separator) {
+    if (head.empty())
+        return std::string(tail);
+    std::string joined(head);
+    if (!is_separator(joined.back(), separator))
+        joined += separator;
+    joined += tail;
+    return joined;
+}
+
+std::string parent_path(std::string_view path, char separator) {
+    std::size_t cut = std::string_view::npos;
+    for (std::size_t i = path.size(); i-- > 0;)
+        if (is_separator(path[i], separator)) {
+            cut = i;
+            break;
+        }
+    if (cut == std::string_view::npos)
+        return {};
+    std::string_view head = path.substr(0, cut + 1);
+    std::size_t end = head.size();
+    while (end > 0 && is_separator(head[end - 1], separator))
+        --end;
+    if (end == 0)
+        return std::string(head); // the root itself
+    if (separator == '\\' && end == 2 && head[1] == ':')
+        return std::string(head.substr(0, 3)); // "C:\" stays a root
+    return std::string(head.substr(0, end));
+}
+
+std::string project_folder(std::string_view base, std::string_view project_order, char separator) {
+    std::string name = "$00";
+    name += project_order;
+    name += "$064.EP_Model_1";
+    return join_path(base, name, separator);
+}
+
+std::string info_folder(std::string_view base, std::string_view project_order, char separator) {
+    return join_path(project_folder(base, project_order, separator), "Info", separator);
+}
+
+std::string an_file_path(std::string_view base, std::string_view project_order,
+                         std::string_view analysis_id, char separator) {
+    std::string name = std::string(file_stem) + ".AN";
+    name += analysis_id;
+    return join_path(info_folder(base, project_order, separator), name, separator);
+}
+
+std::string log_file_path(std::string_view analysis_folder, char separator) {
+    return join_path(analysis_folder, std::string(file_stem) + ".LOG", separator);
+}
+
+std::string sm_log_file_path(std::string_view project_folder, char separator) {
+    return join_path(project_folder, std::string(file_stem) + ".sm_log", separator);
+}
+
+bool is_grf_name(std::string_view name) {
+    return name.size() >= grf_marker.size() && ascii_upper(name.substr(0, grf_marker.size())) == grf_marker;
+}
+
+std::string grf_analysis_id(std::string_view grf_name) {
+    std::string id = ascii_upper(grf_name);
+    for (std::size_t at = id.find(grf_marker); at != std::string::npos; at = id.find(grf_marker, at))
+        id.erase(at, grf_marker.size());
+    return id;
+}
+
+std::string first_characters(std::string_view utf8, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < utf8.size() && seen < count; ++seen) {
+        ++end;
+        // Continuation bytes (10xxxxxx) belong to the character before them.
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    return std::string(utf8.substr(0, end));
+}
+
+std::string version_from_entry(std::string_view entry) { return first_characters(entry, 4); }
+
+std::string registry_key_for_version(std::string_view version) {
+    std::string key = "Software\\SCIA\\Esa\\";
+    key += version;
+    key += "\\Admin\\Dir";
+    return key;
+}
+
+} // namespace convdiag

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/core/fs_text.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace convdiag {
+
+/// The three analysis types whose working files SCIA Engineer leaves in TEMP.
+enum class AnalysisType { nonlinear_stability_initial_state, nonlinear_analysis, initial_imperfection };
+
+/// Returns the analysis type for its display text ("Nonlinear analysis", ...), or nothing.
+std::optional<AnalysisType> analysis_type_from_text(std::string_view text);
+
+/// Returns the display text of an analysis type, as the analysis-type drop-down lists it.
+std::string_view analysis_type_text(AnalysisType type);
+
+/// Returns the first character of the analysis ids of this type ('4', '1' or '6').
+char analysis_type_digit(AnalysisType type);
+
+/// Returns the name prefix of the AN files of this type, e.g. "$001$064.AN4".
+std::string an_prefix(AnalysisType type);
+
+/// The name every SCIA Engineer working file begins with, whatever the project order.
+inline constexpr std::string_view file_stem = "$001$064";
+/// An AN file name: "$001$064.AN" + a 7-character analysis id.
+inline constexpr std::size_t an_name_length = 18;
+
+/// Joins two path texts with the separator, as text: an empty head gives the tail alone,
+/// and a head that already ends in a separator gets none added.
+std::string join_path(std::string_view head, std::string_view tail, char separator = native_separator);
+
+/// Returns the text before the last separator of a path (with Windows separators '/'
+/// counts too), without trailing separators unless that would leave nothing of a root.
+std::string parent_path(std::string_view path, char separator = native_separator);
+
+/// Returns the project folder: base + "$00" + project order as typed + "$064.EP_Model_1".
+std::string project_folder(std::string_view base, std::string_view project_order,
+                           char separator = native_separator);
+
+/// Returns the project's Info folder.
+std::string info_folder(std::string_view base, std::string_view project_order,
+                        char separator = native_separator);
+
+/// Returns the path of the AN file that describes the analysis with this id.
+std::string an_file_path(std::string_view base, std::string_view project_order,
+                         std::string_view analysis_id, char separator = native_separator);
+
+/// Returns the analysis's LOG file inside its analysis folder.
+std::string log_file_path(std::string_view analysis_folder, char separator = native_separator);
+
+/// Returns the project's global sm_log file inside the project folder.
+std::string sm_log_file_path(std::string_view project_folder, char separator = native_separator);
+
+/// True when the name, upper-cased, begins with "$001$064.GRF" (a graph data file).
+bool is_grf_name(std::string_view name);
+
+/// Returns the analysis id of a graph data file name: the name upper-cased with every
+/// "$001$064.GRF" removed.
+std::string grf_analysis_id(std::string_view grf_name);
+
+/// Returns the first `count` characters (code points, not bytes) of UTF-8 text.
+std::string first_characters(std::string_view utf8, std::size_t count);
+
+/// Returns the SCIA Engineer version named by the version entry: its first four characters.
+std::string version_from_entry(std::string_view entry);
+
+/// Returns the registry key that holds the base TEMP path of a version, under
+/// HKEY_CURRENT_USER.
+std::string registry_key_for_version(std::string_view version);
+
+/// The registry value under that key that holds the base TEMP path.
+inline constexpr std::string_view registry_value_name = "TEMP";
+
+} // namespace convdiag

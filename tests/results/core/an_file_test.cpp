@@ -1,0 +1,68 @@
+#include "results/core/an_file.h"
+
+#include "app/core/error.h"
+#include "app/core/fs_text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace convdiag {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class AnFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              to_fs_path("convdiag an ř " + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path path = dir / to_fs_path(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return from_fs_path(path);
+    }
+
+    std::filesystem::path dir;
+};
+
+std::string utf16le_with_bom(std::u16string_view text) {
+    std::string bytes("\xFF\xFE", 2);
+    for (char16_t u : text) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>(u >> 8);
+    }
+    return bytes;
+}
+
+TEST_F(AnFileTest, ReadsFolderNameAndAnalysisName) {
+    const std::string path = write("$001$064.AN4000001",
+                                   utf16le_with_bom(u"header\r\n  NL_0001 \r\n\r\n  \r\nid\r\n BEM 012 \r\ntype\r\n"));
+    const auto lines = read_utf16_lines(path);
+    EXPECT_EQ(an_folder_name(lines), "NL_0001");
+    EXPECT_EQ(an_analysis_name(lines), "BEM 012");
+}
+
+TEST_F(AnFileTest, MissingOrBlankLinesGiveNothing) {
+    EXPECT_EQ(an_folder_name({"only one line"}), std::nullopt);
+    EXPECT_EQ(an_folder_name({"a", "   "}), std::nullopt);
+    EXPECT_EQ(an_analysis_name({"a", "", "b", "c", "  "}), std::nullopt);
+    EXPECT_EQ(an_analysis_name({"a", "", "b", "c", " d "}), "d");
+}
+
+TEST_F(AnFileTest, UnreadablePathsAreErrorsNamingThePath) {
+    const std::string folder = from_fs_path(dir);
+    EXPECT_THAT([&] { read_utf16_lines(folder); },
+                ::testing::ThrowsMessage<Error>(HasSubstr("is a folder")));
+    EXPECT_THAT([&] { read_utf16_lines(folder + "/missing"); },
+                ::testing::ThrowsMessage<Error>(HasSubstr(folder + "/missing")));
+}
+
+} // namespace
+} // namespace convdiag

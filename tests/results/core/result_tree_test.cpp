@@ -1,0 +1,78 @@
+#include "results/core/result_tree.h"
+
+#include <gtest/gtest.h>
+
+namespace convdiag {
+namespace {
+
+TEST(ResultTree, PathsFollowSciaLayoutWithWindowsSeparators) {
+    EXPECT_EQ(info_folder("C:\\T", "3", '\\'), "C:\\T\\$003$064.EP_Model_1\\Info");
+    EXPECT_EQ(project_folder("C:\\T", "12", '\\'), "C:\\T\\$0012$064.EP_Model_1");
+    EXPECT_EQ(project_folder("C:\\T\\", "1", '\\'), "C:\\T\\$001$064.EP_Model_1");
+    EXPECT_EQ(an_file_path("C:\\T", "1", "4000002", '\\'),
+              "C:\\T\\$001$064.EP_Model_1\\Info\\$001$064.AN4000002");
+    EXPECT_EQ(log_file_path("C:\\T\\$001$064.EP_Model_1\\NL_01", '\\'),
+              "C:\\T\\$001$064.EP_Model_1\\NL_01\\$001$064.LOG");
+    EXPECT_EQ(sm_log_file_path("C:\\T\\$001$064.EP_Model_1", '\\'),
+              "C:\\T\\$001$064.EP_Model_1\\$001$064.sm_log");
+}
+
+TEST(ResultTree, EmptyBaseOrProjectGivesTheTextAsTyped) {
+    // An empty base leaves a relative path that starts with the project folder.
+    EXPECT_EQ(info_folder("", "1", '\\'), "$001$064.EP_Model_1\\Info");
+    EXPECT_EQ(project_folder("/tmp", "", '/'), "/tmp/$00$064.EP_Model_1");
+    EXPECT_EQ(info_folder("/home/Jiří Novák/TEMP", "2", '/'), "/home/Jiří Novák/TEMP/$002$064.EP_Model_1/Info");
+}
+
+TEST(ResultTree, ParentPathIsTextBeforeTheLastSeparator) {
+    struct Case {
+        const char* path;
+        char sep;
+        const char* parent;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"C:\\T\\P\\A", '\\', "C:\\T\\P"},
+             {"C:\\T/P/A", '\\', "C:\\T/P"},
+             {"C:\\A", '\\', "C:\\"},
+             {"/a/b", '/', "/a"},
+             {"/a", '/', "/"},
+             {"a", '/', ""},
+             {"a//b", '/', "a"},
+         })
+        EXPECT_EQ(parent_path(c.path, c.sep), c.parent) << c.path;
+}
+
+TEST(ResultTree, AnalysisTypesMapToIdDigitsAndPrefixes) {
+    EXPECT_EQ(an_prefix(*analysis_type_from_text("Nonlinear stability - initial state")), "$001$064.AN4");
+    EXPECT_EQ(an_prefix(*analysis_type_from_text("Nonlinear analysis")), "$001$064.AN1");
+    EXPECT_EQ(an_prefix(*analysis_type_from_text("Initial global geometrical imperfection analysis")),
+              "$001$064.AN6");
+    EXPECT_FALSE(analysis_type_from_text("nonlinear analysis"));
+    EXPECT_FALSE(analysis_type_from_text(" Nonlinear analysis"));
+    EXPECT_EQ(an_prefix(AnalysisType::nonlinear_analysis).size() + 6, an_name_length);
+}
+
+TEST(ResultTree, GraphFileNamesInAnyCase) {
+    EXPECT_TRUE(is_grf_name("$001$064.GRF1000009"));
+    EXPECT_TRUE(is_grf_name("$001$064.grf1000009"));
+    EXPECT_TRUE(is_grf_name("$001$064.Grf"));
+    EXPECT_FALSE(is_grf_name("$001$064.LOG"));
+    EXPECT_FALSE(is_grf_name("$002$064.GRF1000009"));
+    EXPECT_FALSE(is_grf_name("x$001$064.GRF1000009"));
+    EXPECT_EQ(grf_analysis_id("$001$064.grf1000009"), "1000009");
+    EXPECT_EQ(grf_analysis_id("$001$064.GRF"), "");
+    EXPECT_EQ(grf_analysis_id("$001$064.GRF6$001$064.grf1"), "61");
+}
+
+TEST(ResultTree, VersionIsTheFirstFourCharactersNotBytes) {
+    EXPECT_EQ(version_from_entry("26.0"), "26.0");
+    EXPECT_EQ(version_from_entry("25.10"), "25.1");
+    EXPECT_EQ(version_from_entry("2"), "2");
+    EXPECT_EQ(version_from_entry(""), "");
+    EXPECT_EQ(version_from_entry("ř2ř4ř"), "ř2ř4");
+    EXPECT_EQ(version_from_entry("😀😀😀😀😀"), "😀😀😀😀");
+    EXPECT_EQ(registry_key_for_version("25.1"), "Software\\SCIA\\Esa\\25.1\\Admin\\Dir");
+}
+
+} // namespace
+} // namespace convdiag
