@@ -1,0 +1,643 @@
+#include "graphs/core/convergence_table.h"
+
+#include "app/core/error.h"
+#include "app/core/fs_text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+namespace convdiag {
+
+namespace {
+
+constexpr std::array<std::string_view, column_count> column_names = {
+    "PAR", "PERCENT_FORCE", "VALUE", "ITER", "ID", "STEP", "NODE"};
+
+constexpr std::size_t max_offset = (std::size_t{1} << 40) - 1;
+constexpr std::size_t max_text_size = (std::size_t{1} << 23) - 1;
+
+bool is_line_break(char c) {
+    return c == '\n' || c == '\r';
+}
+bool is_blank_char(char c) {
+    return c == ' ' || c == '\t';
+}
+
+/// Characters that end an unquoted field. NUL is among them only because the buffer is
+/// NUL-terminated: it stops the scan at the end without a bounds check per byte.
+struct StopTable {
+    bool stop[256] = {};
+    constexpr StopTable() {
+        stop[static_cast<unsigned char>(';')] = true;
+        stop[static_cast<unsigned char>('\n')] = true;
+        stop[static_cast<unsigned char>('\r')] = true;
+        stop[0] = true;
+    }
+};
+constexpr StopTable stop_table;
+
+/// Returns the position of the first ';', CR or LF at or after `p`, or `end`.
+const char* find_field_end(const char* p, const char* end) {
+    for (;;) {
+        while (!stop_table.stop[static_cast<unsigned char>(*p)])
+            ++p;
+        if (*p != '\0' || p >= end)
+            return p;
+        ++p; // a NUL byte inside the file is ordinary text
+    }
+}
+
+/// Returns the length of the valid UTF-8 prefix of `text`.
+std::size_t valid_utf8_prefix(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0)
+                lo = 0xA0; // no overlong forms
+            if (c == 0xED)
+                hi = 0x9F; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F; // nothing above U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + len > n || s[i + 1] < lo || s[i + 1] > hi)
+            return i;
+        for (std::size_t k = 2; k < len; ++k)
+            if (s[i + k] < 0x80 || s[i + k] > 0xBF)
+                return i;
+        i += len;
+    }
+    return n;
+}
+
+/// Returns the text made safe to quote in an error description: valid UTF-8 is kept,
+/// control characters and invalid bytes are written as \xNN, long texts are cut.
+std::string printable(std::string_view text) {
+    constexpr std::size_t limit = 60;
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size() && out.size() < limit) {
+        const std::size_t valid = valid_utf8_prefix(text.substr(i, 4));
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t len = 1;
+        if (c >= 0x80 && valid > 0) {
+            // one whole multi-byte character
+            len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            out.append(text.substr(i, len));
+        } else if (c >= 0x80 || c < 0x20 || c == 0x7F) {
+            static constexpr char digits[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+        i += len;
+    }
+    if (i < text.size())
+        out += "...";
+    return out;
+}
+
+std::string hex_byte(unsigned char c) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[c >> 4] + digits[c & 0xF];
+}
+
+enum class NumberFault { none, empty, not_number, not_finite, out_of_range };
+
+/// Parses a whole cell as a finite double written with "." as decimal point, whatever the
+/// locale. Spaces and tabs around the number and a leading '+' are allowed.
+NumberFault parse_number(std::string_view cell, double& value) {
+    std::size_t b = 0, e = cell.size();
+    while (b < e && is_blank_char(cell[b]))
+        ++b;
+    while (e > b && is_blank_char(cell[e - 1]))
+        --e;
+    if (b == e)
+        return NumberFault::empty;
+    if (cell[b] == '+' && b + 1 < e && cell[b + 1] != '-')
+        ++b;
+    const char* first = cell.data() + b;
+    const char* last = cell.data() + e;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && ptr == last)
+        return NumberFault::out_of_range;
+    if (ec != std::errc{} || ptr != last)
+        return NumberFault::not_number;
+    if (!std::isfinite(value))
+        return NumberFault::not_finite;
+    return NumberFault::none;
+}
+
+/// Why a row cannot be taken. The first four may only mean that the last line is still
+/// being written.
+enum class FaultKind {
+    none,
+    too_few_fields,
+    open_quote,
+    not_number,
+    bad_utf8,
+    too_many_fields,
+    too_long
+};
+
+bool may_be_in_flight(FaultKind kind) {
+    return kind == FaultKind::too_few_fields || kind == FaultKind::open_quote ||
+           kind == FaultKind::not_number || kind == FaultKind::bad_utf8;
+}
+
+std::string read_whole_file(std::string_view path) {
+    const std::string where(path);
+    const std::filesystem::path fs_path = to_fs_path(path);
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(fs_path, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw Error(where + ": the file does not exist");
+    if (ec)
+        throw Error(where + ": cannot be accessed (" + ec.message() + ")");
+    if (std::filesystem::is_directory(status))
+        throw Error(where + ": is a folder, expected a convergence table file");
+
+    std::ifstream in(fs_path, std::ios::binary);
+    if (!in)
+        throw Error(where + ": cannot be opened for reading (" + std::strerror(errno) + ")");
+    std::string bytes;
+    const std::uintmax_t size = std::filesystem::file_size(fs_path, ec);
+    if (!ec && size > max_offset)
+        throw Error(where + ": is too large to read (" + std::to_string(size) + " bytes)");
+    std::size_t have = 0;
+    if (!ec && size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        have = static_cast<std::size_t>(in.gcount());
+    }
+    // The analysis may append while we read: take what is there now, in chunks.
+    while (in && !in.eof()) {
+        constexpr std::size_t chunk = 1 << 16;
+        bytes.resize(have + chunk);
+        in.read(bytes.data() + have, chunk);
+        have += static_cast<std::size_t>(in.gcount());
+        if (have > max_offset)
+            throw Error(where + ": is too large to read");
+    }
+    bytes.resize(have);
+    if (in.bad())
+        throw Error(where + ": could not be read");
+    return bytes;
+}
+
+} // namespace
+
+std::string_view column_name(Column column) {
+    return column_names[static_cast<std::size_t>(column)];
+}
+
+bool is_numeric(Column column) {
+    return column == Column::percent_force || column == Column::value || column == Column::id ||
+           column == Column::step;
+}
+
+std::span<const double> ConvergenceTable::numbers(Column column) const {
+    return numbers_[static_cast<std::size_t>(column)];
+}
+
+std::string_view ConvergenceTable::text(Column column, std::size_t row) const {
+    const TextRef ref = texts_[static_cast<std::size_t>(column)][row];
+    const std::string& from = ref.unquoted() ? unquoted_ : bytes_;
+    return std::string_view(from).substr(ref.offset(), ref.size());
+}
+
+std::size_t ConvergenceTable::memory_bytes() const {
+    std::size_t total = bytes_.capacity() + unquoted_.capacity();
+    for (const auto& v : numbers_)
+        total += v.capacity() * sizeof(double);
+    for (const auto& v : texts_)
+        total += v.capacity() * sizeof(TextRef);
+    return total;
+}
+
+/// Parses the buffer of a ConvergenceTable in one pass. Unquoted fields, by far the most
+/// common, are taken as views of the buffer; only quoted fields whose text differs from
+/// their bytes are copied.
+class TableParser {
+  public:
+    static ConvergenceTable run(std::string bytes, std::string_view source, ColumnSet required) {
+        ConvergenceTable table;
+        table.bytes_ = std::move(bytes);
+        TableParser(table, source, required).parse();
+        return table;
+    }
+
+    TableParser(ConvergenceTable& table, std::string_view source, ColumnSet required)
+        : t_(table), source_(source), required_(required), data_(table.bytes_.data()),
+          end_(data_ + table.bytes_.size()) {
+        t_.columns_ = required;
+    }
+
+    void parse() {
+        const std::string& bytes = t_.bytes_;
+        if (bytes.size() > max_offset)
+            fail_file("is too large to read (" + std::to_string(bytes.size()) + " bytes)");
+        pos_ = data_;
+        if (bytes.size() >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0)
+            pos_ += 3;
+        if (pos_ == end_)
+            fail_file("the file is empty; expected a header line naming the columns");
+        skip_blank_lines();
+        if (pos_ == end_)
+            fail_file("the file holds only blank lines; expected a header line naming the columns");
+        parse_header();
+        reserve_rows();
+        while (pos_ < end_) {
+            if (skip_blank_line())
+                continue;
+            if (!parse_row())
+                break;
+        }
+    }
+
+  private:
+    struct Field {
+        const char* begin; ///< raw bytes, quotes included
+        const char* end;
+        bool quoted;
+    };
+
+    struct Fault {
+        FaultKind kind = FaultKind::none;
+        std::size_t field = 0;
+        std::string detail;
+    };
+
+    [[noreturn]] void fail_file(const std::string& what) const {
+        throw Error(source_ + ": " + what);
+    }
+    [[noreturn]] void fail_line(std::size_t line, const std::string& what) const {
+        throw Error(source_ + ": line " + std::to_string(line) + ": " + what);
+    }
+
+    std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - data_); }
+
+    /// Consumes a line break at pos_ (CR LF, LF or CR) and counts it.
+    void take_line_break() {
+        if (*pos_ == '\r' && pos_ + 1 < end_ && pos_[1] == '\n')
+            ++pos_;
+        ++pos_;
+        ++line_;
+    }
+
+    /// Skips one line that is empty or holds only spaces and tabs; returns false (and
+    /// moves nothing) for any other line. A blank last line without a line break is
+    /// skipped without counting as consumed.
+    bool skip_blank_line() {
+        const char* p = pos_;
+        while (p < end_ && is_blank_char(*p))
+            ++p;
+        if (p == end_) {
+            pos_ = end_;
+            return true;
+        }
+        if (!is_line_break(*p))
+            return false;
+        pos_ = p;
+        take_line_break();
+        t_.consumed_ = offset(pos_);
+        return true;
+    }
+
+    void skip_blank_lines() {
+        while (pos_ < end_ && skip_blank_line()) {
+        }
+    }
+
+    /// Scans a quoted field starting at pos_ (on its opening quote) and leaves pos_ on
+    /// the character after it. Returns false when the quote is never closed.
+    bool scan_quoted() {
+        const char* p = pos_ + 1;
+        for (;;) {
+            const void* q = std::memchr(p, '"', static_cast<std::size_t>(end_ - p));
+            const char* quote = q ? static_cast<const char*>(q) : end_;
+            count_line_breaks(p, quote);
+            if (!q) {
+                pos_ = end_;
+                return false;
+            }
+            p = quote + 1;
+            if (p < end_ && *p == '"') {
+                ++p; // "" stands for one quote
+                continue;
+            }
+            break;
+        }
+        // Text after the closing quote belongs to the field, as written.
+        pos_ = find_field_end(p, end_);
+        return true;
+    }
+
+    void count_line_breaks(const char* p, const char* e) {
+        for (; p < e; ++p) {
+            if (*p == '\n')
+                ++line_;
+            else if (*p == '\r' && !(p + 1 < e && p[1] == '\n'))
+                ++line_;
+        }
+    }
+
+    /// Returns the text of a field: unquoted fields and quoted ones without "" or text
+    /// after the closing quote are views of the buffer; others are built in `scratch`.
+    std::string_view field_text(const Field& f, std::string& scratch) const {
+        if (!f.quoted)
+            return {f.begin, static_cast<std::size_t>(f.end - f.begin)};
+        const char* p = f.begin + 1;
+        const char* close = nullptr;
+        bool escaped = false;
+        for (const char* q = p; q < f.end; ++q) {
+            if (*q == '"') {
+                if (q + 1 < f.end && q[1] == '"') {
+                    escaped = true;
+                    ++q;
+                    continue;
+                }
+                close = q;
+                break;
+            }
+        }
+        if (!escaped && close + 1 == f.end)
+            return {p, static_cast<std::size_t>(close - p)};
+        scratch.clear();
+        for (const char* q = p; q < close; ++q) {
+            scratch += *q;
+            if (*q == '"')
+                ++q;
+        }
+        scratch.append(close + 1, f.end);
+        return scratch;
+    }
+
+    /// Reads one record (header or row) from pos_, calling `on_field(index, field)` for
+    /// each field. Returns the number of fields; `terminated` tells whether a line break
+    /// ended the record, `open_quote` whether a quote ran to the end of the buffer.
+    template <class OnField>
+    std::size_t read_record(OnField&& on_field, bool& terminated, bool& open_quote) {
+        std::size_t index = 0;
+        terminated = false;
+        open_quote = false;
+        for (;;) {
+            Field f{pos_, nullptr, false};
+            if (pos_ < end_ && *pos_ == '"') {
+                f.quoted = true;
+                if (!scan_quoted()) {
+                    open_quote = true;
+                    return index + 1;
+                }
+            } else {
+                pos_ = find_field_end(pos_, end_);
+            }
+            f.end = pos_;
+            on_field(index, f);
+            ++index;
+            if (pos_ >= end_)
+                return index;
+            if (*pos_ == ';') {
+                ++pos_;
+                continue;
+            }
+            take_line_break();
+            terminated = true;
+            return index;
+        }
+    }
+
+    void parse_header() {
+        header_line_ = line_;
+        std::vector<std::string> names;
+        std::string scratch;
+        bool terminated = false, open_quote = false;
+        read_record(
+            [&](std::size_t, const Field& f) { names.emplace_back(field_text(f, scratch)); },
+            terminated, open_quote);
+        if (open_quote)
+            fail_line(
+                header_line_,
+                "a quoted field opened on this line is not closed before the end of the file");
+        if (terminated)
+            t_.consumed_ = offset(pos_);
+
+        field_count_ = names.size();
+        action_.assign(field_count_, -1);
+        for (std::size_t c = 0; c < column_count; ++c) {
+            const auto column = static_cast<Column>(c);
+            if (!required_.contains(column))
+                continue;
+            std::optional<std::size_t> found;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i] != column_name(column))
+                    continue;
+                if (found)
+                    fail_line(header_line_, "the header names the column \"" +
+                                                std::string(column_name(column)) +
+                                                "\" twice (fields " + std::to_string(*found + 1) +
+                                                " and " + std::to_string(i + 1) + ")");
+                found = i;
+            }
+            if (!found) {
+                std::string listed;
+                for (std::size_t i = 0; i < names.size() && listed.size() < 200; ++i)
+                    listed += (i ? ", " : "") + printable(names[i]);
+                if (listed.size() >= 200)
+                    listed += ", ...";
+                fail_line(header_line_, "the header has no column \"" +
+                                            std::string(column_name(column)) +
+                                            "\" (its columns: " + listed + ")");
+            }
+            action_[*found] = static_cast<int>(c);
+        }
+    }
+
+    void reserve_rows() {
+        const char* rest = pos_;
+        const auto remaining = static_cast<std::size_t>(end_ - rest);
+        std::size_t lines = static_cast<std::size_t>(std::count(rest, end_, '\n'));
+        if (lines == 0)
+            lines = static_cast<std::size_t>(std::count(rest, end_, '\r'));
+        if (remaining > 0)
+            ++lines;
+        for (std::size_t c = 0; c < column_count; ++c) {
+            const auto column = static_cast<Column>(c);
+            if (!required_.contains(column))
+                continue;
+            if (is_numeric(column))
+                t_.numbers_[c].reserve(lines);
+            else
+                t_.texts_[c].reserve(lines);
+        }
+    }
+
+    /// Parses one row at pos_. Returns false when it was an unfinished last line, which
+    /// is left out and ends the table.
+    bool parse_row() {
+        const char* row_begin = pos_;
+        const std::size_t row_line = line_;
+        const std::size_t unquoted_size = t_.unquoted_.size();
+        Fault fault;
+        std::string scratch;
+
+        auto on_field = [&](std::size_t index, const Field& f) {
+            if (index >= field_count_ || fault.kind != FaultKind::none)
+                return;
+            const int action = action_[index];
+            if (action < 0)
+                return;
+            const auto column = static_cast<Column>(action);
+            const std::string_view text = field_text(f, scratch);
+            if (is_numeric(column)) {
+                double value = 0;
+                const NumberFault nf = parse_number(text, value);
+                if (nf != NumberFault::none) {
+                    fault = {FaultKind::not_number, index, number_fault_text(nf, text)};
+                    return;
+                }
+                row_numbers_[action] = value;
+                return;
+            }
+            const std::size_t valid = valid_utf8_prefix(text);
+            if (valid != text.size()) {
+                fault = {FaultKind::bad_utf8, index,
+                         "the text is not valid UTF-8 (byte " +
+                             hex_byte(static_cast<unsigned char>(text[valid])) + " at byte " +
+                             std::to_string(valid + 1) + " of the cell)"};
+                return;
+            }
+            if (text.size() > max_text_size) {
+                fault = {FaultKind::too_long, index, "the cell is longer than 8 MiB"};
+                return;
+            }
+            ConvergenceTable::TextRef ref;
+            if (text.data() == scratch.data()) {
+                ref = ConvergenceTable::TextRef::make(t_.unquoted_.size(), text.size(), true);
+                t_.unquoted_.append(text);
+            } else {
+                ref = ConvergenceTable::TextRef::make(offset(text.data()), text.size(), false);
+            }
+            row_texts_[action] = ref;
+        };
+
+        bool terminated = false, open_quote = false;
+        const std::size_t fields = read_record(on_field, terminated, open_quote);
+
+        if (open_quote)
+            fault = {FaultKind::open_quote, 0, ""};
+        else if (fields > field_count_)
+            fault = {FaultKind::too_many_fields, 0, ""};
+        else if (fields < field_count_)
+            fault = {FaultKind::too_few_fields, 0, ""};
+
+        if (fault.kind != FaultKind::none) {
+            if (!terminated && may_be_in_flight(fault.kind) && on_last_line(row_begin)) {
+                t_.unquoted_.resize(unquoted_size);
+                return false;
+            }
+            report(fault, row_line, fields);
+        }
+
+        for (std::size_t c = 0; c < column_count; ++c) {
+            if (!required_.contains(static_cast<Column>(c)))
+                continue;
+            if (is_numeric(static_cast<Column>(c)))
+                t_.numbers_[c].push_back(row_numbers_[c]);
+            else
+                t_.texts_[c].push_back(row_texts_[c]);
+        }
+        ++t_.rows_;
+        if (terminated)
+            t_.consumed_ = offset(pos_);
+        else
+            t_.last_row_unterminated_ = true;
+        return true;
+    }
+
+    /// True when no line break lies between `p` and the end of the buffer.
+    bool on_last_line(const char* p) const { return std::find_if(p, end_, is_line_break) == end_; }
+
+    static std::string number_fault_text(NumberFault nf, std::string_view text) {
+        const std::string quoted = "\"" + printable(text) + "\"";
+        switch (nf) {
+        case NumberFault::empty:
+            return "the cell is empty, expected a number";
+        case NumberFault::not_finite:
+            return quoted + " is not a finite number";
+        case NumberFault::out_of_range:
+            return quoted + " is out of the range of double-precision numbers";
+        default:
+            return quoted + " is not a number (numbers are written with \".\" as decimal point)";
+        }
+    }
+
+    [[noreturn]] void report(const Fault& fault, std::size_t row_line, std::size_t fields) const {
+        switch (fault.kind) {
+        case FaultKind::open_quote:
+            fail_line(row_line,
+                      "a quoted field opened in this row is not closed before the end of the file");
+        case FaultKind::too_many_fields:
+        case FaultKind::too_few_fields:
+            fail_line(row_line, "expected " + std::to_string(field_count_) +
+                                    " fields as in the header (line " +
+                                    std::to_string(header_line_) + "), found " +
+                                    std::to_string(fields));
+        default: {
+            const auto column = static_cast<Column>(action_[fault.field]);
+            throw Error(source_ + ": line " + std::to_string(row_line) + ", column \"" +
+                        std::string(column_name(column)) + "\": " + fault.detail);
+        }
+        }
+    }
+
+    ConvergenceTable& t_;
+    std::string source_;
+    ColumnSet required_;
+    const char* data_;
+    const char* end_;
+    const char* pos_ = nullptr;
+    std::size_t line_ = 1;
+    std::size_t header_line_ = 1;
+    std::size_t field_count_ = 0;
+    std::vector<int> action_; ///< per header field: the column it holds, or -1
+    std::array<double, column_count> row_numbers_{};
+    std::array<ConvergenceTable::TextRef, column_count> row_texts_{};
+};
+
+ConvergenceTable parse_convergence_table(std::string bytes, std::string_view source,
+                                         ColumnSet required) {
+    return TableParser::run(std::move(bytes), source, required);
+}
+
+ConvergenceTable read_convergence_table(std::string_view path, ColumnSet required) {
+    return parse_convergence_table(read_whole_file(path), path, required);
+}
+
+} // namespace convdiag

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace convdiag {
+
+/// The columns of a convergence table (GRF file) that the graphs use.
+enum class Column : std::uint8_t { par, percent_force, value, iter, id, step, node };
+
+inline constexpr std::size_t column_count = 7;
+
+/// Returns the header name of a column, e.g. "PERCENT_FORCE".
+std::string_view column_name(Column column);
+
+/// True for the columns read as numbers (PERCENT_FORCE, VALUE, ID, STEP); the others
+/// (PAR, ITER, NODE) keep their text exactly as written.
+bool is_numeric(Column column);
+
+/// A set of columns, e.g. the ones a graph needs.
+class ColumnSet {
+  public:
+    constexpr ColumnSet() = default;
+    constexpr ColumnSet(std::initializer_list<Column> columns) {
+        for (Column c : columns)
+            bits_ |= bit(c);
+    }
+    constexpr bool contains(Column c) const { return (bits_ & bit(c)) != 0; }
+    constexpr bool empty() const { return bits_ == 0; }
+
+  private:
+    static constexpr std::uint8_t bit(Column c) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(c));
+    }
+    std::uint8_t bits_ = 0;
+};
+
+/// Columns Graph #A (values against applied force) reads.
+inline constexpr ColumnSet force_graph_columns{Column::par, Column::percent_force, Column::value,
+                                               Column::iter, Column::id};
+/// Columns Graph #B (values against steps) reads.
+inline constexpr ColumnSet step_graph_columns{Column::par, Column::percent_force, Column::value,
+                                              Column::step, Column::node};
+
+/// The rows of a convergence table, in file order, holding only the columns that were
+/// asked for. Text cells are views into one buffer that holds the file's bytes, so a table
+/// of a million rows costs about the file's size plus a few words per row and column.
+class ConvergenceTable {
+  public:
+    /// Returns the number of data rows.
+    std::size_t row_count() const { return rows_; }
+
+    /// True when the column was asked for and so can be read.
+    bool has(Column column) const { return columns_.contains(column); }
+
+    /// Returns the values of a numeric column that was asked for, one per row.
+    std::span<const double> numbers(Column column) const;
+
+    /// Returns a numeric cell.
+    double number(Column column, std::size_t row) const { return numbers(column)[row]; }
+
+    /// Returns a text cell exactly as written (quotes removed, "" turned into "), valid
+    /// while the table lives.
+    std::string_view text(Column column, std::size_t row) const;
+
+    /// Returns the number of bytes, from the start of the buffer, taken by the header and
+    /// the rows that end with a line break. A reader that follows a growing file continues
+    /// from here; the bytes after it are at most one unterminated line.
+    std::size_t consumed_bytes() const { return consumed_; }
+
+    /// True when the last row had no line break after it: it is complete and was kept, but
+    /// lies after consumed_bytes() and may still grow.
+    bool last_row_unterminated() const { return last_row_unterminated_; }
+
+    /// Returns the heap bytes the table holds (buffer and columns), for memory budgets.
+    std::size_t memory_bytes() const;
+
+  private:
+    friend class TableParser;
+
+    /// Where a text cell lies: in the file's bytes, or, when quoting changed it, in
+    /// `unquoted_`. Packed in 8 bytes (40 bits of offset for files up to 1 TiB, 23 bits of
+    /// size for cells up to 8 MiB, 1 flag), so a row costs 8 bytes per text column.
+    struct TextRef {
+        std::uint64_t bits = 0;
+        static TextRef make(std::size_t offset, std::size_t size, bool unquoted) {
+            return {(std::uint64_t{offset} << 24) | (std::uint64_t{size} << 1) |
+                    (unquoted ? 1u : 0u)};
+        }
+        std::size_t offset() const { return static_cast<std::size_t>(bits >> 24); }
+        std::size_t size() const { return static_cast<std::size_t>((bits >> 1) & 0x7FFFFF); }
+        bool unquoted() const { return (bits & 1) != 0; }
+    };
+
+    std::string bytes_;
+    std::string unquoted_;
+    ColumnSet columns_;
+    std::array<std::vector<double>, column_count> numbers_;
+    std::array<std::vector<TextRef>, column_count> texts_;
+    std::size_t rows_ = 0;
+    std::size_t consumed_ = 0;
+    bool last_row_unterminated_ = false;
+};
+
+/// Reads a convergence table from a file. `path` is UTF-8; every error names it.
+///
+/// The file is UTF-8 text (a leading byte-order mark is skipped) with fields separated by
+/// ";" and a first line naming the columns in any order. Lines end with CR LF, LF or CR;
+/// blank lines are skipped; fields may be double-quoted, with ";" and line breaks inside
+/// and "" for a quote. Only the `required` columns are looked at: each must appear once in
+/// the header, numeric ones must hold finite numbers written with "." as decimal point, and
+/// text ones valid UTF-8. Every row must have as many fields as the header.
+///
+/// A last line without a line break that is not complete yet (too few fields, an open
+/// quote, a numeric cell that does not parse, a cut UTF-8 character) is the one SCIA
+/// Engineer is still writing and is left out; a complete one is a row.
+///
+/// Throws Error describing the failure: the file missing or unreadable, a required column
+/// missing or named twice, a row with the wrong number of fields, a cell that is not a
+/// number, an unterminated quote, invalid UTF-8 in a text cell.
+ConvergenceTable read_convergence_table(std::string_view path, ColumnSet required);
+
+/// Parses a convergence table from the bytes of a file, as read_convergence_table does;
+/// `source` names the file in error descriptions.
+ConvergenceTable parse_convergence_table(std::string bytes, std::string_view source,
+                                         ColumnSet required);
+
+} // namespace convdiag

@@ -1,0 +1,134 @@
+#include "graphs/core/graphs.h"
+
+#include "app/core/error.h"
+#include "graphs/core/series.h"
+
+namespace convdiag {
+
+namespace {
+
+constexpr std::string_view force_note = "'Black numbers' = iterations within increment";
+constexpr std::string_view step_note = "'Black numbers' = Node (top) & Load factor (bottom)";
+constexpr std::string_view force_x_label = "Percentage of the applied force [%]";
+constexpr std::string_view step_x_label = "Step number (cumulative iteration number)";
+constexpr std::string_view force_title_ending = "-values vs applied force";
+constexpr std::string_view step_title_ending = "-values vs step";
+
+/// A table read for the other graph lacks columns; indexing them would read out of bounds.
+void check_columns(const ConvergenceTable& table, ColumnSet needed) {
+    for (std::size_t c = 0; c < column_count; ++c) {
+        const auto column = static_cast<Column>(c);
+        if (needed.contains(column) && !table.has(column))
+            throw Error("the convergence table was read without its column \"" +
+                        std::string(column_name(column)) + "\"");
+    }
+}
+
+/// Fills in what both graphs share: the parts, their legend entries, the y-axis label and
+/// the title. Each graph then adds its labels and legend note.
+FigureDescription frame(const ConvergenceTable& table, const ConvergenceSeries& series,
+                        Column x_column, std::string_view entity, std::string_view project_order,
+                        std::string_view scia_name, std::string_view x_label,
+                        std::string_view title_ending) {
+    FigureDescription figure;
+    figure.width_in = 10;
+    figure.height_in = 6;
+    figure.parts = series_parts(table, series, x_column);
+    for (const SeriesPart& part : figure.parts)
+        figure.legend.push_back(legend_entry(part));
+    figure.x_label = std::string(x_label);
+    figure.y_label = std::string(y_axis_label(entity));
+    figure.title = graph_title(project_order, scia_name, entity, title_ending);
+    return figure;
+}
+
+LegendEntry note(std::string_view text) {
+    return {std::string(text), std::nullopt, LineStyle::solid};
+}
+
+} // namespace
+
+std::string_view y_axis_label(std::string_view entity) {
+    return entity == "phi" ? "Max. rotation phi [rad]" : "Max. displacement u_total [m]";
+}
+
+std::string graph_title(std::string_view project_order, std::string_view scia_name,
+                        std::string_view entity, std::string_view ending) {
+    std::string title = "Project ";
+    title += project_order;
+    title += ", combination \"";
+    title += scia_name;
+    title += "\", graph of ";
+    title += entity;
+    title += ending;
+    return title;
+}
+
+FigureDescription describe_force_figure(const ConvergenceTable& table, std::string_view entity,
+                                        std::string_view project_order,
+                                        std::string_view scia_name) {
+    check_columns(table, force_graph_columns);
+    const ConvergenceSeries series = select_series(table, entity);
+    const std::vector<std::size_t> levels = level_rows(table, series.rows);
+
+    FigureDescription figure = frame(table, series, Column::percent_force, entity, project_order,
+                                     scia_name, force_x_label, force_title_ending);
+    figure.legend.push_back(note(force_note));
+    figure.labels.reserve(levels.size());
+    for (std::size_t row : levels) {
+        PointLabel label;
+        label.x = table.number(Column::percent_force, row);
+        label.y = table.number(Column::value, row);
+        label.text = std::string(table.text(Column::iter, row));
+        label.dx_pt = 5;
+        label.dy_pt = 5;
+        label.align = HAlign::left;
+        label.font_pt = 10;
+        label.arrow = true;
+        figure.labels.push_back(std::move(label));
+    }
+    return figure;
+}
+
+FigureDescription describe_step_figure(const ConvergenceTable& table, std::string_view entity,
+                                       std::string_view project_order, std::string_view scia_name) {
+    check_columns(table, step_graph_columns);
+    // The split is found on PERCENT_FORCE, never on STEP, so both graphs of one file
+    // divide their points at the same row.
+    const ConvergenceSeries series = select_series(table, entity);
+
+    FigureDescription figure = frame(table, series, Column::step, entity, project_order, scia_name,
+                                     step_x_label, step_title_ending);
+    figure.labels.reserve(series.rows.size());
+    for (std::size_t row : series.rows) {
+        PointLabel label;
+        label.x = table.number(Column::step, row);
+        label.y = table.number(Column::value, row);
+        label.text = std::string(table.text(Column::node, row));
+        label.text += '\n';
+        label.text += load_factor_text(table.number(Column::percent_force, row));
+        label.dx_pt = 5;
+        label.dy_pt = 5;
+        label.align = HAlign::center;
+        label.font_pt = 9;
+        label.arrow = false;
+        figure.labels.push_back(std::move(label));
+    }
+    figure.legend.push_back(note(step_note));
+    return figure;
+}
+
+FigureDescription generate_force_figure(std::string_view grf_path, std::string_view entity,
+                                        std::string_view project_order,
+                                        std::string_view scia_name) {
+    const ConvergenceTable table = read_convergence_table(grf_path, force_graph_columns);
+    return describe_force_figure(table, entity, project_order, scia_name);
+}
+
+FigureDescription generate_step_figure(std::string_view grf_path, std::string_view entity,
+                                       std::string_view project_order, std::string_view scia_name) {
+    const ConvergenceTable table = read_convergence_table(grf_path, step_graph_columns);
+    return describe_step_figure(table, entity, project_order, scia_name);
+}
+
+} // namespace convdiag

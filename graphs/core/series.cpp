@@ -1,0 +1,124 @@
+#include "graphs/core/series.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace convdiag {
+
+namespace {
+
+struct PartStyle {
+    std::string_view name;
+    Rgb colour;
+    LineStyle line;
+};
+
+constexpr PartStyle only_initial{"Initial increments only", {0, 128, 0}, LineStyle::solid};
+constexpr PartStyle initial{"Initial increments", {0, 0, 255}, LineStyle::solid};
+constexpr PartStyle refinement{"Refinement of the last increment", {255, 0, 0}, LineStyle::dashed};
+
+SeriesPart make_part(const PartStyle& style, const ConvergenceTable& table,
+                     std::span<const std::size_t> rows, Column x_column) {
+    SeriesPart part;
+    part.name = std::string(style.name);
+    part.colour = style.colour;
+    part.line = style.line;
+    const std::span<const double> xs = table.numbers(x_column);
+    const std::span<const double> ys = table.numbers(Column::value);
+    part.x.reserve(rows.size());
+    part.y.reserve(rows.size());
+    for (std::size_t row : rows) {
+        part.x.push_back(xs[row]);
+        part.y.push_back(ys[row]);
+    }
+    return part;
+}
+
+} // namespace
+
+std::string_view par_code(std::string_view entity) {
+    return entity == "phi" ? "fi" : "u";
+}
+
+std::vector<std::size_t> select_rows(const ConvergenceTable& table, std::string_view entity) {
+    const std::string_view code = par_code(entity);
+    std::vector<std::size_t> rows;
+    for (std::size_t row = 0; row < table.row_count(); ++row)
+        if (table.text(Column::par, row) == code)
+            rows.push_back(row);
+    return rows;
+}
+
+std::size_t split_index(const ConvergenceTable& table, std::span<const std::size_t> rows) {
+    const std::span<const double> force = table.numbers(Column::percent_force);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (force[rows[i]] < force[rows[i - 1]])
+            return i;
+    return 0;
+}
+
+ConvergenceSeries select_series(const ConvergenceTable& table, std::string_view entity) {
+    ConvergenceSeries series;
+    series.rows = select_rows(table, entity);
+    series.split = split_index(table, series.rows);
+    return series;
+}
+
+std::vector<SeriesPart> series_parts(const ConvergenceTable& table, const ConvergenceSeries& series,
+                                     Column x_column) {
+    std::vector<SeriesPart> parts;
+    const std::span<const std::size_t> rows = series.rows;
+    if (series.split == 0) {
+        if (!rows.empty())
+            parts.push_back(make_part(only_initial, table, rows, x_column));
+        return parts;
+    }
+    parts.push_back(make_part(initial, table, rows.first(series.split), x_column));
+    parts.push_back(make_part(refinement, table, rows.subspan(series.split), x_column));
+    return parts;
+}
+
+LegendEntry legend_entry(const SeriesPart& part) {
+    return {part.name, part.colour, part.line};
+}
+
+std::vector<std::size_t> level_rows(const ConvergenceTable& table,
+                                    std::span<const std::size_t> rows) {
+    const std::span<const double> force = table.numbers(Column::percent_force);
+    const std::span<const double> id = table.numbers(Column::id);
+
+    // Sorting (force, position) pairs keeps file order inside each level without the cost
+    // of a stable sort through an index.
+    std::vector<std::pair<double, std::size_t>> by_force;
+    by_force.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        by_force.emplace_back(force[rows[i]], i);
+    std::sort(by_force.begin(), by_force.end());
+
+    std::vector<std::size_t> levels;
+    for (std::size_t g = 0; g < by_force.size();) {
+        std::size_t best = rows[by_force[g].second];
+        std::size_t k = g + 1;
+        // == rather than the pair order: -0.0 and 0.0 are one level.
+        for (; k < by_force.size() && by_force[k].first == by_force[g].first; ++k) {
+            const std::size_t row = rows[by_force[k].second];
+            if (id[row] > id[best])
+                best = row;
+        }
+        levels.push_back(best);
+        g = k;
+    }
+    return levels;
+}
+
+std::string load_factor_text(double percent_force) {
+    // std::to_chars is correctly rounded from the exact binary value and ignores the
+    // locale; 330 characters hold any finite double in fixed notation.
+    char buffer[330];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, percent_force / 100.0,
+                                      std::chars_format::fixed, 1);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace convdiag
