@@ -3,6 +3,8 @@
 #include "app/core/texts.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/window_operations.h"
+#include "logs/qt/log_files.h"
+#include "logs/qt/reference_messages.h"
 #include "results/core/result_tree.h"
 
 #include <QCloseEvent>
@@ -192,6 +194,14 @@ void MainWindow::connect_handlers() {
 
     connect(info_path_button, &QPushButton::clicked, this, [this] { plot_info_path(*this); });
     connect(disclaimer_button, &QPushButton::clicked, this, [this] { plot_disclaimer(*this); });
+
+    connect(raw_log_button, &QPushButton::clicked, this,
+            [this] { see_raw_log_file_from_ui(*this); });
+    connect(global_log_button, &QPushButton::clicked, this,
+            [this] { see_global_log_file_from_ui(*this); });
+    connect(sm_log_help_button, &QPushButton::clicked, this, [this] { plot_sm_LOG_help(*this); });
+    connect(release_note_button, &QPushButton::clicked, this,
+            [this] { plot_release_note(*this); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
