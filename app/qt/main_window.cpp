@@ -4,6 +4,7 @@
 #include "app/qt/qt_text.h"
 #include "app/qt/window_operations.h"
 #include "logs/qt/log_files.h"
+#include "logs/qt/log_help_window.h"
 #include "logs/qt/reference_messages.h"
 #include "results/core/result_tree.h"
 
@@ -199,6 +200,7 @@ void MainWindow::connect_handlers() {
             [this] { see_raw_log_file_from_ui(*this); });
     connect(global_log_button, &QPushButton::clicked, this,
             [this] { see_global_log_file_from_ui(*this); });
+    connect(log_help_button, &QPushButton::clicked, this, [this] { plot_LOG_help(*this); });
     connect(sm_log_help_button, &QPushButton::clicked, this, [this] { plot_sm_LOG_help(*this); });
     connect(release_note_button, &QPushButton::clicked, this,
             [this] { plot_release_note(*this); });
