@@ -321,6 +321,17 @@ class LogHelpWindowTest : public QObject {
         QTRY_VERIFY(help.isNull());
     }
 
+    void the_program_shows_its_embedded_figure() {
+        set_resource_root(":/");
+        FakePlatform platform;
+        MainWindow main(platform);
+        QWidget* help = plot_LOG_help(main);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        auto* figure = help->findChild<QLabel*>("figure_label");
+        QVERIFY(!figure->pixmap().isNull());
+        QCOMPARE(figure->size(), figure->pixmap().size());
+    }
+
     void each_click_opens_another_window_that_goes_with_the_main_window() {
         QPointer<QWidget> first;
         QPointer<QWidget> second;
