@@ -55,10 +55,10 @@ class WheelHandler final : public QObject {
         if (widget == nullptr)
             return false;
         const QString top = widget->window()->objectName();
-        // Over an explanation window the wheel always belongs to the newest one, even when
-        // that is closed: an older window's own scrolling would contradict that rule. Over
-        // the main window it is taken only while there is a window to scroll, so the
-        // drop-downs keep their wheel otherwise.
+        // Over any explanation window the wheel belongs to the newest one and never to the
+        // window under the mouse, also once the newest is closed. Over the main window it
+        // is taken only while there is a window to scroll, so that a drop-down's choice
+        // does not change under a wheel meant for the explanation, yet works otherwise.
         const bool over_explanation = top == log_help_window_name;
         const bool over_main = top == main_window_name && canvas;
         if (!over_explanation && !over_main)
