@@ -47,6 +47,36 @@ inline constexpr std::string_view input_needed_title = "Input Needed";
 inline constexpr std::string_view info_path_title = "Path to the info folder";
 inline constexpr std::string_view disclaimer_title = "Disclaimer";
 
+// Base TEMP path lookup.
+inline constexpr std::string_view registry_not_found_title = "Registry Key Not Found";
+inline constexpr std::string_view registry_not_found_before_version = "Registry key for version ";
+inline constexpr std::string_view registry_not_found_after_version =
+    " not found. Would you like to input the corresponding SCIA Engineer 'TEMP' base path manually?";
+inline constexpr std::string_view select_base_directory_title = "Select Base Directory";
+
+// Analysis scan: failures and the trace it writes to standard output, one line per step.
+inline constexpr std::string_view unsupported_analysis_type = "Unsupported analysis type: ";
+inline constexpr std::string_view info_folder_not_found = "Info folder not found at: ";
+inline constexpr std::string_view trace_version = "Selected version: ";
+inline constexpr std::string_view trace_project = "Project number: ";
+inline constexpr std::string_view trace_base_path = "Base path: ";
+inline constexpr std::string_view trace_analysis_type = "Selected analysis type: ";
+inline constexpr std::string_view trace_info_folder = "Info folder path: ";
+inline constexpr std::string_view trace_reading_file = "Reading file: ";
+inline constexpr std::string_view trace_added = "Added to dropdown: ";
+inline constexpr std::string_view trace_no_second_line_before_path = "File ";
+inline constexpr std::string_view trace_no_second_line_after_path = " does not have a valid second line.";
+inline constexpr std::string_view trace_final_values = "Final dropdown values: ";
+inline constexpr std::string_view trace_error = "Error: ";
+
+// Analysis folder and graph-file selection.
+inline constexpr std::string_view select_analysis_first = "Please select a value from the dropdown menu.";
+inline constexpr std::string_view folder_not_found = "Folder not found: ";
+inline constexpr std::string_view log_not_found = "LOG file not found: ";
+inline constexpr std::string_view sm_log_not_found = "Global LOG file not found: ";
+inline constexpr std::string_view no_grf_files = "No GRF files found in: ";
+inline constexpr std::string_view no_analysis_name = "N/A";
+
 inline constexpr std::string_view disclaimer =
     "This tool is independently developed and is not affiliated with, endorsed by, or "
     "associated with SCIA Engineer or its developers. It is designed solely to visualize data "

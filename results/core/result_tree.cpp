@@ -135,6 +135,14 @@ std::string first_characters(std::string_view utf8, std::size_t count) {
     return std::string(utf8.substr(0, end));
 }
 
+std::size_t character_count(std::string_view utf8) {
+    std::size_t count = 0;
+    for (char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
 std::string version_from_entry(std::string_view entry) { return first_characters(entry, 4); }
 
 std::string registry_key_for_version(std::string_view version) {

@@ -64,6 +64,9 @@ std::string grf_analysis_id(std::string_view grf_name);
 /// Returns the first `count` characters (code points, not bytes) of UTF-8 text.
 std::string first_characters(std::string_view utf8, std::size_t count);
 
+/// Returns the number of characters (code points, not bytes) of UTF-8 text.
+std::size_t character_count(std::string_view utf8);
+
 /// Returns the SCIA Engineer version named by the version entry: its first four characters.
 std::string version_from_entry(std::string_view entry);
 

@@ -1,0 +1,91 @@
+#pragma once
+
+// A throw-away SCIA Engineer TEMP tree for tests: the names SCIA Engineer uses carry '$',
+// which git fixtures and shells handle badly, so the tests build the tree themselves.
+
+#include "app/core/fs_text.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace convdiag::test {
+
+/// Returns UTF-8 text as UTF-16 little-endian bytes with a byte-order mark, as SCIA
+/// Engineer writes its AN files.
+inline std::string utf16le(std::string_view utf8) {
+    std::string bytes("\xFF\xFE", 2);
+    auto put = [&](unsigned unit) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        unsigned cp = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += 1 + extra;
+        if (cp >= 0x10000) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
+        }
+    }
+    return bytes;
+}
+
+/// A temporary base TEMP folder, removed with the object. Paths are UTF-8 text relative
+/// to the base, with '/' between the parts.
+class TempTree {
+public:
+    TempTree() {
+        static std::atomic<int> counter{0};
+        root_ = std::filesystem::temp_directory_path() /
+                to_fs_path("convdiag TEMP ř " + std::to_string(std::random_device{}()) + "-" +
+                           std::to_string(counter++));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+    }
+    ~TempTree() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    /// The base path as the user would type it.
+    std::string base() const { return from_fs_path(root_); }
+
+    /// The full path of a relative one, joined with the platform's separator.
+    std::string path(std::string_view relative) const { return from_fs_path(root_ / to_fs_path(relative)); }
+
+    /// Writes a file (making its folders) and returns its full path.
+    std::string file(std::string_view relative, std::string_view bytes = {}) const {
+        const std::filesystem::path p = root_ / to_fs_path(relative);
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return from_fs_path(p);
+    }
+
+    /// Writes an AN file holding this text into the project's Info folder; returns its path.
+    std::string an_file(std::string_view name, std::string_view lines, std::string_view project = "$001$064.EP_Model_1") const {
+        return file(std::string(project) + "/Info/" + std::string(name), utf16le(lines));
+    }
+
+    /// Makes a folder and returns its full path.
+    std::string folder(std::string_view relative) const {
+        const std::filesystem::path p = root_ / to_fs_path(relative);
+        std::filesystem::create_directories(p);
+        return from_fs_path(p);
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+} // namespace convdiag::test
