@@ -1,0 +1,81 @@
+#include "results/core/analysis_files.h"
+
+#include "app/core/error.h"
+#include "app/core/texts.h"
+#include "results/core/an_file.h"
+#include "results/core/folder_listing.h"
+#include "results/core/result_tree.h"
+
+#include <algorithm>
+
+namespace convdiag {
+namespace {
+
+std::string text(std::string_view a, std::string_view b) {
+    std::string joined(a);
+    joined += b;
+    return joined;
+}
+
+} // namespace
+
+std::vector<std::string> grf_names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (std::string& name : folder_entry_names(folder))
+        if (is_grf_name(name))
+            names.push_back(std::move(name));
+    // std::string compares bytes as unsigned, and UTF-8 byte order is code point order.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+AnalysisFiles locate_analysis_files(std::string_view base, std::string_view project_order,
+                                    std::string_view analysis_name, char separator) {
+    AnalysisFiles found;
+    try {
+        if (analysis_name.empty())
+            throw Error(std::string(texts::select_analysis_first));
+        const std::string project = project_folder(base, project_order, separator);
+        const std::string& folder = found.folder.emplace(join_path(project, analysis_name, separator));
+        if (!path_exists(folder))
+            throw Error(text(texts::folder_not_found, folder));
+
+        const std::string log = log_file_path(folder, separator);
+        // The project folder is taken as the analysis folder's parent, as the text stands.
+        const std::string sm_log = sm_log_file_path(parent_path(folder, separator), separator);
+        if (!path_exists(log))
+            throw Error(text(texts::log_not_found, log));
+        if (!path_exists(sm_log))
+            throw Error(text(texts::sm_log_not_found, sm_log));
+        found.log_path = log;
+        found.sm_log_path = sm_log;
+
+        std::vector<std::string> names = grf_names_in(folder);
+        if (names.empty())
+            throw Error(text(texts::no_grf_files, folder));
+        found.grf_names = std::move(names);
+    } catch (const std::exception& e) {
+        found.error = e.what();
+    }
+    return found;
+}
+
+std::string scia_analysis_name(std::string_view analysis_folder, std::string_view grf_name,
+                               char separator) {
+    try {
+        const std::string id = grf_analysis_id(grf_name);
+        if (id.empty())
+            return {};
+        const std::string info = join_path(parent_path(analysis_folder, separator), "Info", separator);
+        const std::string an = join_path(info, std::string(file_stem) + ".AN" + id, separator);
+        if (!path_exists(an))
+            return {};
+        return an_analysis_name(read_utf16_lines(an)).value_or(std::string());
+    } catch (...) {
+        // The name only decorates the window and the graph titles; without it they show
+        // "N/A" or an empty name, never an error.
+        return {};
+    }
+}
+
+} // namespace convdiag

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/core/fs_text.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace convdiag {
+
+/// What the look-up of a chosen analysis's files found. Each field is set as soon as its
+/// step succeeds, so after a failure the steps done before it are still visible: the
+/// analysis folder is known before it is checked, the log paths before the graph files.
+struct AnalysisFiles {
+    std::optional<std::string> folder;      ///< the analysis folder, checked or not
+    std::optional<std::string> log_path;    ///< set together with sm_log_path, once both exist
+    std::optional<std::string> sm_log_path;
+    std::vector<std::string> grf_names;     ///< sorted by character codes; set on success only
+    std::optional<std::string> error;       ///< the failure's description
+};
+
+/// Finds the folder of the analysis chosen by its folder name, checks its LOG file and the
+/// project's sm_log file, and lists its graph data files. Never throws.
+AnalysisFiles locate_analysis_files(std::string_view base, std::string_view project_order,
+                                    std::string_view analysis_name,
+                                    char separator = native_separator);
+
+/// Returns the names of a folder's entries that are graph data files (any letter case),
+/// sorted by their characters' code values, so upper case comes before lower case. Throws
+/// Error when the folder cannot be listed.
+std::vector<std::string> grf_names_in(const std::string& folder);
+
+/// Returns the name SCIA Engineer gives the analysis behind a graph data file: the 4th
+/// non-blank line of the AN file with the same id in the Info folder beside the analysis
+/// folder. Empty when there is no id, no such file, too few lines or any failure; never
+/// throws.
+std::string scia_analysis_name(std::string_view analysis_folder, std::string_view grf_name,
+                               char separator = native_separator);
+
+} // namespace convdiag
