@@ -7,6 +7,7 @@
 #include "logs/qt/log_help_window.h"
 #include "logs/qt/reference_messages.h"
 #include "results/core/result_tree.h"
+#include "results/qt/result_handlers.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -191,7 +192,15 @@ void MainWindow::connect_handlers() {
 
     // activated, not currentIndexChanged: only a user's choice runs a handler, never a
     // value the program sets.
-    connect(dropdown_analysis_type_menu, &QComboBox::activated, this, [this] { reset_ui(*this); });
+    connect(dropdown_analysis_type_menu, &QComboBox::activated, this, [this] {
+        reset_ui(*this);
+        populate_dropdown(*this);
+    });
+    connect(dropdown_menu, &QComboBox::activated, this, [this] { on_dropdown_change(*this); });
+    connect(grf_dropdown, &QComboBox::activated, this, [this] { on_grf_dropdown_change(*this); });
+
+    connect(registry_path_button, &QPushButton::clicked, this, [this] { get_registry_path(*this); });
+    connect(load_dropdown_button, &QPushButton::clicked, this, [this] { populate_dropdown(*this); });
 
     connect(info_path_button, &QPushButton::clicked, this, [this] { plot_info_path(*this); });
     connect(disclaimer_button, &QPushButton::clicked, this, [this] { plot_disclaimer(*this); });
