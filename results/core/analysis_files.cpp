@@ -36,7 +36,8 @@ AnalysisFiles locate_analysis_files(std::string_view base, std::string_view proj
         if (analysis_name.empty())
             throw Error(std::string(texts::select_analysis_first));
         const std::string project = project_folder(base, project_order, separator);
-        const std::string& folder = found.folder.emplace(join_path(project, analysis_name, separator));
+        const std::string& folder =
+            found.folder.emplace(join_path(project, analysis_name, separator));
         if (!path_exists(folder))
             throw Error(text(texts::folder_not_found, folder));
 
@@ -66,7 +67,8 @@ std::string scia_analysis_name(std::string_view analysis_folder, std::string_vie
         const std::string id = grf_analysis_id(grf_name);
         if (id.empty())
             return {};
-        const std::string info = join_path(parent_path(analysis_folder, separator), "Info", separator);
+        const std::string info =
+            join_path(parent_path(analysis_folder, separator), "Info", separator);
         const std::string an = join_path(info, std::string(file_stem) + ".AN" + id, separator);
         if (!path_exists(an))
             return {};

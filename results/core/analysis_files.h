@@ -13,11 +13,11 @@ namespace convdiag {
 /// step succeeds, so after a failure the steps done before it are still visible: the
 /// analysis folder is known before it is checked, the log paths before the graph files.
 struct AnalysisFiles {
-    std::optional<std::string> folder;      ///< the analysis folder, checked or not
-    std::optional<std::string> log_path;    ///< set together with sm_log_path, once both exist
+    std::optional<std::string> folder;   ///< the analysis folder, checked or not
+    std::optional<std::string> log_path; ///< set together with sm_log_path, once both exist
     std::optional<std::string> sm_log_path;
-    std::vector<std::string> grf_names;     ///< sorted by character codes; set on success only
-    std::optional<std::string> error;       ///< the failure's description
+    std::vector<std::string> grf_names; ///< sorted by character codes; set on success only
+    std::optional<std::string> error;   ///< the failure's description
 };
 
 /// Finds the folder of the analysis chosen by its folder name, checks its LOG file and the

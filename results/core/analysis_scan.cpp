@@ -7,7 +7,6 @@
 #include "results/core/result_tree.h"
 #include "results/core/utf16.h"
 
-
 namespace convdiag {
 namespace {
 
@@ -33,7 +32,8 @@ std::string quoted_list(const std::vector<std::string>& names) {
     return list;
 }
 
-AnalysisScan scan_analyses(const AnalysisScanInputs& inputs, const TraceSink& trace, char separator) {
+AnalysisScan scan_analyses(const AnalysisScanInputs& inputs, const TraceSink& trace,
+                           char separator) {
     AnalysisScan scan;
     try {
         const std::string type_text(trim(inputs.analysis_type_text));

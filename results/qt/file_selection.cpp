@@ -16,9 +16,9 @@ void on_dropdown_change(MainWindow& window) {
 }
 
 void generate_file_path(MainWindow& window) {
-    const AnalysisFiles found =
-        locate_analysis_files(to_utf8(window.base_TEMP_entry->text()), to_utf8(window.project_number_entry->text()),
-                              to_utf8(window.dropdown_menu->currentText()));
+    const AnalysisFiles found = locate_analysis_files(to_utf8(window.base_TEMP_entry->text()),
+                                                      to_utf8(window.project_number_entry->text()),
+                                                      to_utf8(window.dropdown_menu->currentText()));
     if (found.folder)
         window.current_subfolder_path = from_utf8(*found.folder);
     if (found.log_path && found.sm_log_path) {
@@ -45,15 +45,18 @@ void on_grf_dropdown_change(MainWindow& window) {
     const QString chosen = window.grf_dropdown->currentText();
     if (chosen.isEmpty() || window.current_subfolder_path.isEmpty())
         return;
-    window.file_path_entry->setText(from_utf8(join_path(to_utf8(window.current_subfolder_path), to_utf8(chosen))));
+    window.file_path_entry->setText(
+        from_utf8(join_path(to_utf8(window.current_subfolder_path), to_utf8(chosen))));
     window.current_scia_name = get_scia_analysis_name(window, chosen);
-    window.scia_name_var->setText(window.current_scia_name.isEmpty() ? from_utf8(texts::no_analysis_name)
-                                                                     : window.current_scia_name);
+    window.scia_name_var->setText(window.current_scia_name.isEmpty()
+                                      ? from_utf8(texts::no_analysis_name)
+                                      : window.current_scia_name);
 }
 
 QString get_scia_analysis_name(MainWindow& window, const QString& grf_filename) {
     try {
-        return from_utf8(scia_analysis_name(to_utf8(window.current_subfolder_path), to_utf8(grf_filename)));
+        return from_utf8(
+            scia_analysis_name(to_utf8(window.current_subfolder_path), to_utf8(grf_filename)));
     } catch (...) {
         return {};
     }

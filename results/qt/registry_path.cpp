@@ -14,8 +14,8 @@ QString get_registry_path(MainWindow& window) {
     Platform& platform = window.platform;
     try {
         const std::string version = version_from_entry(to_utf8(window.version_entry->text()));
-        const RegistryRead read =
-            platform.read_registry(registry_key_for_version(version), std::string(registry_value_name));
+        const RegistryRead read = platform.read_registry(registry_key_for_version(version),
+                                                         std::string(registry_value_name));
         QString path;
         switch (read.outcome) {
         case RegistryRead::Outcome::value:
@@ -23,10 +23,13 @@ QString get_registry_path(MainWindow& window) {
             path = from_utf8(read.text);
             break;
         case RegistryRead::Outcome::not_found: {
-            const std::string question = std::string(texts::registry_not_found_before_version) + version +
+            const std::string question = std::string(texts::registry_not_found_before_version) +
+                                         version +
                                          std::string(texts::registry_not_found_after_version);
-            if (platform.ask_yes_no(from_utf8(texts::registry_not_found_title), from_utf8(question)))
-                path = platform.pick_directory(from_utf8(texts::select_base_directory_title)).value_or(QString());
+            if (platform.ask_yes_no(from_utf8(texts::registry_not_found_title),
+                                    from_utf8(question)))
+                path = platform.pick_directory(from_utf8(texts::select_base_directory_title))
+                           .value_or(QString());
             break;
         }
         case RegistryRead::Outcome::failure:
@@ -38,7 +41,8 @@ QString get_registry_path(MainWindow& window) {
         window.base_TEMP_entry->setText(path);
         return path;
     } catch (const std::exception& e) {
-        platform.show_error(from_utf8(texts::error_title), from_utf8(texts::error_prefix) + from_utf8(e.what()));
+        platform.show_error(from_utf8(texts::error_title),
+                            from_utf8(texts::error_prefix) + from_utf8(e.what()));
         return {};
     }
 }

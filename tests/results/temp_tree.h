@@ -42,7 +42,7 @@ inline std::string utf16le(std::string_view utf8) {
 /// A temporary base TEMP folder, removed with the object. Paths are UTF-8 text relative
 /// to the base, with '/' between the parts.
 class TempTree {
-public:
+  public:
     TempTree() {
         static std::atomic<int> counter{0};
         root_ = std::filesystem::temp_directory_path() /
@@ -62,18 +62,22 @@ public:
     std::string base() const { return from_fs_path(root_); }
 
     /// The full path of a relative one, joined with the platform's separator.
-    std::string path(std::string_view relative) const { return from_fs_path(root_ / to_fs_path(relative)); }
+    std::string path(std::string_view relative) const {
+        return from_fs_path(root_ / to_fs_path(relative));
+    }
 
     /// Writes a file (making its folders) and returns its full path.
     std::string file(std::string_view relative, std::string_view bytes = {}) const {
         const std::filesystem::path p = root_ / to_fs_path(relative);
         std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return from_fs_path(p);
     }
 
     /// Writes an AN file holding this text into the project's Info folder; returns its path.
-    std::string an_file(std::string_view name, std::string_view lines, std::string_view project = "$001$064.EP_Model_1") const {
+    std::string an_file(std::string_view name, std::string_view lines,
+                        std::string_view project = "$001$064.EP_Model_1") const {
         return file(std::string(project) + "/Info/" + std::string(name), utf16le(lines));
     }
 
@@ -84,7 +88,7 @@ public:
         return from_fs_path(p);
     }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

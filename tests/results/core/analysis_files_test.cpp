@@ -10,8 +10,8 @@
 namespace convdiag {
 namespace {
 
-using ::testing::ElementsAre;
 using test::TempTree;
+using ::testing::ElementsAre;
 
 const std::string project = "$001$064.EP_Model_1";
 
@@ -29,7 +29,10 @@ TEST(AnalysisFiles, EachFailureKeepsWhatWasFoundBeforeIt) {
     const auto sm_log = [](const TempTree& t) { return t.path(project + "/$001$064.sm_log"); };
     const std::vector<Case> cases{
         {"nothing chosen", "", [](const TempTree&) {},
-         [](const TempTree&) { return std::string("Please select a value from the dropdown menu."); }, false, false},
+         [](const TempTree&) {
+             return std::string("Please select a value from the dropdown menu.");
+         },
+         false, false},
         {"no folder", "NL_0001", [&](const TempTree& t) { t.file(project + "/$001$064.sm_log"); },
          [&](const TempTree& t) { return "Folder not found: " + folder(t); }, true, false},
         {"no LOG", "NL_0001",
@@ -74,15 +77,16 @@ TEST(AnalysisFiles, GraphFilesInAnyCaseSortedByCharacterCodes) {
         tree.file(project + "/GLOB_IMP_0001/" + name);
     const AnalysisFiles found = locate_analysis_files(tree.base(), "1", "GLOB_IMP_0001");
     EXPECT_EQ(found.error, std::nullopt);
-    EXPECT_THAT(found.grf_names,
-                ElementsAre("$001$064.GRF6000002", "$001$064.GRF6000009", "$001$064.Grf6000005", "$001$064.grf6000001"));
+    EXPECT_THAT(found.grf_names, ElementsAre("$001$064.GRF6000002", "$001$064.GRF6000009",
+                                             "$001$064.Grf6000005", "$001$064.grf6000001"));
     EXPECT_EQ(found.log_path, tree.path(project + "/GLOB_IMP_0001/$001$064.LOG"));
 }
 
 TEST(AnalysisFiles, NameComesFromTheAnFileOfTheSameIdWhateverTheCase) {
     TempTree tree;
     const std::string folder = tree.folder(project + "/GLOB_IMP_0001");
-    tree.an_file("$001$064.AN6000009", "Analysis\r\nGLOB_IMP_0001\r\n\r\n  \r\n6000009\r\n\t IMP 009 Stütze \r\n");
+    tree.an_file("$001$064.AN6000009",
+                 "Analysis\r\nGLOB_IMP_0001\r\n\r\n  \r\n6000009\r\n\t IMP 009 Stütze \r\n");
     tree.an_file("$001$064.AN6000003", "Analysis\r\nGLOB_IMP_0001\r\n\r\n6000003\r\n");
     tree.folder(project + "/Info/$001$064.AN6000004");
     tree.file(project + "/Info/$001$064.AN6000005", "\xFF\xFE\x41");

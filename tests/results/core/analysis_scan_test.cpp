@@ -9,9 +9,9 @@
 namespace convdiag {
 namespace {
 
+using test::TempTree;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using test::TempTree;
 
 constexpr std::string_view project = "$001$064.EP_Model_1";
 
@@ -26,10 +26,11 @@ struct ScanRun {
 };
 
 ScanRun scan(const TempTree& tree, std::string_view type, std::string_view project_order = "1",
-         std::string_view version = "26.0") {
+             std::string_view version = "26.0") {
     ScanRun run;
-    run.scan = scan_analyses({std::string(version), std::string(project_order), tree.base(), std::string(type)},
-                             [&](const std::string& line) { run.trace.push_back(line); });
+    run.scan = scan_analyses(
+        {std::string(version), std::string(project_order), tree.base(), std::string(type)},
+        [&](const std::string& line) { run.trace.push_back(line); });
     return run;
 }
 
@@ -40,10 +41,12 @@ TEST(AnalysisScan, NoMatchingFilesGiveAnEmptyListAndTheFullTrace) {
     EXPECT_EQ(run.scan.error, std::nullopt);
     ASSERT_TRUE(run.scan.values);
     EXPECT_TRUE(run.scan.values->empty());
-    EXPECT_THAT(run.trace, ElementsAre("Selected version: 25.1", "Project number: 1", "Base path: " + tree.base(),
-                                       "Selected analysis type: Nonlinear stability - initial state",
-                                       "Info folder path: " + tree.path(std::string(project) + "/Info"),
-                                       "Final dropdown values: []"));
+    EXPECT_THAT(run.trace,
+                ElementsAre("Selected version: 25.1", "Project number: 1",
+                            "Base path: " + tree.base(),
+                            "Selected analysis type: Nonlinear stability - initial state",
+                            "Info folder path: " + tree.path(std::string(project) + "/Info"),
+                            "Final dropdown values: []"));
 }
 
 TEST(AnalysisScan, ReadsOnlyFullLengthNamesWithTheExactPrefixOfTheType) {
@@ -65,14 +68,16 @@ TEST(AnalysisScan, ReadsOnlyFullLengthNamesWithTheExactPrefixOfTheType) {
     ASSERT_TRUE(run.scan.values);
     EXPECT_THAT(*run.scan.values, ElementsAre("NL_0001"));
     const std::string an = tree.path(std::string(project) + "/Info/$001$064.AN1000001");
-    EXPECT_THAT(run.trace, ElementsAre(HasSubstr("version"), HasSubstr("Project"), HasSubstr("Base"),
-                                       "Selected analysis type: Nonlinear analysis", HasSubstr("Info folder path"),
-                                       "Reading file: " + an, "Added to dropdown: NL_0001",
-                                       "Final dropdown values: ['NL_0001']"));
+    EXPECT_THAT(run.trace,
+                ElementsAre(HasSubstr("version"), HasSubstr("Project"), HasSubstr("Base"),
+                            "Selected analysis type: Nonlinear analysis",
+                            HasSubstr("Info folder path"), "Reading file: " + an,
+                            "Added to dropdown: NL_0001", "Final dropdown values: ['NL_0001']"));
 
     // The shown type is trimmed before it is matched.
     run = scan(tree, "  Initial global geometrical imperfection analysis\t");
-    EXPECT_EQ(run.trace[3], "Selected analysis type: Initial global geometrical imperfection analysis");
+    EXPECT_EQ(run.trace[3],
+              "Selected analysis type: Initial global geometrical imperfection analysis");
     EXPECT_THAT(*run.scan.values, ElementsAre("GLOB_IMP_0001"));
 }
 
@@ -120,8 +125,8 @@ TEST(AnalysisScan, FailuresStopTheScanAndAreTraced) {
     run = scan(tree, "Linear analysis");
     EXPECT_EQ(run.scan.error, "Unsupported analysis type: Linear analysis");
     EXPECT_EQ(run.scan.values, std::nullopt);
-    EXPECT_THAT(run.trace, ElementsAre(HasSubstr("version"), HasSubstr("Project"), HasSubstr("Base"),
-                                       "Selected analysis type: Linear analysis",
+    EXPECT_THAT(run.trace, ElementsAre(HasSubstr("version"), HasSubstr("Project"),
+                                       HasSubstr("Base"), "Selected analysis type: Linear analysis",
                                        "Error: Unsupported analysis type: Linear analysis"));
 }
 
@@ -132,14 +137,20 @@ TEST(AnalysisScan, AMatchingFolderOrAnUndecodableFileFailsNamingIt) {
         const char* description;
     };
     const std::vector<Case> cases{
-        {"folder", [](const TempTree& t) { return t.folder(std::string(project) + "/Info/$001$064.AN1000002"); },
+        {"folder",
+         [](const TempTree& t) {
+             return t.folder(std::string(project) + "/Info/$001$064.AN1000002");
+         },
          "is a folder"},
         {"odd byte count",
-         [](const TempTree& t) { return t.file(std::string(project) + "/Info/$001$064.AN1000002", "\xFF\xFE\x41"); },
+         [](const TempTree& t) {
+             return t.file(std::string(project) + "/Info/$001$064.AN1000002", "\xFF\xFE\x41");
+         },
          "odd number of bytes"},
         {"unpaired surrogate",
          [](const TempTree& t) {
-             return t.file(std::string(project) + "/Info/$001$064.AN1000002", std::string("\xFF\xFE\x41\x00\x00\xD8", 6));
+             return t.file(std::string(project) + "/Info/$001$064.AN1000002",
+                           std::string("\xFF\xFE\x41\x00\x00\xD8", 6));
          },
          "line 1, column 2"},
     };
@@ -157,7 +168,8 @@ TEST(AnalysisScan, AMatchingFolderOrAnUndecodableFileFailsNamingIt) {
         // Names read before the failure are kept; the final line is never written.
         ASSERT_TRUE(run.scan.values);
         EXPECT_LE(run.scan.values->size(), 1u);
-        EXPECT_THAT(run.trace, ::testing::Not(::testing::Contains(HasSubstr("Final dropdown values"))));
+        EXPECT_THAT(run.trace,
+                    ::testing::Not(::testing::Contains(HasSubstr("Final dropdown values"))));
     }
 }
 

@@ -24,17 +24,19 @@ const std::string project = "$001$064.EP_Model_1";
 
 /// Collects what is written to std::cout while it lives.
 class CapturedStdout {
-public:
+  public:
     CapturedStdout() : old_(std::cout.rdbuf(buffer_.rdbuf())) {}
     ~CapturedStdout() { std::cout.rdbuf(old_); }
     QStringList lines() const { return from_utf8(buffer_.str()).split('\n', Qt::SkipEmptyParts); }
 
-private:
+  private:
     std::ostringstream buffer_;
     std::streambuf* old_;
 };
 
-QString q(const std::string& utf8) { return from_utf8(utf8); }
+QString q(const std::string& utf8) {
+    return from_utf8(utf8);
+}
 
 /// Puts something in every field that the operations may change or keep.
 void fill_derived_fields(MainWindow& w) {
@@ -78,7 +80,8 @@ void make_analysis(const TempTree& tree, const std::string& folder,
         if (name.empty())
             continue;
         const std::string id = grf.substr(12);
-        tree.an_file("$001$064.AN" + id, "Analysis\r\n" + folder + "\r\n\r\n" + id + "\r\n" + name + "\r\n");
+        tree.an_file("$001$064.AN" + id,
+                     "Analysis\r\n" + folder + "\r\n\r\n" + id + "\r\n" + name + "\r\n");
     }
 }
 
@@ -87,7 +90,7 @@ void make_analysis(const TempTree& tree, const std::string& folder,
 class ResultHandlersTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void registry_outcomes_data() {
         QTest::addColumn<RegistryRead::Outcome>("outcome");
         QTest::addColumn<QString>("registry_text");
@@ -98,20 +101,23 @@ private slots:
 
         const QString before = "C:\\old\\TEMP";
         using O = RegistryRead::Outcome;
-        QTest::addRow("value") << O::value << "C:\\Users\\me\\AppData\\Local\\Temp\\SCIA" << QList<bool>{} << QString()
+        QTest::addRow("value") << O::value << "C:\\Users\\me\\AppData\\Local\\Temp\\SCIA"
+                               << QList<bool>{} << QString()
                                << "C:\\Users\\me\\AppData\\Local\\Temp\\SCIA" << QList<int>{};
         QTest::addRow("environment reference unexpanded")
-            << O::value << "%USERPROFILE%\\Temp" << QList<bool>{} << QString() << "%USERPROFILE%\\Temp" << QList<int>{};
+            << O::value << "%USERPROFILE%\\Temp" << QList<bool>{} << QString()
+            << "%USERPROFILE%\\Temp" << QList<int>{};
         QTest::addRow("not found, yes, folder picked")
-            << O::not_found << "" << QList<bool>{true} << "/home/me/TEMP" << "/home/me/TEMP"
-            << QList<int>{int(Kind::question), int(Kind::directory_picker)};
+            << O::not_found << "" << QList<bool>{true} << "/home/me/TEMP"
+            << "/home/me/TEMP" << QList<int>{int(Kind::question), int(Kind::directory_picker)};
         QTest::addRow("not found, yes, cancelled")
             << O::not_found << "" << QList<bool>{true} << QString() << ""
             << QList<int>{int(Kind::question), int(Kind::directory_picker)};
-        QTest::addRow("not found, no") << O::not_found << "" << QList<bool>{false} << "/never" << ""
-                                       << QList<int>{int(Kind::question)};
+        QTest::addRow("not found, no") << O::not_found << "" << QList<bool>{false} << "/never"
+                                       << "" << QList<int>{int(Kind::question)};
         QTest::addRow("other failure keeps the entry")
-            << O::failure << "Access is denied." << QList<bool>{} << QString() << before << QList<int>{int(Kind::error)};
+            << O::failure << "Access is denied." << QList<bool>{} << QString() << before
+            << QList<int>{int(Kind::error)};
     }
     void registry_outcomes() {
         QFETCH(RegistryRead::Outcome, outcome);
@@ -132,7 +138,8 @@ private slots:
 
         QTest::mouseClick(w.registry_path_button, Qt::LeftButton);
 
-        QCOMPARE(platform.registry_reads, std::vector<std::string>{"Software\\SCIA\\Esa\\26.0\\Admin\\Dir|TEMP"});
+        QCOMPARE(platform.registry_reads,
+                 std::vector<std::string>{"Software\\SCIA\\Esa\\26.0\\Admin\\Dir|TEMP"});
         QCOMPARE(w.base_TEMP_entry->text(), expected_entry);
         QList<int> kinds;
         for (const FakePlatform::Shown& s : platform.shown)
@@ -141,8 +148,10 @@ private slots:
         for (const FakePlatform::Shown& s : platform.shown) {
             if (s.kind == Kind::question) {
                 QCOMPARE(s.title, QString("Registry Key Not Found"));
-                QCOMPARE(s.text, QString("Registry key for version 26.0 not found. Would you like to input the "
-                                         "corresponding SCIA Engineer 'TEMP' base path manually?"));
+                QCOMPARE(
+                    s.text,
+                    QString("Registry key for version 26.0 not found. Would you like to input the "
+                            "corresponding SCIA Engineer 'TEMP' base path manually?"));
             } else if (s.kind == Kind::directory_picker) {
                 QCOMPARE(s.title, QString("Select Base Directory"));
             } else if (s.kind == Kind::error) {
@@ -167,10 +176,12 @@ private slots:
         w.version_entry->setText("25.10");
         w.base_TEMP_entry->setText("/typed/by/hand");
         QCOMPARE(get_registry_path(w), QString());
-        QCOMPARE(platform.registry_reads, std::vector<std::string>{"Software\\SCIA\\Esa\\25.1\\Admin\\Dir|TEMP"});
+        QCOMPARE(platform.registry_reads,
+                 std::vector<std::string>{"Software\\SCIA\\Esa\\25.1\\Admin\\Dir|TEMP"});
         QCOMPARE(platform.shown.size(), size_t(1));
-        QCOMPARE(platform.shown[0].text, QString("Registry key for version 25.1 not found. Would you like to input "
-                                                 "the corresponding SCIA Engineer 'TEMP' base path manually?"));
+        QCOMPARE(platform.shown[0].text,
+                 QString("Registry key for version 25.1 not found. Would you like to input "
+                         "the corresponding SCIA Engineer 'TEMP' base path manually?"));
         QCOMPARE(w.base_TEMP_entry->text(), QString());
         QCOMPARE(w.version_entry->text(), QString("25.10"));
     }
@@ -208,7 +219,8 @@ private slots:
         QCOMPARE(lines[2], "Base path: " + q(tree.base()));
         QCOMPARE(lines[3], QString("Selected analysis type: Nonlinear analysis"));
         QCOMPARE(lines[4], "Info folder path: " + q(tree.path(project + "/Info")));
-        QVERIFY(lines[5].startsWith("Reading file: " + q(tree.path(project + "/Info/$001$064.AN100000"))));
+        QVERIFY(lines[5].startsWith("Reading file: " +
+                                    q(tree.path(project + "/Info/$001$064.AN100000"))));
         QCOMPARE(lines[6], QString("Added to dropdown: NL_0001"));
         QCOMPARE(lines[9], QString("Final dropdown values: ['NL_0001', 'NL_0001']"));
     }
@@ -218,11 +230,13 @@ private slots:
         QTest::addColumn<bool>("info_is_there");
         QTest::addColumn<QString>("description"); // %1: the base path
         QTest::addColumn<QStringList>("values_after");
-        QTest::addRow("no Info folder") << "" << false << "Info folder not found at: %1/$00$064.EP_Model_1/Info"
-                                        << QStringList({"NL_01", "NL_02"});
-        QTest::addRow("matching folder") << "1" << true
-                                         << "%1/$001$064.EP_Model_1/Info/$001$064.AN4000002: is a folder, expected a file"
-                                         << QStringList();
+        QTest::addRow("no Info folder")
+            << "" << false << "Info folder not found at: %1/$00$064.EP_Model_1/Info"
+            << QStringList({"NL_01", "NL_02"});
+        QTest::addRow("matching folder")
+            << "1" << true
+            << "%1/$001$064.EP_Model_1/Info/$001$064.AN4000002: is a folder, expected a file"
+            << QStringList();
     }
     void a_failed_scan_keeps_the_analysis_list_and_the_file_fields() {
         QFETCH(QString, project_order);
@@ -294,7 +308,9 @@ private slots:
     void several_graph_files_wait_for_the_choice() {
         TempTree tree;
         make_analysis(tree, "GLOB_IMP_0001",
-                      {{"$001$064.grf6000001", "IMP 001"}, {"$001$064.GRF6000009", ""}, {"$001$064.GRF6000002", "IMP 002"}});
+                      {{"$001$064.grf6000001", "IMP 001"},
+                       {"$001$064.GRF6000009", ""},
+                       {"$001$064.GRF6000002", "IMP 002"}});
         FakePlatform platform;
         MainWindow w(platform);
         w.base_TEMP_entry->setText(q(tree.base()));
@@ -313,7 +329,8 @@ private slots:
         QCOMPARE(w.scia_name_var->text(), QString());
         QVERIFY(!w.log_path_entry->text().isEmpty());
 
-        const QString folder = q(tree.path(project + "/GLOB_IMP_0001")) + QChar::fromLatin1(native_separator);
+        const QString folder =
+            q(tree.path(project + "/GLOB_IMP_0001")) + QChar::fromLatin1(native_separator);
         choose_next(w.grf_dropdown);
         QCOMPARE(w.file_path_entry->text(), folder + "$001$064.GRF6000002");
         QCOMPARE(w.scia_name_var->text(), QString("IMP 002"));
@@ -331,7 +348,8 @@ private slots:
         QTest::addColumn<bool>("with_sm_log");
         QTest::addColumn<QString>("description"); // %1: the project folder
         QTest::addColumn<bool>("logs_filled");
-        QTest::addRow("no sm_log") << false << "Global LOG file not found: %1/$001$064.sm_log" << false;
+        QTest::addRow("no sm_log")
+            << false << "Global LOG file not found: %1/$001$064.sm_log" << false;
         QTest::addRow("no GRF file") << true << "No GRF files found in: %1/NL_0001" << true;
     }
     void a_failed_look_up_keeps_what_it_found_before() {
@@ -356,8 +374,10 @@ private slots:
         QCOMPARE(platform.shown[0].title, QString("Error"));
         QCOMPARE(platform.shown[0].text, "An error occurred: " + description.arg(project_folder));
         QCOMPARE(w.current_subfolder_path, q(tree.path(project + "/NL_0001")));
-        QCOMPARE(w.log_path_entry->text(), logs_filled ? q(tree.path(project + "/NL_0001/$001$064.LOG")) : QString());
-        QCOMPARE(w.global_log_path_entry->text(), logs_filled ? q(tree.path(project + "/$001$064.sm_log")) : QString());
+        QCOMPARE(w.log_path_entry->text(),
+                 logs_filled ? q(tree.path(project + "/NL_0001/$001$064.LOG")) : QString());
+        QCOMPARE(w.global_log_path_entry->text(),
+                 logs_filled ? q(tree.path(project + "/$001$064.sm_log")) : QString());
         QCOMPARE(w.grf_dropdown->count(), 0);
         QCOMPARE(w.file_path_entry->text(), QString());
         QCOMPARE(w.scia_name_var->text(), QString());
@@ -370,7 +390,8 @@ private slots:
         w.current_subfolder_path = "/T/NL_01";
         generate_file_path(w);
         QCOMPARE(platform.shown.size(), size_t(1));
-        QCOMPARE(platform.shown[0].text, QString("An error occurred: Please select a value from the dropdown menu."));
+        QCOMPARE(platform.shown[0].text,
+                 QString("An error occurred: Please select a value from the dropdown menu."));
         QCOMPARE(w.current_subfolder_path, QString("/T/NL_01"));
         // Without an analysis folder, a graph-file choice does nothing either.
         w.current_subfolder_path.clear();
