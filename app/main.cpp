@@ -4,7 +4,16 @@
 
 #include <QApplication>
 
+#ifndef _WIN32
+#include <csignal>
+#endif
+
 int main(int argc, char* argv[]) {
+#ifndef _WIN32
+    // The analysis scan traces to standard output; when that is a pipe whose reader has
+    // gone, a write must fail quietly instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     convdiag::QtPlatform platform;
     std::unique_ptr<convdiag::MainWindow> window = convdiag::start_up(platform);
