@@ -54,6 +54,26 @@ const char* find_field_end(const char* p, const char* end) {
     }
 }
 
+/// Returns how often `byte` occurs in [p, end), eight bytes at a time.
+std::size_t count_byte(const char* p, const char* end, char byte) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t pattern = ones * static_cast<unsigned char>(byte);
+    std::size_t count = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t x = word ^ pattern; // zero bytes where `byte` was
+        // The high bit of each byte is set exactly when that byte of x is zero.
+        const std::uint64_t zero = ~(((x & low7) + low7) | x | low7);
+        // Sums the flags by multiplication: std::popcount is a library call without -mpopcnt.
+        count += static_cast<std::size_t>(((zero >> 7) * ones) >> 56);
+    }
+    for (; p < end; ++p)
+        count += *p == byte;
+    return count;
+}
+
 /// Returns the length of the valid UTF-8 prefix of `text`.
 std::size_t valid_utf8_prefix(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
@@ -130,6 +150,47 @@ std::string hex_byte(unsigned char c) {
 
 enum class NumberFault { none, empty, not_number, not_finite, out_of_range };
 
+/// Parses the plain decimals GRF files are made of ("87.5", "-0.00123456", "12") without
+/// the general algorithm: with at most 15 significant digits and 22 decimals, the digits
+/// and the power of ten are both exact doubles, so one division rounds correctly (the
+/// fast path of Clinger's algorithm, which std::from_chars also takes). Returns false for
+/// anything else, which then goes through std::from_chars.
+bool parse_plain_decimal(const char* p, const char* end, double& value) {
+    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool seen_digit = false;
+    bool seen_point = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            seen_digit = true;
+            if (digits != 0 || c != '0')
+                ++significant;
+            if (significant > 15)
+                return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (seen_point && ++decimals > 22)
+                return false;
+        } else if (c == '.' && !seen_point) {
+            seen_point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!seen_digit)
+        return false;
+    const double magnitude = static_cast<double>(digits) / powers_of_ten[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 /// Parses a whole cell as a finite double written with "." as decimal point, whatever the
 /// locale. Spaces and tabs around the number and a leading '+' are allowed.
 NumberFault parse_number(std::string_view cell, double& value) {
@@ -144,6 +205,8 @@ NumberFault parse_number(std::string_view cell, double& value) {
         ++b;
     const char* first = cell.data() + b;
     const char* last = cell.data() + e;
+    if (parse_plain_decimal(first, last, value))
+        return NumberFault::none;
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range && ptr == last)
         return NumberFault::out_of_range;
@@ -196,16 +259,17 @@ std::string read_whole_file(std::string_view path) {
         in.read(bytes.data(), static_cast<std::streamsize>(size));
         have = static_cast<std::size_t>(in.gcount());
     }
-    // The analysis may append while we read: take what is there now, in chunks.
+    bytes.resize(have);
+    // The analysis may append while we read: take what is there now. The probe buffer
+    // keeps the common case, a file that did not grow, free of a reallocation that would
+    // briefly hold the file twice.
+    char probe[1 << 16];
     while (in && !in.eof()) {
-        constexpr std::size_t chunk = 1 << 16;
-        bytes.resize(have + chunk);
-        in.read(bytes.data() + have, chunk);
-        have += static_cast<std::size_t>(in.gcount());
-        if (have > max_offset)
+        in.read(probe, sizeof probe);
+        bytes.append(probe, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > max_offset)
             throw Error(where + ": is too large to read");
     }
-    bytes.resize(have);
     if (in.bad())
         throw Error(where + ": could not be read");
     return bytes;
@@ -479,12 +543,14 @@ class TableParser {
         }
     }
 
+    /// Reserves the columns for one row per remaining line, so that they never grow by
+    /// doubling and briefly hold twice what they need.
     void reserve_rows() {
         const char* rest = pos_;
         const auto remaining = static_cast<std::size_t>(end_ - rest);
-        std::size_t lines = static_cast<std::size_t>(std::count(rest, end_, '\n'));
+        std::size_t lines = count_byte(rest, end_, '\n');
         if (lines == 0)
-            lines = static_cast<std::size_t>(std::count(rest, end_, '\r'));
+            lines = count_byte(rest, end_, '\r');
         if (remaining > 0)
             ++lines;
         for (std::size_t c = 0; c < column_count; ++c) {
@@ -585,7 +651,10 @@ class TableParser {
     bool on_last_line(const char* p) const { return std::find_if(p, end_, is_line_break) == end_; }
 
     static std::string number_fault_text(NumberFault nf, std::string_view text) {
-        const std::string quoted = "\"" + printable(text) + "\"";
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "..." + std::string&&.
+        std::string quoted = "\"";
+        quoted += printable(text);
+        quoted += '"';
         switch (nf) {
         case NumberFault::empty:
             return "the cell is empty, expected a number";

@@ -6,9 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <unistd.h>
 
 namespace convdiag {
@@ -88,6 +91,45 @@ TEST(ConvergenceTable, NumbersUseAPointWhateverTheirNotation) {
         {Column::value});
     EXPECT_THAT(numbers(t, Column::value),
                 ElementsAre(1.5, -2, 0.25, 3, 0.001, 250, 7, 8, 0, 4.9e-324));
+}
+
+TEST(ConvergenceTable, NumbersAreRoundedExactlyAsFromChars) {
+    // Short plain decimals take a shortcut; it must round exactly as the general path.
+    std::mt19937_64 random(20260101);
+    std::vector<std::string> cells = {"0.1",
+                                      "0.3",
+                                      "9007199254740993",
+                                      "999999999999999.9",
+                                      "123456789012345",
+                                      "0.0000000000000000000001234",
+                                      "1.7976931348623157",
+                                      "-0.000",
+                                      "00012.5000"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string cell = random() % 4 == 0 ? "-" : "";
+        const auto int_digits = random() % 18;
+        const auto frac_digits = random() % 26;
+        for (std::size_t d = 0; d < int_digits; ++d)
+            cell += static_cast<char>('0' + random() % 10);
+        if (frac_digits > 0 || int_digits == 0) {
+            cell += '.';
+            for (std::size_t d = 0; d < std::max<std::size_t>(frac_digits, 1); ++d)
+                cell += static_cast<char>('0' + random() % 10);
+        }
+        cells.push_back(cell);
+    }
+    std::string bytes = "VALUE\n";
+    for (const std::string& cell : cells)
+        bytes += cell + "\n";
+    const ConvergenceTable t = parse_convergence_table(bytes, "t.grf", {Column::value});
+    ASSERT_EQ(t.row_count(), cells.size());
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+        double expected = 0;
+        std::from_chars(cells[row].data(), cells[row].data() + cells[row].size(), expected);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(t.number(Column::value, row)),
+                  std::bit_cast<std::uint64_t>(expected))
+            << cells[row];
+    }
 }
 
 TEST(ConvergenceTable, OnlyTheColumnsAskedForAreChecked) {
