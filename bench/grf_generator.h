@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace convdiag::bench {
+
+/// Returns the bytes of a GRF file shaped like the ones SCIA Engineer writes (nine
+/// columns, CR LF, u and fi rows interleaved) with `rows_per_entity` rows of each entity:
+/// increments of three iterations up to 100 %, then a refinement of the last increment.
+std::string make_grf(std::size_t rows_per_entity);
+
+/// Returns the path of a temporary file holding make_grf(rows_per_entity), written once
+/// per size and removed at exit.
+const std::string& grf_file(std::size_t rows_per_entity);
+
+} // namespace convdiag::bench
