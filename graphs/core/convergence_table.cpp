@@ -531,9 +531,13 @@ class TableParser {
             }
             if (!found) {
                 std::string listed;
-                for (std::size_t i = 0; i < names.size() && listed.size() < 200; ++i)
-                    listed += (i ? ", " : "") + printable(names[i]);
-                if (listed.size() >= 200)
+                std::size_t i = 0;
+                for (; i < names.size() && listed.size() < 200; ++i) {
+                    listed += i ? ", \"" : "\"";
+                    listed += printable(names[i]);
+                    listed += '"';
+                }
+                if (i < names.size())
                     listed += ", ...";
                 fail_line(header_line_, "the header has no column \"" +
                                             std::string(column_name(column)) +

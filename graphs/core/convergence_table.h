@@ -117,6 +117,13 @@ class ConvergenceTable {
 /// the header, numeric ones must hold finite numbers written with "." as decimal point, and
 /// text ones valid UTF-8. Every row must have as many fields as the header.
 ///
+/// Numbers: a cell of a numeric column must hold one finite double written with "." as
+/// decimal point, optionally in exponent notation, whatever the locale. Spaces and tabs
+/// around it and a leading '+' are allowed. "nan", "inf", values beyond the range of double
+/// (1e309, and 1e-400, which would silently become 0) and empty cells are errors: a
+/// convergence value that is not a finite number cannot be drawn, and SCIA Engineer
+/// never writes one.
+///
 /// A last line without a line break that is not complete yet (too few fields, an open
 /// quote, a numeric cell that does not parse, a cut UTF-8 character) is the one SCIA
 /// Engineer is still writing and is left out; a complete one is a row.

@@ -157,8 +157,8 @@ TEST(ConvergenceTable, FailuresNameTheFileAndWhere) {
     };
     const std::vector<Case> cases = {
         {"missing_column.grf", step_graph_columns,
-         "line 1: the header has no column \"STEP\" (its columns: NNC, ID, INCR, ITER, PAR, "
-         "PERCENT_FORCE, VALUE, NODE)"},
+         "line 1: the header has no column \"STEP\" (its columns: \"NNC\", \"ID\", \"INCR\", "
+         "\"ITER\", \"PAR\", \"PERCENT_FORCE\", \"VALUE\", \"NODE\")"},
         {"duplicate_column.grf", force_graph_columns,
          "line 1: the header names the column \"PAR\" twice (fields 1 and 5)"},
         {"too_few_fields.grf", force_graph_columns,
