@@ -568,6 +568,43 @@ class TableParser {
         }
     }
 
+    /// Checks and stores the cell of a column that was asked for; records the first fault.
+    void take_cell(std::size_t index, const Field& f, Fault& fault, std::string& scratch) {
+        const int action = action_[index];
+        const auto column = static_cast<Column>(action);
+        const std::string_view text = field_text(f, scratch);
+        if (is_numeric(column)) {
+            double value = 0;
+            const NumberFault nf = parse_number(text, value);
+            if (nf != NumberFault::none) {
+                fault = {FaultKind::not_number, index, number_fault_text(nf, text)};
+                return;
+            }
+            row_numbers_[action] = value;
+            return;
+        }
+        const std::size_t valid = valid_utf8_prefix(text);
+        if (valid != text.size()) {
+            fault = {FaultKind::bad_utf8, index,
+                     "the text is not valid UTF-8 (byte " +
+                         hex_byte(static_cast<unsigned char>(text[valid])) + " at byte " +
+                         std::to_string(valid + 1) + " of the cell)"};
+            return;
+        }
+        if (text.size() > max_text_size) {
+            fault = {FaultKind::too_long, index, "the cell is longer than 8 MiB"};
+            return;
+        }
+        ConvergenceTable::TextRef ref;
+        if (text.data() == scratch.data()) {
+            ref = ConvergenceTable::TextRef::make(t_.unquoted_.size(), text.size(), true);
+            t_.unquoted_.append(text);
+        } else {
+            ref = ConvergenceTable::TextRef::make(offset(text.data()), text.size(), false);
+        }
+        row_texts_[action] = ref;
+    }
+
     /// Parses one row at pos_. Returns false when it was an unfinished last line, which
     /// is left out and ends the table.
     bool parse_row() {
@@ -577,44 +614,10 @@ class TableParser {
         Fault fault;
         std::string scratch;
 
+        // Most fields are skipped or plain; keeping this check small lets it inline.
         auto on_field = [&](std::size_t index, const Field& f) {
-            if (index >= field_count_ || fault.kind != FaultKind::none)
-                return;
-            const int action = action_[index];
-            if (action < 0)
-                return;
-            const auto column = static_cast<Column>(action);
-            const std::string_view text = field_text(f, scratch);
-            if (is_numeric(column)) {
-                double value = 0;
-                const NumberFault nf = parse_number(text, value);
-                if (nf != NumberFault::none) {
-                    fault = {FaultKind::not_number, index, number_fault_text(nf, text)};
-                    return;
-                }
-                row_numbers_[action] = value;
-                return;
-            }
-            const std::size_t valid = valid_utf8_prefix(text);
-            if (valid != text.size()) {
-                fault = {FaultKind::bad_utf8, index,
-                         "the text is not valid UTF-8 (byte " +
-                             hex_byte(static_cast<unsigned char>(text[valid])) + " at byte " +
-                             std::to_string(valid + 1) + " of the cell)"};
-                return;
-            }
-            if (text.size() > max_text_size) {
-                fault = {FaultKind::too_long, index, "the cell is longer than 8 MiB"};
-                return;
-            }
-            ConvergenceTable::TextRef ref;
-            if (text.data() == scratch.data()) {
-                ref = ConvergenceTable::TextRef::make(t_.unquoted_.size(), text.size(), true);
-                t_.unquoted_.append(text);
-            } else {
-                ref = ConvergenceTable::TextRef::make(offset(text.data()), text.size(), false);
-            }
-            row_texts_[action] = ref;
+            if (index < field_count_ && action_[index] >= 0 && fault.kind == FaultKind::none)
+                take_cell(index, f, fault, scratch);
         };
 
         bool terminated = false, open_quote = false;
