@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/window_operations.h"
+#include "graphs/qt/graph_handlers.h"
 #include "results/core/result_tree.h"
 
 #include <QCloseEvent>
@@ -192,6 +193,10 @@ void MainWindow::connect_handlers() {
 
     connect(info_path_button, &QPushButton::clicked, this, [this] { plot_info_path(*this); });
     connect(disclaimer_button, &QPushButton::clicked, this, [this] { plot_disclaimer(*this); });
+    connect(graph_force_button, &QPushButton::clicked, this,
+            [this] { generate_graph_force_from_ui(*this); });
+    connect(graph_step_button, &QPushButton::clicked, this,
+            [this] { generate_graph_step_from_ui(*this); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
