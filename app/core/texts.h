@@ -46,6 +46,8 @@ inline constexpr std::string_view error_prefix = "An error occurred: ";
 inline constexpr std::string_view input_needed_title = "Input Needed";
 inline constexpr std::string_view info_path_title = "Path to the info folder";
 inline constexpr std::string_view disclaimer_title = "Disclaimer";
+inline constexpr std::string_view select_graph_file_first =
+    "Please select a file before generating the graph.";
 
 // Base TEMP path lookup.
 inline constexpr std::string_view registry_not_found_title = "Registry Key Not Found";
@@ -203,5 +205,29 @@ inline constexpr std::string_view log_help_explanation =
     "Further notes: ITER TOT = 87 — this number indicates the total count of iterations across "
     "all increments (in this case, 7 iterations in the first increment + 80 in the second "
     "increment).";
+
+// Figure windows: the title is followed by the window's number.
+inline constexpr std::string_view figure_window_title = "Figure ";
+inline constexpr std::string_view figure_home = "Home";
+inline constexpr std::string_view figure_home_tip = "Reset original view (h, r, Home)";
+inline constexpr std::string_view figure_back = "Back";
+inline constexpr std::string_view figure_back_tip = "Back to previous view (c, Left, Backspace)";
+inline constexpr std::string_view figure_forward = "Forward";
+inline constexpr std::string_view figure_forward_tip = "Forward to next view (v, Right)";
+inline constexpr std::string_view figure_pan = "Pan";
+inline constexpr std::string_view figure_pan_tip = "Left button pans, the wheel zooms (p)";
+inline constexpr std::string_view figure_zoom = "Zoom";
+inline constexpr std::string_view figure_zoom_tip = "Zoom to rectangle (o)";
+inline constexpr std::string_view figure_save = "Save";
+inline constexpr std::string_view figure_save_tip = "Save the figure (s, Ctrl+S)";
+inline constexpr std::string_view figure_grid = "Grid";
+inline constexpr std::string_view figure_save_dialog_title = "Choose a filename to save to";
+inline constexpr std::string_view figure_save_filters =
+    "Portable Network Graphics (*.png);;Scalable Vector Graphics (*.svg);;"
+    "Portable Document Format (*.pdf)";
+inline constexpr std::string_view figure_save_error_title = "Error saving file";
+inline constexpr std::string_view figure_save_unknown_format =
+    "Unknown file type: choose a name ending in .png, .svg or .pdf.";
+inline constexpr std::string_view figure_save_failed = "Could not write the file:\n";
 
 } // namespace convdiag::texts

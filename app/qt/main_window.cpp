@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/window_operations.h"
+#include "graphs/qt/graph_handlers.h"
 #include "logs/qt/log_files.h"
 #include "logs/qt/log_help_window.h"
 #include "logs/qt/reference_messages.h"
@@ -213,6 +214,10 @@ void MainWindow::connect_handlers() {
     connect(sm_log_help_button, &QPushButton::clicked, this, [this] { plot_sm_LOG_help(*this); });
     connect(release_note_button, &QPushButton::clicked, this,
             [this] { plot_release_note(*this); });
+    connect(graph_force_button, &QPushButton::clicked, this,
+            [this] { generate_graph_force_from_ui(*this); });
+    connect(graph_step_button, &QPushButton::clicked, this,
+            [this] { generate_graph_step_from_ui(*this); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

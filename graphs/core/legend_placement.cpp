@@ -1,0 +1,116 @@
+#include "graphs/core/legend_placement.h"
+
+#include <cmath>
+#include <limits>
+
+namespace convdiag {
+namespace {
+
+bool strictly_inside(const PixelBox& box, const PixelPoint& p) {
+    return box.left < p.x && p.x < box.right && box.top < p.y && p.y < box.bottom;
+}
+
+bool finite(const PixelPoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+/// Whether the segment from a to b touches the closed box (Liang-Barsky clipping).
+bool touches(const PixelBox& box, const PixelPoint& a, const PixelPoint& b) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1)
+                return false;
+            if (t > t0)
+                t0 = t;
+        } else {
+            if (t < t0)
+                return false;
+            if (t < t1)
+                t1 = t;
+        }
+    }
+    return true;
+}
+
+bool overlaps(const PixelBox& a, const PixelBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+/// The badness of `box`, counted only as far as `limit`: a candidate that already hides
+/// as much as the best one so far cannot win, so the rest of a large plot is skipped.
+std::size_t badness_up_to(const PixelBox& box, const PlotContent& content, std::size_t limit) {
+    std::size_t count = 0;
+    for (const std::vector<PixelPoint>& line : content.lines) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const PixelPoint& b = line[i];
+            if (strictly_inside(box, b))
+                ++count;
+            // A segment that stays strictly inside crosses no border; its vertices count.
+            if (i > 0) {
+                const PixelPoint& a = line[i - 1];
+                if (finite(a) && finite(b) && (a.x != b.x || a.y != b.y) &&
+                    !(strictly_inside(box, a) && strictly_inside(box, b)) && touches(box, a, b))
+                    ++count;
+            }
+            if (count >= limit)
+                return count;
+        }
+    }
+    for (const PixelBox& label : content.labels) {
+        if (overlaps(box, label) && ++count >= limit)
+            return count;
+    }
+    return count;
+}
+
+} // namespace
+
+PixelBox legend_box(LegendLocation location, const PixelBox& axes, double width, double height,
+                    double pad) {
+    // Where each location stands between the padded borders, in the order of the enum:
+    // across 0 at the left, 1 at the right; down 0 at the top, 1 at the bottom.
+    struct Anchor {
+        double across, down;
+    };
+    static constexpr Anchor anchors[] = {{1, 0},   {0, 0},   {0, 1},   {1, 1},   {1, 0.5},
+                                         {0, 0.5}, {1, 0.5}, {0.5, 1}, {0.5, 0}, {0.5, 0.5}};
+    const Anchor a = anchors[static_cast<std::size_t>(location)];
+    const double x = axes.left + pad + a.across * (axes.width() - 2 * pad - width);
+    const double y = axes.top + pad + a.down * (axes.height() - 2 * pad - height);
+    return {x, y, x + width, y + height};
+}
+
+std::size_t legend_badness(const PixelBox& box, const PlotContent& content) {
+    return badness_up_to(box, content, std::numeric_limits<std::size_t>::max());
+}
+
+LegendPlacement best_legend_placement(const PixelBox& axes, double width, double height, double pad,
+                                      const PlotContent& content) {
+    LegendPlacement best;
+    bool have_best = false;
+    for (LegendLocation location : legend_locations) {
+        const PixelBox box = legend_box(location, axes, width, height, pad);
+        const std::size_t limit =
+            have_best ? best.badness : std::numeric_limits<std::size_t>::max();
+        const std::size_t badness = badness_up_to(box, content, limit);
+        if (badness == 0)
+            return {location, box, 0};
+        if (!have_best || badness < best.badness) {
+            best = {location, box, badness};
+            have_best = true;
+        }
+    }
+    return best;
+}
+
+} // namespace convdiag

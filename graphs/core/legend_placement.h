@@ -1,0 +1,73 @@
+#pragma once
+
+// Where the legend of a figure hides least, decided on plain geometry in device pixels
+// (y grows downwards), so the rule is tested without drawing anything.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace convdiag {
+
+/// A point in device pixels.
+struct PixelPoint {
+    double x = 0, y = 0;
+};
+
+/// An axis-aligned box in device pixels, left <= right and top <= bottom.
+struct PixelBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+/// The places a legend may take inside the axes, in the order they are tried.
+enum class LegendLocation {
+    upper_right,
+    upper_left,
+    lower_left,
+    lower_right,
+    right,
+    center_left,
+    center_right,
+    lower_center,
+    upper_center,
+    center,
+};
+
+inline constexpr std::array<LegendLocation, 10> legend_locations = {
+    LegendLocation::upper_right,  LegendLocation::upper_left,   LegendLocation::lower_left,
+    LegendLocation::lower_right,  LegendLocation::right,        LegendLocation::center_left,
+    LegendLocation::center_right, LegendLocation::lower_center, LegendLocation::upper_center,
+    LegendLocation::center,
+};
+
+/// What a legend should keep clear of, in device pixels.
+struct PlotContent {
+    std::vector<std::vector<PixelPoint>> lines; ///< each series' vertices, in drawing order
+    std::vector<PixelBox> labels;               ///< the boxes of the point labels' texts
+};
+
+/// The chosen place of a legend.
+struct LegendPlacement {
+    LegendLocation location = LegendLocation::upper_right;
+    PixelBox box;
+    std::size_t badness = 0;
+};
+
+/// Returns the box of a legend of `width` by `height` pixels at `location`, kept `pad`
+/// pixels inside the border of `axes`. "right" and "center right" give the same box.
+PixelBox legend_box(LegendLocation location, const PixelBox& axes, double width, double height,
+                    double pad);
+
+/// Returns how much a legend at `box` would hide: the vertices strictly inside it, plus
+/// the line segments that cross its border, plus the label boxes that overlap it.
+std::size_t legend_badness(const PixelBox& box, const PlotContent& content);
+
+/// Returns the first location, in the order of `legend_locations`, whose box hides
+/// nothing; when every box hides something, the one that hides least (the first of equals).
+LegendPlacement best_legend_placement(const PixelBox& axes, double width, double height, double pad,
+                                      const PlotContent& content);
+
+} // namespace convdiag

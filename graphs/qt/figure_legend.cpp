@@ -1,0 +1,81 @@
+#include "graphs/qt/figure_legend.h"
+
+#include "app/qt/qt_text.h"
+#include "graphs/qt/figure_style.h"
+
+#include <cmath>
+
+namespace convdiag {
+namespace {
+
+double em(double px_per_pt) {
+    return figure_style::text_pt * px_per_pt;
+}
+
+} // namespace
+
+FigureLegend::FigureLegend(double px_per_pt) : px_per_pt_(px_per_pt) {
+    const int pad = qRound(figure_style::legend_border_pad * em(px_per_pt));
+    setMargins(QMargins(pad, pad, pad, pad));
+    setRowSpacing(qRound(figure_style::legend_row_spacing * em(px_per_pt)));
+    setFont(figure_style::font(figure_style::text_pt));
+    setTextColor(Qt::black);
+    setSelectableParts(spNone);
+}
+
+void FigureLegend::draw(QCPPainter* painter) {
+    QColor fill(Qt::white);
+    fill.setAlphaF(figure_style::legend_alpha);
+    const double line = 1.0 * px_per_pt_;
+    const double radius = figure_style::legend_corner_radius * em(px_per_pt_);
+    painter->setAntialiasing(true);
+    painter->setPen(QPen(figure_style::legend_edge, line));
+    painter->setBrush(fill);
+    painter->drawRoundedRect(QRectF(mOuterRect).adjusted(line / 2, line / 2, -line / 2, -line / 2),
+                             radius, radius);
+}
+
+LegendRow::LegendRow(QCPLegend* legend, const LegendEntry& entry, double px_per_pt)
+    : QCPAbstractLegendItem(legend), text_(from_utf8(entry.text)),
+      dashed_(entry.line == LineStyle::dashed), px_per_pt_(px_per_pt) {
+    if (entry.colour)
+        colour_ = QColor(entry.colour->r, entry.colour->g, entry.colour->b);
+    setMargins(QMargins(0, 0, 0, 0));
+    setSelectable(false);
+}
+
+QSize LegendRow::minimumOuterSizeHint() const {
+    const QFontMetrics metrics(mParentLegend->font(), mParentPlot);
+    const double handle =
+        (figure_style::legend_handle_length + figure_style::legend_handle_pad) * em(px_per_pt_);
+    return QSize(qCeil(handle) + metrics.horizontalAdvance(text_), metrics.height());
+}
+
+void LegendRow::draw(QCPPainter* painter) {
+    const QRectF area(mRect);
+    const double handle = figure_style::legend_handle_length * em(px_per_pt_);
+    const double y = area.center().y();
+    if (colour_.isValid()) {
+        painter->setAntialiasing(true);
+        QPen pen(colour_, figure_style::line_width_pt * px_per_pt_);
+        if (dashed_) {
+            pen.setDashPattern({figure_style::dash_on, figure_style::dash_off});
+            pen.setCapStyle(Qt::FlatCap);
+        }
+        painter->setPen(pen);
+        painter->drawLine(QLineF(area.left(), y, area.left() + handle, y));
+        painter->setPen(QPen(colour_, figure_style::marker_edge_pt * px_per_pt_));
+        painter->setBrush(colour_);
+        const double radius = figure_style::marker_size_pt * px_per_pt_ / 2;
+        painter->drawEllipse(QPointF(area.left() + handle / 2, y), radius, radius);
+    }
+    painter->setFont(mParentLegend->font());
+    painter->setPen(mParentLegend->textColor());
+    const double text_left =
+        area.left() +
+        (figure_style::legend_handle_length + figure_style::legend_handle_pad) * em(px_per_pt_);
+    painter->drawText(QRectF(text_left, area.top(), area.right() - text_left, area.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, text_);
+}
+
+} // namespace convdiag

@@ -1,0 +1,73 @@
+#pragma once
+
+// The look of a figure, in the units of a scientific plotting package's defaults: sizes in
+// points (1/72 inch), fractions of the figure, font sizes in points.
+
+#include <QColor>
+#include <QFont>
+#include <QPaintDevice>
+
+namespace convdiag::figure_style {
+
+/// Pixels per inch of the figure size: 10 by 6 inches give a 1000 by 600 plot.
+inline constexpr double figure_dpi = 100;
+
+/// Empty space beyond the data on each side, as a fraction of the data span.
+inline constexpr double data_margin = 0.05;
+
+// The axes' place in the figure, as fractions of its width and height.
+inline constexpr double axes_left = 0.125;
+inline constexpr double axes_right = 0.9;
+inline constexpr double axes_bottom = 0.11;
+inline constexpr double axes_top = 0.88;
+
+inline constexpr double line_width_pt = 1.5;
+// The usual "--" dash pattern, in multiples of the line width (as a pen's dashes are).
+inline constexpr double dash_on = 3.7;
+inline constexpr double dash_off = 1.6;
+inline constexpr double marker_size_pt = 6;
+inline constexpr double marker_edge_pt = 1;
+
+inline constexpr double text_pt = 10; ///< axis labels, tick labels, legend
+inline constexpr double title_pt = 12;
+inline constexpr double title_pad_pt = 6;
+inline constexpr double axis_line_pt = 0.8;
+inline constexpr double tick_length_pt = 3.5;
+inline constexpr double tick_pad_pt = 3.5;
+inline constexpr double label_pad_pt = 4;
+inline constexpr double grid_line_pt = 0.8;
+inline const QColor grid_colour{0xb0, 0xb0, 0xb0};
+
+// Legend sizes, in multiples of its font size.
+inline constexpr double legend_border_pad = 0.4;
+inline constexpr double legend_row_spacing = 0.5;
+inline constexpr double legend_handle_length = 2.0;
+inline constexpr double legend_handle_pad = 0.8;
+inline constexpr double legend_axes_pad = 0.5;
+inline constexpr double legend_corner_radius = 0.2;
+inline const QColor legend_edge{0xcc, 0xcc, 0xcc};
+inline constexpr float legend_alpha = 0.8f;
+
+// The arrow from a label to its point.
+inline const QColor arrow_colour{0x80, 0x80, 0x80};
+inline constexpr double arrow_text_pad_pt = 2;   ///< kept clear around the label's text
+inline constexpr double arrow_shrink_pt = 2;     ///< gap at each end
+inline constexpr double arrow_head_length = 0.4; ///< in multiples of the label's font size
+inline constexpr double arrow_head_width = 0.2;
+
+/// Returns the figure font (a sans-serif face that renders the same on every system that
+/// has it) at `points`.
+inline QFont font(double points) {
+    QFont f;
+    f.setFamilies({"DejaVu Sans", "Arial", "Helvetica"});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    return f;
+}
+
+/// Returns the pixels per point of `device` at its logical resolution.
+inline double pixels_per_point(const QPaintDevice& device) {
+    return device.logicalDpiY() / 72.0;
+}
+
+} // namespace convdiag::figure_style

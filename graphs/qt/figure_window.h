@@ -1,0 +1,115 @@
+#pragma once
+
+#include "graphs/core/figure.h"
+#include "graphs/core/legend_placement.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QCPAxisRect;
+class QCustomPlot;
+class QLabel;
+class QMouseEvent;
+
+namespace convdiag {
+
+class FigureCanvas;
+class FigureLegend;
+class PointLabelLayer;
+class SeriesCurve;
+
+/// The visible ranges of both axes.
+struct FigureView {
+    double x_lower = 0, x_upper = 1, y_lower = 0, y_upper = 1;
+    friend bool operator==(const FigureView&, const FigureView&) = default;
+};
+
+/// Returns the view that shows all points of `figure` with 5 % of the data span free on
+/// each side; a single value is widened by 5 % of itself, and no data at all shows 0 to 1.
+FigureView home_view(const FigureDescription& figure);
+
+/// An interactive window of its own for one figure: the plot with its toolbar (home, back,
+/// forward, pan, zoom to rectangle, save), the mouse position in data units, and the keys
+/// of a scientific plotting package's figure windows. It has no parent, is not modal and
+/// deletes itself when closed.
+class FigureWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit FigureWindow(const FigureDescription& figure);
+    ~FigureWindow() override;
+
+    QCustomPlot* plot() const;
+    const std::vector<SeriesCurve*>& curves() const { return curves_; }
+    const PointLabelLayer& labels() const { return *labels_; }
+    QString figure_title() const { return title_; }
+
+    /// Returns the legend's rows in order; notes included.
+    QStringList legend_texts() const;
+    /// Returns whether each legend row is a note (text only).
+    std::vector<bool> legend_notes() const;
+    bool legend_shown() const;
+    /// Returns where the legend went at the last drawing.
+    LegendLocation legend_location() const { return legend_location_; }
+
+    bool grid_shown() const;
+    FigureView view() const;
+    bool can_go_back() const { return history_index_ > 0; }
+    bool can_go_forward() const { return history_index_ + 1 < history_.size(); }
+    bool panning() const;
+    bool zooming() const;
+
+    /// Shows `view` and records it as the newest view, as a pan or zoom does.
+    void show_view(const FigureView& view);
+    void go_home();
+    void go_back();
+    void go_forward();
+    void toggle_grid();
+
+  private:
+    void build_plot(const FigureDescription& figure);
+    void build_toolbar();
+    void apply_view(const FigureView& view);
+    void record_view(bool from_wheel);
+    void place_legend();
+    void show_position(QMouseEvent* event);
+    void update_navigation();
+    void choose_file_and_save();
+
+    FigureCanvas* canvas_ = nullptr;
+    QCPAxisRect* axes_ = nullptr;
+    std::vector<SeriesCurve*> curves_;
+    PointLabelLayer* labels_ = nullptr;
+    FigureLegend* legend_ = nullptr;
+    QString title_;
+
+    std::vector<FigureView> history_;
+    std::size_t history_index_ = 0;
+    bool last_from_wheel_ = false;
+
+    LegendLocation legend_location_ = LegendLocation::upper_right;
+    QRect placed_for_axes_;
+    FigureView placed_for_view_{};
+    PlotContent content_; ///< reused between drawings
+
+    QAction* back_action_ = nullptr;
+    QAction* forward_action_ = nullptr;
+    QAction* pan_action_ = nullptr;
+    QAction* zoom_action_ = nullptr;
+    QAction* grid_action_ = nullptr;
+    QLabel* position_label_ = nullptr;
+};
+
+/// Opens `figure` in a new window of its own and returns it.
+FigureWindow* show_figure(const FigureDescription& figure);
+
+/// Writes the figure as shown to `path`, as PNG, SVG or PDF after its ending; a name
+/// without an ending gets ".png". Returns nothing, or why it failed.
+std::optional<QString> save_figure(FigureWindow& window, const QString& path);
+
+} // namespace convdiag

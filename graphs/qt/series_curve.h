@@ -1,0 +1,37 @@
+#pragma once
+
+#include "graphs/core/figure.h"
+#include "graphs/qt/stamp_grid.h"
+
+#include <QImage>
+#include <qcustomplot.h>
+
+#include <array>
+
+namespace convdiag {
+
+/// One part of the convergence series: a line through its points in the order given
+/// (a step or force that goes back draws back), with a filled circle at every point.
+/// Drawing stays fast at a hundred thousand points: vertices closer than half a pixel to
+/// the previous one add nothing to the line, and the marker is rendered once and stamped.
+class SeriesCurve : public QCPCurve {
+  public:
+    SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part);
+
+    /// Returns whether the line is dashed (the refinement of the last increment).
+    bool dashed() const { return dashed_; }
+
+  protected:
+    void drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const override;
+    void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
+                         const QCPScatterStyle& style) const override;
+
+  private:
+    bool dashed_;
+    // The marker at the four half-pixel phases, so stamped markers sit on the line.
+    mutable std::array<QImage, 4> markers_;
+    mutable qreal marker_ratio_ = 0;
+    mutable StampGrid stamps_;
+};
+
+} // namespace convdiag

@@ -1,0 +1,193 @@
+#include "app/qt/main_window.h"
+#include "graphs/qt/figure_window.h"
+#include "graphs/qt/graph_handlers.h"
+#include "graphs/qt/point_labels.h"
+#include "graphs/qt/series_curve.h"
+#include "tests/support/fake_platform.h"
+
+#include <QApplication>
+#include <QTest>
+#include <qcustomplot.h>
+
+using namespace convdiag;
+using Kind = FakePlatform::Kind;
+
+namespace {
+
+QString fixture(const char* name) {
+    return QString(CONVDIAG_SOURCE_DIR) + "/tests/graphs/data/" + name;
+}
+
+QList<FigureWindow*> figure_windows() {
+    QList<FigureWindow*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* figure = qobject_cast<FigureWindow*>(w))
+            found.push_back(figure);
+    return found;
+}
+
+void graph_kinds() {
+    QTest::addColumn<QString>("graph");
+    QTest::addRow("Graph #A") << "force";
+    QTest::addRow("Graph #B") << "step";
+}
+
+QPushButton* graph_button(MainWindow& w, const QString& graph) {
+    return graph == "force" ? w.graph_force_button : w.graph_step_button;
+}
+
+} // namespace
+
+class GraphHandlersTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() { qDeleteAll(figure_windows()); }
+
+    void an_empty_path_warns_and_opens_nothing_data() { graph_kinds(); }
+    void an_empty_path_warns_and_opens_nothing() {
+        QFETCH(QString, graph);
+        FakePlatform platform;
+        MainWindow w(platform);
+        QTest::mouseClick(graph_button(w, graph), Qt::LeftButton);
+        QCOMPARE(platform.shown.size(), size_t(1));
+        QCOMPARE(int(platform.shown[0].kind), int(Kind::warning));
+        QCOMPARE(platform.shown[0].title, QString("Input Needed"));
+        QCOMPARE(platform.shown[0].text,
+                 QString("Please select a file before generating the graph."));
+        QVERIFY(figure_windows().isEmpty());
+    }
+
+    void a_bad_file_shows_the_error_and_opens_nothing_data() {
+        QTest::addColumn<QString>("graph");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("mentions");
+        const QString good = fixture("qt_refinement.grf");
+        for (const char* graph : {"force", "step"}) {
+            QTest::addRow("%s, missing file", graph)
+                << graph << fixture("qt_no_such_file.grf") << "qt_no_such_file.grf";
+            QTest::addRow("%s, no VALUE column", graph)
+                << graph << fixture("qt_without_value.grf") << "VALUE";
+            // The path is used as typed: a trailing space names another file.
+            QTest::addRow("%s, trailing space", graph) << graph << good + " "
+                                                       << "qt_refinement.grf ";
+            QTest::addRow("%s, a folder", graph) << graph << fixture("") << "data";
+        }
+    }
+    void a_bad_file_shows_the_error_and_opens_nothing() {
+        QFETCH(QString, graph);
+        QFETCH(QString, path);
+        QFETCH(QString, mentions);
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.file_path_entry->setText(path);
+        QTest::mouseClick(graph_button(w, graph), Qt::LeftButton);
+        QCOMPARE(platform.shown.size(), size_t(1));
+        QCOMPARE(int(platform.shown[0].kind), int(Kind::error));
+        QCOMPARE(platform.shown[0].title, QString("Error"));
+        QVERIFY2(platform.shown[0].text.startsWith("An error occurred: "),
+                 qPrintable(platform.shown[0].text));
+        QVERIFY2(platform.shown[0].text.contains(mentions), qPrintable(platform.shown[0].text));
+        QVERIFY(figure_windows().isEmpty());
+    }
+
+    void every_click_opens_a_window_of_its_own_data() { graph_kinds(); }
+    void every_click_opens_a_window_of_its_own() {
+        QFETCH(QString, graph);
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.show();
+        w.file_path_entry->setText(fixture("qt_refinement.grf"));
+        QTest::mouseClick(graph_button(w, graph), Qt::LeftButton);
+        QTest::mouseClick(graph_button(w, graph), Qt::LeftButton);
+        QVERIFY(platform.shown.empty());
+
+        const QList<FigureWindow*> windows = figure_windows();
+        QCOMPARE(windows.size(), 2);
+        QVERIFY(windows[0] != windows[1]);
+        QVERIFY(windows[0]->windowTitle() != windows[1]->windowTitle());
+        for (FigureWindow* figure : windows) {
+            QVERIFY(figure->isVisible());
+            QVERIFY(figure->parent() == nullptr);
+            QVERIFY(figure->testAttribute(Qt::WA_DeleteOnClose));
+            QCOMPARE(figure->windowModality(), Qt::NonModal);
+            QCOMPARE(figure->plot()->size(), QSize(1000, 600));
+        }
+
+        // Closing one leaves the other and the main window working.
+        QPointer<FigureWindow> first = windows[0];
+        first->close();
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(figure_windows().size(), 1);
+        QVERIFY(w.isEnabled() && w.isVisible());
+        QTest::mouseClick(graph_button(w, graph), Qt::LeftButton);
+        QCOMPARE(figure_windows().size(), 2);
+    }
+
+    void graph_a_shows_its_description() {
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.current_scia_name = "BEM 012";
+        FigureWindow* figure = generate_graph_force(w, fixture("qt_refinement.grf"));
+        QVERIFY(figure);
+
+        QCOMPARE(figure->plot()->plottableCount(), 2);
+        const std::vector<SeriesCurve*>& curves = figure->curves();
+        QCOMPARE(curves[0]->pen().color(), QColor(0, 0, 255));
+        QCOMPARE(curves[1]->pen().color(), QColor(255, 0, 0));
+        QCOMPARE(curves[0]->pen().style(), Qt::SolidLine);
+        QCOMPARE(curves[1]->pen().style(), Qt::CustomDashLine);
+        QCOMPARE(curves[0]->scatterStyle().shape(), QCPScatterStyle::ssCircle);
+        QCOMPARE(curves[0]->data()->size(), 5);
+        QCOMPARE(curves[1]->data()->size(), 2);
+        // File order is kept: the refinement goes back from 30 to 25 and on to 27.5.
+        QCOMPARE(curves[1]->data()->at(0)->key, 25.0);
+        QCOMPARE(curves[1]->data()->at(1)->key, 27.5);
+
+        QCOMPARE(figure->legend_texts(),
+                 QStringList({"Initial increments", "Refinement of the last increment",
+                              "'Black numbers' = iterations within increment"}));
+        QCOMPARE(figure->legend_notes(), std::vector<bool>({false, false, true}));
+        QVERIFY(figure->legend_shown());
+        QCOMPARE(figure->plot()->xAxis->label(), QString("Percentage of the applied force [%]"));
+        QCOMPARE(figure->plot()->yAxis->label(), QString("Max. displacement u_total [m]"));
+        QCOMPARE(figure->figure_title(),
+                 QString("Project 1, combination \"BEM 012\", graph of u-values vs applied force"));
+        // One label per force level: 10, 20, 25, 27.5, 30.
+        QCOMPARE(figure->labels().texts(), QStringList({"2", "1", "1", "1", "2"}));
+        QVERIFY(figure->grid_shown());
+    }
+
+    void graph_b_reads_the_entries_as_they_stand_at_the_click() {
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.file_path_entry->setText(fixture("qt_refinement.grf"));
+        w.dropdown_graph_y_menu->setCurrentIndex(1);
+        w.project_number_entry->setText("3");
+        w.current_scia_name = "NC 101";
+        FigureWindow* first = generate_graph_step_from_ui(w);
+        QVERIFY(first);
+        QCOMPARE(first->figure_title(),
+                 QString("Project 3, combination \"NC 101\", graph of phi-values vs step"));
+        QCOMPARE(first->plot()->yAxis->label(), QString("Max. rotation phi [rad]"));
+        QCOMPARE(first->plot()->xAxis->label(),
+                 QString("Step number (cumulative iteration number)"));
+        QCOMPARE(first->labels().texts(), QStringList({"7\n0.1", "7\n0.1", "7\n0.2", "7\n0.3",
+                                                       "7\n0.3", "7\n0.2", "8\n0.3"}));
+        QCOMPARE(first->legend_texts().back(),
+                 QString("'Black numbers' = Node (top) & Load factor (bottom)"));
+
+        // After a reset the name is empty, and the open window keeps what it showed.
+        w.current_scia_name.clear();
+        w.dropdown_graph_y_menu->setCurrentIndex(0);
+        FigureWindow* second = generate_graph_step_from_ui(w);
+        QVERIFY(second);
+        QCOMPARE(second->figure_title(),
+                 QString("Project 3, combination \"\", graph of u-values vs step"));
+        QCOMPARE(first->figure_title(),
+                 QString("Project 3, combination \"NC 101\", graph of phi-values vs step"));
+    }
+};
+
+QTEST_MAIN(GraphHandlersTest)
+#include "graph_handlers_test.moc"
