@@ -1,0 +1,136 @@
+#include "app/core/error.h"
+#include "app/core/fs_text.h"
+#include "results/core/an_file.h"
+#include "results/core/registry.h"
+#include "results/core/result_tree.h"
+#include "tests/windows/scratch_key.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace convdiag {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::string utf16le_with_bom(std::u16string_view text) {
+    std::string bytes("\xFF\xFE", 2);
+    for (char16_t u : text) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>(u >> 8);
+    }
+    return bytes;
+}
+
+/// A SCIA Engineer TEMP tree under the Windows temp folder, in a user folder whose name
+/// holds letters outside every ANSI code page. The tree is made with wide names written
+/// out here, independently of the code under test; the tests then find and read it
+/// through UTF-8 text paths joined with backslashes, as the program does.
+class TempTreeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path temp = fs::temp_directory_path();
+        const std::wstring pid = std::to_wstring(GetCurrentProcessId());
+        root = temp / (L"convdiag " + pid + L" Ji\u0159\u00ed Nov\u00e1k");
+        fs::remove_all(root);
+        const fs::path project_path = root / L"Scia Temp $\u0159" / L"$001$064.EP_Model_1";
+        const fs::path analysis_path = project_path / L"NL Ji\u0159\u00ed $1";
+        fs::create_directories(project_path / L"Info");
+        fs::create_directories(analysis_path / L"$001$064.GRF folder");
+        write(project_path / L"Info" / L"$001$064.AN4000001",
+              utf16le_with_bom(
+                  u"header\r\n  NL Ji\u0159\u00ed $1 \r\n\r\nid\r\n BEM 012 \u2013 \u0159 \r\n"));
+        write(analysis_path / L"$001$064.LOG", "log");
+        write(project_path / L"$001$064.sm_log", "sm_log");
+        for (const wchar_t* name :
+             {L"$001$064.grf4000002", L"$001$064.GRF4000001", L"$001$064.GRF1000009",
+              L"$001$064.LOG", L"$002$064.GRF4000003"})
+            write(analysis_path / name, "Step;u\n");
+
+        base = join_path(
+            join_path(from_fs_path(temp),
+                      "convdiag " + std::to_string(GetCurrentProcessId()) + " Jiří Novák"),
+            "Scia Temp $ř");
+        project = project_folder(base, "1");
+        analysis = join_path(project, "NL Jiří $1");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    static void write(const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+        ASSERT_TRUE(out.good()) << "cannot write " << from_fs_path(path);
+    }
+
+    std::filesystem::path root;
+    std::string base;
+    std::string project;
+    std::string analysis;
+};
+
+TEST_F(TempTreeTest, AnFileInANonAsciiFolderIsReadThroughItsTextPath) {
+    const auto lines = read_utf16_lines(an_file_path(base, "1", "4000001"));
+    EXPECT_EQ(an_folder_name(lines), "NL Jiří $1");
+    EXPECT_EQ(an_analysis_name(lines), "BEM 012 – ř");
+    EXPECT_EQ(join_path(project, *an_folder_name(lines)), analysis);
+}
+
+TEST_F(TempTreeTest, ExistenceChecksSeeFoldersAndFilesWithDollarsSpacesAndAccents) {
+    for (const std::string& path : {info_folder(base, "1"), analysis, log_file_path(analysis),
+                                    sm_log_file_path(parent_path(analysis))})
+        EXPECT_TRUE(std::filesystem::exists(to_fs_path(path))) << path;
+    EXPECT_FALSE(std::filesystem::exists(to_fs_path(info_folder(base, "2"))));
+    // The same letters in another normalisation form are another name.
+    EXPECT_FALSE(
+        std::filesystem::exists(to_fs_path(join_path(project, "NL Jir\xCC\x8Ci\xCC\x81 $1"))));
+}
+
+TEST_F(TempTreeTest, GraphFilesAreListedByNameAndSortedByCharacterCodes) {
+    std::vector<std::string> grf;
+    for (const auto& entry : std::filesystem::directory_iterator(to_fs_path(analysis))) {
+        const std::string name = from_fs_path(entry.path().filename());
+        if (is_grf_name(name))
+            grf.push_back(name);
+    }
+    std::sort(grf.begin(), grf.end());
+    std::vector<std::string> in_root;
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        in_root.push_back(from_fs_path(entry.path().filename()));
+    EXPECT_THAT(in_root, ElementsAre("Scia Temp $ř"));
+    // Upper case before lower case whatever the ids; a folder with a matching name is
+    // listed too, as the name is all that is looked at.
+    EXPECT_THAT(grf, ElementsAre("$001$064.GRF folder", "$001$064.GRF1000009",
+                                 "$001$064.GRF4000001", "$001$064.grf4000002"));
+    EXPECT_EQ(grf_analysis_id("$001$064.grf4000002"), "4000002");
+}
+
+TEST_F(TempTreeTest, FailuresNameThePathInUtf8) {
+    const std::string missing = join_path(analysis, "$001$064.GRF4000009");
+    EXPECT_THAT([&] { read_file_bytes(missing); },
+                ::testing::ThrowsMessage<Error>(HasSubstr(missing)));
+    EXPECT_THAT([&] { read_file_bytes(analysis); },
+                ::testing::ThrowsMessage<Error>(HasSubstr(analysis + ": is a folder")));
+}
+
+TEST_F(TempTreeTest, BasePathFromTheRegistryLeadsToTheAnalysisFolder) {
+    testing::ScratchKey key(registry_key_for_version(version_from_entry("24.00")));
+    if (!key.owned())
+        GTEST_SKIP() << "SCIA Engineer 24.0 keys exist on this machine; not touching them";
+    ASSERT_TRUE(key.set_string(registry_value_name, REG_EXPAND_SZ, to_wide(base)));
+
+    const RegistryRead read =
+        read_current_user_string(registry_key_for_version("24.0"), registry_value_name);
+    ASSERT_EQ(read.outcome, RegistryRead::Outcome::value) << read.text;
+    EXPECT_EQ(read.text, base);
+    const auto lines = read_utf16_lines(an_file_path(read.text, "1", "4000001"));
+    EXPECT_TRUE(std::filesystem::is_directory(
+        to_fs_path(join_path(project_folder(read.text, "1"), *an_folder_name(lines)))));
+}
+
+} // namespace
+} // namespace convdiag
