@@ -76,7 +76,7 @@ std::optional<std::string> open_with_default_application(const std::string& path
     const INT_PTR code = reinterpret_cast<INT_PTR>(result);
     if (code > 32)
         return std::nullopt;
-    return "cannot open " + from_fs_path(absolute) + ": " + shell_error_text(code);
+    return "the shell could not open " + from_fs_path(absolute) + ": " + shell_error_text(code);
 }
 
 } // namespace convdiag

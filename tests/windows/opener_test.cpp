@@ -18,7 +18,7 @@ TEST(Opener, MissingFileIsRefusedWithTheAbsolutePathAndTheReason) {
     const std::string absolute = from_fs_path(std::filesystem::absolute(to_fs_path(name)));
     ASSERT_NE(absolute, name);
     EXPECT_THAT(open_with_default_application(name),
-                Optional(HasSubstr("cannot open " + absolute + ": ")));
+                Optional(HasSubstr("the shell could not open " + absolute + ": ")));
     EXPECT_THAT(open_with_default_application(name), Optional(HasSubstr("not found")));
 }
 

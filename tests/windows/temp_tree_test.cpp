@@ -1,5 +1,6 @@
 #include "app/core/error.h"
 #include "app/core/fs_text.h"
+#include "graphs/core/convergence_table.h"
 #include "results/core/an_file.h"
 #include "results/core/registry.h"
 #include "results/core/result_tree.h"
@@ -50,7 +51,7 @@ class TempTreeTest : public ::testing::Test {
         for (const wchar_t* name :
              {L"$001$064.grf4000002", L"$001$064.GRF4000001", L"$001$064.GRF1000009",
               L"$001$064.LOG", L"$002$064.GRF4000003"})
-            write(analysis_path / name, "Step;u\n");
+            write(analysis_path / name, "PAR;VALUE\r\n");
 
         base = join_path(
             join_path(from_fs_path(temp),
@@ -115,6 +116,26 @@ TEST_F(TempTreeTest, FailuresNameThePathInUtf8) {
                 ::testing::ThrowsMessage<Error>(HasSubstr(missing)));
     EXPECT_THAT([&] { read_file_bytes(analysis); },
                 ::testing::ThrowsMessage<Error>(HasSubstr(analysis + ": is a folder")));
+}
+
+TEST_F(TempTreeTest, FileHeldWithoutSharingByItsWriterIsAnErrorNamingIt) {
+    // SCIA Engineer may hold a file open while it computes. Windows then refuses every
+    // other open: the reader must report it, not crash or read nothing.
+    const std::string grf = join_path(analysis, "$001$064.GRF4000001");
+    const std::string an = an_file_path(base, "1", "4000001");
+    for (const std::string& path : {grf, an}) {
+        const HANDLE held = CreateFileW(to_wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE) << path;
+        const auto refused =
+            ::testing::ThrowsMessage<Error>(HasSubstr(path + ": cannot be opened for reading"));
+        if (path == grf)
+            EXPECT_THAT([&] { read_convergence_table(path, force_graph_columns); }, refused);
+        else
+            EXPECT_THAT([&] { read_utf16_lines(path); }, refused);
+        CloseHandle(held);
+    }
+    EXPECT_EQ(read_convergence_table(grf, {Column::par}).row_count(), 0u);
 }
 
 TEST_F(TempTreeTest, BasePathFromTheRegistryLeadsToTheAnalysisFolder) {

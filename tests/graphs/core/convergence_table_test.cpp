@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace convdiag {
 namespace {
@@ -227,6 +229,10 @@ TEST(ConvergenceTable, UnreadablePathsAreErrorsNamingThePath) {
 }
 
 TEST(ConvergenceTable, UnreadableFileIsAnError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "permissions(none) only sets the read-only attribute on Windows; the owner "
+                    "can still read the file";
+#else
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() /
         ("convdiag_unreadable_" + std::to_string(::getpid()) + ".grf");
@@ -249,6 +255,7 @@ TEST(ConvergenceTable, UnreadableFileIsAnError) {
             ::testing::ExitedWithCode(0), "");
     }
     std::filesystem::remove(path);
+#endif
 }
 
 TEST(ConvergenceTable, UnfinishedLastLineIsLeftOut) {
