@@ -55,12 +55,12 @@ std::string shell_error_text(INT_PTR code) {
 
 std::optional<std::string> open_with_default_application(const std::string& path_utf8) {
     // to_fs_path holds the path in UTF-16 on Windows; absolute() resolves it against the
-    // current folder with GetFullPathNameW, which also turns '/' into '\'.
-    const std::filesystem::path given = to_fs_path(path_utf8);
+    // current folder with GetFullPathNameW, which also turns '/' into '\'. The shell is
+    // never handed a path whose meaning would depend on where it looks next.
     std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    const std::filesystem::path absolute = std::filesystem::absolute(to_fs_path(path_utf8), ec);
     if (ec)
-        absolute = given;
+        return "the absolute form of " + path_utf8 + " could not be found: " + ec.message();
 
     // Shell extensions that open a file type may be COM objects, so the shell wants COM
     // on the calling thread. Qt has already initialised it on the UI thread (S_FALSE

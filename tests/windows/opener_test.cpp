@@ -22,5 +22,10 @@ TEST(Opener, MissingFileIsRefusedWithTheAbsolutePathAndTheReason) {
     EXPECT_THAT(open_with_default_application(name), Optional(HasSubstr("not found")));
 }
 
+TEST(Opener, PathWithoutAnAbsoluteFormIsNotHandedToTheShell) {
+    EXPECT_THAT(open_with_default_application(""),
+                Optional(HasSubstr("the absolute form of  could not be found: ")));
+}
+
 } // namespace
 } // namespace convdiag
