@@ -63,12 +63,12 @@ class TempTree {
 
     /// The full path of a relative one, joined with the platform's separator.
     std::string path(std::string_view relative) const {
-        return from_fs_path(root_ / to_fs_path(relative));
+        return from_fs_path(full(relative));
     }
 
     /// Writes a file (making its folders) and returns its full path.
     std::string file(std::string_view relative, std::string_view bytes = {}) const {
-        const std::filesystem::path p = root_ / to_fs_path(relative);
+        const std::filesystem::path p = full(relative);
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -83,12 +83,18 @@ class TempTree {
 
     /// Makes a folder and returns its full path.
     std::string folder(std::string_view relative) const {
-        const std::filesystem::path p = root_ / to_fs_path(relative);
+        const std::filesystem::path p = full(relative);
         std::filesystem::create_directories(p);
         return from_fs_path(p);
     }
 
   private:
+    /// The relative path's '/' become the platform's separator, as the code under test
+    /// joins with it.
+    std::filesystem::path full(std::string_view relative) const {
+        return (root_ / to_fs_path(relative)).make_preferred();
+    }
+
     std::filesystem::path root_;
 };
 
