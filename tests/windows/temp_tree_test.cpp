@@ -2,6 +2,9 @@
 #include "app/core/fs_text.h"
 #include "graphs/core/convergence_table.h"
 #include "results/core/an_file.h"
+#include "results/core/analysis_files.h"
+#include "results/core/analysis_scan.h"
+#include "results/core/folder_listing.h"
 #include "results/core/registry.h"
 #include "results/core/result_tree.h"
 #include "tests/windows/scratch_key.h"
@@ -84,30 +87,38 @@ TEST_F(TempTreeTest, AnFileInANonAsciiFolderIsReadThroughItsTextPath) {
 TEST_F(TempTreeTest, ExistenceChecksSeeFoldersAndFilesWithDollarsSpacesAndAccents) {
     for (const std::string& path : {info_folder(base, "1"), analysis, log_file_path(analysis),
                                     sm_log_file_path(parent_path(analysis))})
-        EXPECT_TRUE(std::filesystem::exists(to_fs_path(path))) << path;
-    EXPECT_FALSE(std::filesystem::exists(to_fs_path(info_folder(base, "2"))));
+        EXPECT_TRUE(path_exists(path)) << path;
+    EXPECT_FALSE(path_exists(info_folder(base, "2")));
     // The same letters in another normalisation form are another name.
-    EXPECT_FALSE(
-        std::filesystem::exists(to_fs_path(join_path(project, "NL Jir\xCC\x8Ci\xCC\x81 $1"))));
+    EXPECT_FALSE(path_exists(join_path(project, "NL Jir\xCC\x8Ci\xCC\x81 $1")));
 }
 
-TEST_F(TempTreeTest, GraphFilesAreListedByNameAndSortedByCharacterCodes) {
-    std::vector<std::string> grf;
-    for (const auto& entry : std::filesystem::directory_iterator(to_fs_path(analysis))) {
-        const std::string name = from_fs_path(entry.path().filename());
-        if (is_grf_name(name))
-            grf.push_back(name);
-    }
-    std::sort(grf.begin(), grf.end());
-    std::vector<std::string> in_root;
-    for (const auto& entry : std::filesystem::directory_iterator(root))
-        in_root.push_back(from_fs_path(entry.path().filename()));
-    EXPECT_THAT(in_root, ElementsAre("Scia Temp $ř"));
+TEST_F(TempTreeTest, ListingsGiveTheNamesInUtf8) {
+    EXPECT_THAT(folder_entry_names(from_fs_path(root)), ElementsAre("Scia Temp $ř"));
     // Upper case before lower case whatever the ids; a folder with a matching name is
     // listed too, as the name is all that is looked at.
-    EXPECT_THAT(grf, ElementsAre("$001$064.GRF folder", "$001$064.GRF1000009",
-                                 "$001$064.GRF4000001", "$001$064.grf4000002"));
-    EXPECT_EQ(grf_analysis_id("$001$064.grf4000002"), "4000002");
+    EXPECT_THAT(grf_names_in(analysis), ElementsAre("$001$064.GRF folder", "$001$064.GRF1000009",
+                                                    "$001$064.GRF4000001", "$001$064.grf4000002"));
+}
+
+TEST_F(TempTreeTest, ScanAndLookUpWalkTheTreeWithBackslashes) {
+    std::vector<std::string> trace;
+    const AnalysisScan scan =
+        scan_analyses({"26.0", "1", base, "Nonlinear stability - initial state"},
+                      [&](const std::string& line) { trace.push_back(line); });
+    ASSERT_FALSE(scan.error) << *scan.error;
+    EXPECT_THAT(scan.values, ::testing::Optional(ElementsAre("NL Jiří $1")));
+    EXPECT_THAT(trace, ::testing::Contains("Info folder path: " + info_folder(base, "1")));
+    EXPECT_THAT(trace, ::testing::Contains("Reading file: " + an_file_path(base, "1", "4000001")));
+
+    const AnalysisFiles found = locate_analysis_files(base, "1", "NL Jiří $1");
+    ASSERT_FALSE(found.error) << *found.error;
+    EXPECT_EQ(found.folder, analysis);
+    EXPECT_EQ(found.log_path, analysis + "\\$001$064.LOG");
+    EXPECT_EQ(found.sm_log_path, project + "\\$001$064.sm_log");
+    EXPECT_EQ(found.grf_names.size(), 4u);
+    EXPECT_EQ(scia_analysis_name(analysis, "$001$064.GRF4000001"), "BEM 012 – ř");
+    EXPECT_EQ(scia_analysis_name(analysis, "$001$064.grf4000002"), "");
 }
 
 TEST_F(TempTreeTest, FailuresNameThePathInUtf8) {
@@ -138,7 +149,7 @@ TEST_F(TempTreeTest, FileHeldWithoutSharingByItsWriterIsAnErrorNamingIt) {
     EXPECT_EQ(read_convergence_table(grf, {Column::par}).row_count(), 0u);
 }
 
-TEST_F(TempTreeTest, BasePathFromTheRegistryLeadsToTheAnalysisFolder) {
+TEST_F(TempTreeTest, BasePathFromTheRegistryLeadsToTheAnalysisName) {
     testing::ScratchKey key(registry_key_for_version(version_from_entry("24.00")));
     if (!key.owned())
         GTEST_SKIP() << "SCIA Engineer 24.0 keys exist on this machine; not touching them";
@@ -148,9 +159,13 @@ TEST_F(TempTreeTest, BasePathFromTheRegistryLeadsToTheAnalysisFolder) {
         read_current_user_string(registry_key_for_version("24.0"), registry_value_name);
     ASSERT_EQ(read.outcome, RegistryRead::Outcome::value) << read.text;
     EXPECT_EQ(read.text, base);
-    const auto lines = read_utf16_lines(an_file_path(read.text, "1", "4000001"));
-    EXPECT_TRUE(std::filesystem::is_directory(
-        to_fs_path(join_path(project_folder(read.text, "1"), *an_folder_name(lines)))));
+    const AnalysisScan scan =
+        scan_analyses({"24.00", "1", read.text, "Nonlinear stability - initial state"},
+                      [](const std::string&) {});
+    ASSERT_THAT(scan.values, ::testing::Optional(ElementsAre("NL Jiří $1")));
+    const AnalysisFiles found = locate_analysis_files(read.text, "1", scan.values->front());
+    ASSERT_THAT(found.grf_names, ::testing::Contains("$001$064.GRF4000001"));
+    EXPECT_EQ(scia_analysis_name(*found.folder, "$001$064.GRF4000001"), "BEM 012 – ř");
 }
 
 } // namespace
