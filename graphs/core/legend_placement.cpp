@@ -1,5 +1,6 @@
 #include "graphs/core/legend_placement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,7 +59,11 @@ std::size_t badness_up_to(const PixelBox& box, const PlotContent& content, std::
             // A segment that stays strictly inside crosses no border; its vertices count.
             if (i > 0) {
                 const PixelPoint& a = line[i - 1];
-                if (finite(a) && finite(b) && (a.x != b.x || a.y != b.y) &&
+                // Most segments are far shorter than the box: their own bounds reject them
+                // before any clipping.
+                if (std::max(a.x, b.x) >= box.left && std::min(a.x, b.x) <= box.right &&
+                    std::max(a.y, b.y) >= box.top && std::min(a.y, b.y) <= box.bottom &&
+                    finite(a) && finite(b) && (a.x != b.x || a.y != b.y) &&
                     !(strictly_inside(box, a) && strictly_inside(box, b)) && touches(box, a, b))
                     ++count;
             }

@@ -2,6 +2,7 @@
 
 #include "app/core/texts.h"
 #include "app/qt/qt_text.h"
+#include "graphs/qt/axis_map.h"
 #include "graphs/qt/axis_ticker.h"
 #include "graphs/qt/figure_legend.h"
 #include "graphs/qt/figure_style.h"
@@ -408,8 +409,8 @@ void FigureWindow::place_legend() {
 
     const QSize size = legend_->minimumOuterSizeHint();
     const QRectF area(axes);
-    QCPAxis* x_axis = canvas_->xAxis;
-    QCPAxis* y_axis = canvas_->yAxis;
+    const AxisMap x_axis(*canvas_->xAxis);
+    const AxisMap y_axis(*canvas_->yAxis);
     content_.lines.resize(curves_.size());
     for (std::size_t i = 0; i < curves_.size(); ++i) {
         std::vector<PixelPoint>& line = content_.lines[i];
@@ -417,7 +418,7 @@ void FigureWindow::place_legend() {
         const QSharedPointer<QCPCurveDataContainer> points = curves_[i]->data();
         line.reserve(static_cast<std::size_t>(points->size()));
         for (auto it = points->constBegin(); it != points->constEnd(); ++it)
-            line.push_back({x_axis->coordToPixel(it->key), y_axis->coordToPixel(it->value)});
+            line.push_back({x_axis(it->key), y_axis(it->value)});
     }
     content_.labels.clear();
     labels_->text_boxes(area, content_.labels);

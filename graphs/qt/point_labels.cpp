@@ -1,6 +1,7 @@
 #include "graphs/qt/point_labels.h"
 
 #include "app/qt/qt_text.h"
+#include "graphs/qt/axis_map.h"
 #include "graphs/qt/figure_style.h"
 
 #include <QFontMetricsF>
@@ -172,8 +173,8 @@ QRect PointLabelLayer::clipRect() const {
 void PointLabelLayer::draw(QCPPainter* painter) {
     if (labels_.empty())
         return;
-    QCPAxis* x_axis = axes_->axis(QCPAxis::atBottom);
-    QCPAxis* y_axis = axes_->axis(QCPAxis::atLeft);
+    const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
+    const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
     const QRectF view = QRectF(axes_->rect());
     // Only labels whose drawing can reach into the axes are looked at further.
     const QRectF reach = view.adjusted(-largest_bounds_.right(), -largest_bounds_.bottom(),
@@ -182,7 +183,7 @@ void PointLabelLayer::draw(QCPPainter* painter) {
     if (!can_stamp(*painter)) {
         painter->setRenderHint(QPainter::TextAntialiasing);
         for (const Placed& label : labels_) {
-            const QPointF at(x_axis->coordToPixel(label.x), y_axis->coordToPixel(label.y));
+            const QPointF at(x_axis(label.x), y_axis(label.y));
             if (reach.contains(at) && view.intersects(looks_[label.look].bounds.translated(at)))
                 paint_look(*painter, looks_[label.look], at);
         }
@@ -197,7 +198,7 @@ void PointLabelLayer::draw(QCPPainter* painter) {
     painter->resetTransform();
     stamps_.reset(view.translated(shift).toAlignedRect());
     for (const Placed& label : labels_) {
-        const QPointF at(x_axis->coordToPixel(label.x), y_axis->coordToPixel(label.y));
+        const QPointF at(x_axis(label.x), y_axis(label.y));
         if (!reach.contains(at))
             continue;
         Look& look = looks_[label.look];
@@ -216,10 +217,10 @@ void PointLabelLayer::draw(QCPPainter* painter) {
 }
 
 void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out) const {
-    QCPAxis* x_axis = axes_->axis(QCPAxis::atBottom);
-    QCPAxis* y_axis = axes_->axis(QCPAxis::atLeft);
+    const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
+    const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
     for (const Placed& label : labels_) {
-        const QPointF at(x_axis->coordToPixel(label.x), y_axis->coordToPixel(label.y));
+        const QPointF at(x_axis(label.x), y_axis(label.y));
         const QRectF box = looks_[label.look].text_box.translated(at);
         if (box.intersects(area))
             out.push_back({box.left(), box.top(), box.right(), box.bottom()});

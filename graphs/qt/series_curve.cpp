@@ -4,6 +4,7 @@
 #include "graphs/qt/figure_style.h"
 
 #include <cmath>
+#include <limits>
 
 namespace convdiag {
 
@@ -15,7 +16,7 @@ SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& par
     setSelectable(QCP::stNone);
 
     QPen pen(colour, figure_style::line_width_pt * px_per_pt);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setJoinStyle(Qt::BevelJoin);
     if (dashed_) {
         pen.setDashPattern({figure_style::dash_on, figure_style::dash_off});
         pen.setCapStyle(Qt::FlatCap);
@@ -38,18 +39,72 @@ SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& par
 }
 
 void SeriesCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {
+    // Three or more consecutive vertices in one pixel column draw a vertical stroke from
+    // their lowest to their highest; those two, taken in the order that continues the
+    // line, draw the same. A hundred thousand points become about two per column.
     QVector<QPointF> kept;
-    kept.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QPointF& p = lines[i];
-        if (!kept.isEmpty() && i + 1 < lines.size()) {
-            const QPointF& last = kept.back();
-            if (std::abs(p.x() - last.x()) < 0.5 && std::abs(p.y() - last.y()) < 0.5)
-                continue; // NaN (a gap) compares false and is kept
+    kept.reserve(std::min<qsizetype>(lines.size(), 4096));
+    auto flush = [&](qsizetype first, qsizetype end) {
+        if (end - first < 3) {
+            for (qsizetype i = first; i < end; ++i)
+                kept.push_back(lines[i]);
+            return;
         }
-        kept.push_back(p);
+        QPointF low = lines[first], high = lines[first];
+        for (qsizetype i = first + 1; i < end; ++i) {
+            if (lines[i].y() < low.y())
+                low = lines[i];
+            if (lines[i].y() > high.y())
+                high = lines[i];
+        }
+        const double from = kept.isEmpty() ? lines[first].y() : kept.back().y();
+        if (std::abs(from - low.y()) <= std::abs(from - high.y()))
+            kept << low << high;
+        else
+            kept << high << low;
+    };
+    auto column = [&](qsizetype i) {
+        // A gap (NaN) is a run of its own.
+        const QPointF& p = lines[i];
+        return std::isnan(p.x()) || std::isnan(p.y()) ? std::numeric_limits<double>::quiet_NaN()
+                                                      : std::floor(p.x());
+    };
+    qsizetype first = 0;
+    double first_column = lines.isEmpty() ? 0 : column(0);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const double c = column(i);
+        if (c != first_column || std::isnan(c)) {
+            flush(first, i);
+            first = i;
+            first_column = c;
+        }
     }
-    QCPCurve::drawCurveLine(painter, kept);
+    if (!lines.isEmpty())
+        flush(first, lines.size());
+    // The rasterizer fills one long stroke that crosses itself many times far more slowly
+    // than the same stroke in short pieces; the dashes run on from piece to piece.
+    constexpr qsizetype long_line = 256, piece = 16;
+    if (kept.size() <= long_line) {
+        QCPCurve::drawCurveLine(painter, kept);
+        return;
+    }
+    QPen pen = painter->pen();
+    const bool dashed = pen.style() != Qt::SolidLine;
+    const double width = std::max(1.0, pen.widthF());
+    double offset = pen.dashOffset();
+    for (qsizetype start = 0; start + 1 < kept.size(); start += piece) {
+        const QVector<QPointF> part = kept.mid(start, std::min(piece + 1, kept.size() - start));
+        if (dashed) {
+            pen.setDashOffset(offset);
+            painter->setPen(pen);
+            for (qsizetype i = 1; i < part.size(); ++i) {
+                const double step = QLineF(part[i - 1], part[i]).length();
+                if (std::isfinite(step))
+                    offset += step / width;
+            }
+        }
+        QCPCurve::drawCurveLine(painter, part);
+    }
 }
 
 void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
@@ -81,7 +136,7 @@ void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& p
         marker_ratio_ = ratio;
     }
 
-    // Device positions, rounded to half pixels: the phase picks the marker image.
+    // Positions rounded to half pixels: the phase picks the marker image.
     const QPointF shift(painter->transform().dx(), painter->transform().dy());
     painter->save();
     painter->resetTransform();
@@ -95,7 +150,8 @@ void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& p
         const int x = static_cast<int>(std::floor(hx / 2));
         const int y = static_cast<int>(std::floor(hy / 2));
         const int phase = static_cast<int>(hx - 2.0 * x) | (static_cast<int>(hy - 2.0 * y) << 1);
-        if (stamps_.claim(x, y, static_cast<std::uint32_t>(phase)))
+        // One marker per pixel: another within half a pixel of it would look the same.
+        if (stamps_.claim(x, y, 0))
             painter->drawImage(QPoint(x - half, y - half),
                                markers_[static_cast<std::size_t>(phase)]);
     }

@@ -12,8 +12,9 @@ namespace convdiag {
 
 /// One part of the convergence series: a line through its points in the order given
 /// (a step or force that goes back draws back), with a filled circle at every point.
-/// Drawing stays fast at a hundred thousand points: vertices closer than half a pixel to
-/// the previous one add nothing to the line, and the marker is rendered once and stamped.
+/// Drawing stays fast at a hundred thousand points: a run of vertices within one pixel
+/// column is drawn as its lowest and highest vertex, long lines in short pieces, and the
+/// marker is rendered once and stamped, once per pixel.
 class SeriesCurve : public QCPCurve {
   public:
     SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part);

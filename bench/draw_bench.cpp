@@ -1,0 +1,149 @@
+// Drawing Graph #A and Graph #B in a 1000 by 600 figure window, offscreen: opening a
+// window, drawing every layer into a new image, and the repaint after a pan.
+
+#include "graphs/core/graphs.h"
+#include "graphs/qt/figure_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <qcustomplot.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace convdiag;
+
+namespace {
+
+QTemporaryDir* files = nullptr;
+
+/// Writes (once) a GRF table with `rows` rows per entity, as a long analysis leaves it:
+/// increments of 1 to 8 iterations (4 on average) up to 90 % of the force, the values
+/// wavering from iteration to iteration, then the refinement of the last increment
+/// (60 rows going back and forth between 85 and 90 %). The node of the maximum changes
+/// now and then.
+std::string grf_with_rows(int rows) {
+    static std::map<int, std::string> written;
+    if (auto found = written.find(rows); found != written.end())
+        return found->second;
+    const std::string path = files->filePath(QString("rows_%1.grf").arg(rows)).toStdString();
+    std::string text = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\n";
+    text.reserve(static_cast<std::size_t>(rows) * 90);
+    const int initial = rows - std::min(60, rows / 10);
+    const int increments = std::max(1, initial / 4);
+    int id = 0, increment = 1, iter = 0;
+    for (int row = 0; row < rows; ++row) {
+        double force;
+        if (row < initial) {
+            // About four iterations per increment, from 1 to 8.
+            const int target = 1 + (increment * 7) % 8;
+            if (++iter > target) {
+                iter = 1;
+                ++increment;
+            }
+            force = 90.0 * std::min(increment, increments) / increments;
+        } else {
+            iter = 1 + (row - initial) % 20;
+            force = 85 + 2.5 * ((row - initial) / 20 % 3);
+        }
+        const double u = 0.004 * force / 100 * (1 + 0.02 * std::sin(row * 0.1)) + 1e-6 * iter;
+        const int node = 1187 + (row / 5000) % 3;
+        for (const char* par : {"u", "fi"}) {
+            text += "1;" + std::to_string(++id) + ';' + std::to_string(row + 1) + ';' +
+                    std::to_string(increment) + ';' + std::to_string(iter) + ';' + par + ';' +
+                    std::to_string(force) + ';' + std::to_string(par[0] == 'u' ? u : u / 10) +
+                    ';' + std::to_string(par[0] == 'u' ? node : 312) + '\n';
+        }
+    }
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) < 0)
+        std::abort();
+    return written[rows] = path;
+}
+
+FigureDescription describe(bool step_graph, int rows) {
+    const std::string path = grf_with_rows(rows);
+    return step_graph ? generate_step_figure(path, "u", "1", "BEM 012")
+                      : generate_force_figure(path, "u", "1", "BEM 012");
+}
+
+struct OpenWindow {
+    std::unique_ptr<FigureWindow> window;
+    explicit OpenWindow(const FigureDescription& figure) : window(new FigureWindow(figure)) {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        window->plot()->replot(QCustomPlot::rpImmediateRefresh);
+    }
+};
+
+/// Opening: the window is built from its description, shown and drawn once.
+void open_window(benchmark::State& state, bool step_graph) {
+    const FigureDescription figure = describe(step_graph, int(state.range(0)));
+    for (auto _ : state) {
+        OpenWindow open(figure);
+        QApplication::processEvents();
+        state.PauseTiming();
+        open.window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["labels"] = double(figure.labels.size());
+}
+
+/// Drawing every layer into a new 1000 by 600 image.
+void draw_image(benchmark::State& state, bool step_graph) {
+    const FigureDescription figure = describe(step_graph, int(state.range(0)));
+    OpenWindow open(figure);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(open.window->plot()->toPixmap(1000, 600));
+    state.counters["labels"] = double(figure.labels.size());
+}
+
+/// The repaint after a pan by a tenth of the axes, the whole data in view: the layout,
+/// the legend's place, every layer and the widget.
+void repaint_after_pan(benchmark::State& state, bool step_graph) {
+    const FigureDescription figure = describe(step_graph, int(state.range(0)));
+    OpenWindow open(figure);
+    QCustomPlot* plot = open.window->plot();
+    double shift = 0.1 * plot->xAxis->range().size();
+    for (auto _ : state) {
+        plot->xAxis->moveRange(shift);
+        shift = -shift;
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    state.counters["labels"] = double(figure.labels.size());
+}
+
+void BM_open_graph_a(benchmark::State& state) { open_window(state, false); }
+void BM_open_graph_b(benchmark::State& state) { open_window(state, true); }
+void BM_draw_image_graph_a(benchmark::State& state) { draw_image(state, false); }
+void BM_draw_image_graph_b(benchmark::State& state) { draw_image(state, true); }
+void BM_repaint_after_pan_graph_a(benchmark::State& state) { repaint_after_pan(state, false); }
+void BM_repaint_after_pan_graph_b(benchmark::State& state) { repaint_after_pan(state, true); }
+
+BENCHMARK(BM_open_graph_a)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_graph_b)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_draw_image_graph_a)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_draw_image_graph_b)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_repaint_after_pan_graph_a)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_repaint_after_pan_graph_b)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Drawing needs a GUI application; without a display the offscreen platform serves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    files = &dir;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
