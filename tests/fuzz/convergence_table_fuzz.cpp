@@ -8,9 +8,11 @@
 //   without a line break;
 // - when the whole file reads, every prefix of it past the header's line break reads too
 //   (the last, unfinished line is left out or, when complete, kept) and its rows that end
-//   with a line break are exactly the whole file's first rows; the one exception is a
-//   prefix that ends inside a quoted field holding a line break, which may be reported as
-//   an unterminated quote;
+//   with a line break are exactly the whole file's first rows. The one exception is a
+//   prefix whose unfinished last row holds a line break inside a quoted field: the reader
+//   takes only a row on the last physical line as unfinished, since a quote opened by
+//   mistake earlier in the file, swallowing the rows after it, looks the same; it reports
+//   such a prefix as an error rather than lose rows without a word;
 // - reading the bytes from a file gives the same table or the same error as reading them
 //   from memory.
 
@@ -98,7 +100,7 @@ struct Shape {
     bool header_terminated = false;
     std::size_t terminated_rows = 0;     ///< non-blank records after the header with a line break
     bool unterminated_row = false;       ///< a non-blank last record without one
-    bool quote_break_at_end = false;     ///< that record ends in an open quote holding a line break
+    bool quote_break_at_end = false;     ///< that record holds a line break inside quotes
 };
 
 Shape shape_of(std::string_view bytes) {
@@ -115,7 +117,7 @@ Shape shape_of(std::string_view bytes) {
             ++s.terminated_rows;
         } else {
             s.unterminated_row = true;
-            s.quote_break_at_end = r.open_quote && r.break_in_quote;
+            s.quote_break_at_end = r.break_in_quote;
         }
     }
     return s;
