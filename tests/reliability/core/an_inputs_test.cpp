@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnCase{"an_three_non_blank_lines.AN", {}, "NL_0001", std::nullopt},
         // The folder line is taken as written and joined as text; the tool only reads, so
         // a path that leaves the project folder reads what is there or reports it missing.
-        AnCase{"an_dotdot_folder.AN", {}, "../../outside", "BEM 012"},
+        AnCase{"an_dotdot_folder.AN", {}, "../outside", "BEM 012"},
         AnCase{"an_absolute_folder.AN", {}, "/etc", "BEM 012"}),
     [](const ::testing::TestParamInfo<AnCase>& test) {
         std::string name = test.param.fixture;
@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(AnInputs, FolderLinesAreJoinedAsTextNeverResolved) {
-    EXPECT_EQ(join_path(project_folder("/T", "1", '/'), "../../outside", '/'),
-              "/T/$001$064.EP_Model_1/../../outside");
+    EXPECT_EQ(join_path(project_folder("/T", "1", '/'), "../outside", '/'),
+              "/T/$001$064.EP_Model_1/../outside");
     // An absolute folder line stays below the project folder: it is never taken alone.
     EXPECT_EQ(join_path(project_folder("/T", "1", '/'), "/etc", '/'), "/T/$001$064.EP_Model_1//etc");
     EXPECT_EQ(join_path(project_folder("C:\\T", "1", '\\'), "C:\\Windows", '\\'),
