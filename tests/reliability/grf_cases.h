@@ -41,8 +41,8 @@ inline const std::array<GrfCase, 19> grf_cases{{
     // STEP is written STEPS: Graph #A does not use it.
     {"grf_missing_column",
      regular_force,
-     {"line 1: the header has no column \"STEP\" (its columns: NNC, ID, STEPS, INCR, ITER, PAR, "
-      "PERCENT_FORCE, VALUE, NODE)"}},
+     {"line 1: the header has no column \"STEP\" (its columns: \"NNC\", \"ID\", \"STEPS\", \"INCR\", "
+      "\"ITER\", \"PAR\", \"PERCENT_FORCE\", \"VALUE\", \"NODE\")"}},
     {"grf_duplicate_column",
      {"line 1: the header names the column \"VALUE\" twice (fields 8 and 10)"},
      {"line 1: the header names the column \"VALUE\" twice (fields 8 and 10)"}},
