@@ -623,10 +623,12 @@ class TableParser {
         bool terminated = false, open_quote = false;
         const std::size_t fields = read_record(on_field, terminated, open_quote);
 
-        if (open_quote)
-            fault = {FaultKind::open_quote, 0, ""};
-        else if (fields > field_count_)
+        // More fields than the header is final: appending cannot take one away, so it
+        // outranks an open quote that alone would mean a line still being written.
+        if (fields > field_count_)
             fault = {FaultKind::too_many_fields, 0, ""};
+        else if (open_quote)
+            fault = {FaultKind::open_quote, 0, ""};
         else if (fields < field_count_)
             fault = {FaultKind::too_few_fields, 0, ""};
 

@@ -36,7 +36,11 @@ std::string read_file_bytes(std::string_view path_utf8) {
 }
 
 std::vector<std::string> read_utf16_lines(std::string_view path_utf8) {
-    return split_lines(decode_utf16(read_file_bytes(path_utf8), path_utf8));
+    return utf16_lines(read_file_bytes(path_utf8), path_utf8);
+}
+
+std::vector<std::string> utf16_lines(std::string_view bytes, std::string_view source) {
+    return split_lines(decode_utf16(bytes, source));
 }
 
 std::optional<std::string> an_folder_name(const std::vector<std::string>& lines) {

@@ -14,6 +14,10 @@ std::string read_file_bytes(std::string_view path_utf8);
 /// Reads a UTF-16 text file (an AN file) and returns its lines as UTF-8.
 std::vector<std::string> read_utf16_lines(std::string_view path_utf8);
 
+/// Returns the lines of UTF-16 bytes as UTF-8, as read_utf16_lines does for a file's
+/// bytes; `source` names the file in error descriptions.
+std::vector<std::string> utf16_lines(std::string_view bytes, std::string_view source);
+
 /// Returns the analysis folder an AN file names: its 2nd physical line, trimmed; nothing
 /// when there is no 2nd line or it is blank.
 std::optional<std::string> an_folder_name(const std::vector<std::string>& lines);

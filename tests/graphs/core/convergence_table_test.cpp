@@ -294,6 +294,7 @@ TEST(ConvergenceTable, OnlyAnUnfinishedLastLineIsForgiven) {
         {"u;2;N2\r", 2, ""},  // a lone CR ends a line too
         {"  ", 1, ""},        // blank
         {"u;2;N2;", 0, "line 3: expected 3 fields as in the header (line 1), found 4"},
+        {"u;2;N2;\"x", 0, "line 3: expected 3 fields as in the header (line 1), found 4"},
         {"u;2;\"N\nx", 0, "line 3: a quoted field opened in this row is not closed"},
         {"u;2\nu;3;N3\n", 0, "line 3: expected 3 fields as in the header (line 1), found 2"},
         {"u;x;N2\nu;3;N3", 0, "line 3, column \"VALUE\": \"x\" is not a number"},

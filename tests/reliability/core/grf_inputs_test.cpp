@@ -1,0 +1,145 @@
+// Damaged and unusual GRF files through the whole core request, file to figure
+// description, for both graphs. The committed cases are in grf_cases.h; the cases that
+// need a file system state (a 10 MB line, a file replaced between requests, a folder, no
+// permission) are made here. The handler level of the same cases is in
+// tests/reliability/qt/.
+
+#include "app/core/error.h"
+#include "app/core/fs_text.h"
+#include "graphs/core/graphs.h"
+#include "tests/reliability/grf_cases.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace convdiag {
+namespace {
+
+using reliability::GraphOutcome;
+using reliability::GrfCase;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+enum class Graph { force, step };
+
+FigureDescription request(Graph graph, const std::string& path) {
+    return graph == Graph::force ? generate_force_figure(path, "u", "1", "BEM 012")
+                                 : generate_step_figure(path, "u", "1", "BEM 012");
+}
+
+void expect_outcome(Graph graph, const std::string& path, const GraphOutcome& expected) {
+    SCOPED_TRACE(graph == Graph::force ? "Graph #A" : "Graph #B");
+    if (expected.error) {
+        EXPECT_THAT([&] { request(graph, path); }, ThrowsMessage<Error>(StrEq(path + ": " + expected.error)));
+        return;
+    }
+    const FigureDescription figure = request(graph, path);
+    int points = 0;
+    for (const SeriesPart& part : figure.parts)
+        points += static_cast<int>(part.x.size());
+    EXPECT_EQ(static_cast<int>(figure.parts.size()), expected.parts);
+    EXPECT_EQ(points, expected.points);
+    EXPECT_EQ(static_cast<int>(figure.labels.size()), expected.labels);
+    // The note is always there, after the parts.
+    ASSERT_EQ(figure.legend.size(), figure.parts.size() + 1);
+    EXPECT_FALSE(figure.legend.back().colour.has_value());
+}
+
+class GrfInputs : public ::testing::TestWithParam<GrfCase> {};
+
+TEST_P(GrfInputs, EndInTheGraphOrAClearError) {
+    const GrfCase& c = GetParam();
+    const std::string path = reliability::reliability_fixture(std::string(c.name) + ".grf");
+    expect_outcome(Graph::force, path, c.force);
+    expect_outcome(Graph::step, path, c.step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, GrfInputs, ::testing::ValuesIn(reliability::grf_cases),
+                         [](const ::testing::TestParamInfo<GrfCase>& test) { return std::string(test.param.name); });
+
+TEST(GrfInputs, QuotedFieldKeepsItsSemicolonAndLineBreak) {
+    const FigureDescription figure =
+        request(Graph::step, reliability::reliability_fixture("grf_quoted_field.grf"));
+    ASSERT_EQ(figure.labels.size(), 4u);
+    EXPECT_EQ(figure.labels[2].text, "12;\r\n\"A\"\n1.0");
+}
+
+/// A folder of its own per test, for the cases that need a file system state.
+class GrfFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("convdiag-reliability-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::permissions(dir / "unreadable.grf", std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path path = dir / name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return from_fs_path(path);
+    }
+    static std::string fixture_bytes(const std::string& name) {
+        std::ifstream in(reliability::reliability_fixture(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(GrfFiles, TenMegabyteLine) {
+    // One row whose NODE cell is 10 MB long: Graph #A does not read NODE; Graph #B refuses
+    // a cell that long by name instead of drawing a label nobody can read.
+    std::string bytes = fixture_bytes("grf_valid.grf");
+    const std::size_t at = bytes.find(";0.00250;12\r\n") + 9;
+    bytes.insert(at, std::string(10'000'000, '7'));
+    const std::string path = write("long_line.grf", bytes);
+    expect_outcome(Graph::force, path, reliability::regular_force);
+    expect_outcome(Graph::step, path, {"line 6, column \"NODE\": the cell is longer than 8 MiB"});
+}
+
+TEST_F(GrfFiles, FileShrinksOrIsReplacedBetweenRequests) {
+    // Nothing is cached: every request reads the file as it is at that moment.
+    const std::string valid = fixture_bytes("grf_valid.grf");
+    const std::string path = write("moving.grf", valid);
+    expect_outcome(Graph::force, path, reliability::regular_force);
+
+    write("moving.grf", valid.substr(0, valid.find("4000001;5;")));
+    expect_outcome(Graph::force, path, {nullptr, 1, 2, 1});
+    expect_outcome(Graph::step, path, {nullptr, 1, 2, 2});
+
+    write("moving.grf", fixture_bytes("grf_nan.grf"));
+    expect_outcome(Graph::step, path, {"line 6, column \"VALUE\": \"nan\" is not a finite number"});
+
+    write("moving.grf", "");
+    expect_outcome(Graph::force, path, {"the file is empty; expected a header line naming the columns"});
+
+    std::filesystem::remove(dir / "moving.grf");
+    expect_outcome(Graph::step, path, {"the file does not exist"});
+}
+
+TEST_F(GrfFiles, FolderWhereAFileWasExpected) {
+    std::filesystem::create_directory(dir / "$001$064.GRF4000001");
+    const std::string path = from_fs_path(dir / "$001$064.GRF4000001");
+    expect_outcome(Graph::force, path, {"is a folder, expected a convergence table file"});
+    expect_outcome(Graph::step, path, {"is a folder, expected a convergence table file"});
+}
+
+TEST_F(GrfFiles, FileWithoutReadPermission) {
+    const std::string path = write("unreadable.grf", fixture_bytes("grf_valid.grf"));
+    std::filesystem::permissions(dir / "unreadable.grf", std::filesystem::perms::none);
+    if (std::ifstream(dir / "unreadable.grf").good())
+        GTEST_SKIP() << "this user reads files without read permission (root): the case cannot be made here";
+    expect_outcome(Graph::force, path, {"cannot be opened for reading (Permission denied)"});
+    expect_outcome(Graph::step, path, {"cannot be opened for reading (Permission denied)"});
+}
+
+} // namespace
+} // namespace convdiag
