@@ -33,6 +33,11 @@ class ColumnSet {
     }
     constexpr bool contains(Column c) const { return (bits_ & bit(c)) != 0; }
     constexpr bool empty() const { return bits_ == 0; }
+    /// Returns the columns of both sets.
+    friend constexpr ColumnSet operator|(ColumnSet a, ColumnSet b) {
+        a.bits_ |= b.bits_;
+        return a;
+    }
 
   private:
     static constexpr std::uint8_t bit(Column c) {
