@@ -15,22 +15,17 @@ namespace convdiag {
 
 namespace {
 
-/// Returns the size of the file at `path`; throws Error, worded as
-/// read_convergence_table's, when it is missing, a folder or cannot be accessed.
-std::uintmax_t followed_file_size(const std::string& path) {
-    const std::filesystem::path fs_path = to_fs_path(path);
+/// Throws Error, worded as read_convergence_table's, when `path` is missing, a folder or
+/// cannot be accessed.
+void check_followed_file(const std::string& path) {
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(fs_path, ec);
+    const std::filesystem::file_status status = std::filesystem::status(to_fs_path(path), ec);
     if (status.type() == std::filesystem::file_type::not_found)
         throw Error(path + ": the file does not exist");
     if (ec)
         throw Error(path + ": cannot be accessed (" + ec.message() + ")");
     if (std::filesystem::is_directory(status))
         throw Error(path + ": is a folder, expected a convergence table file");
-    const std::uintmax_t size = std::filesystem::file_size(fs_path, ec);
-    if (ec)
-        throw Error(path + ": cannot be accessed (" + ec.message() + ")");
-    return size;
 }
 
 /// Reads `count` bytes from the start of the stream, fewer if the file is shorter.
@@ -80,18 +75,26 @@ FollowRead FollowReader::read() {
     // The identity is taken before the bytes: if the file is replaced in between, the
     // next read sees a new identity and starts again, never the other way round.
     const std::optional<FileIdentity> identity = file_identity(path_);
-    const std::uintmax_t size = followed_file_size(path_);
+    check_followed_file(path_);
     if (!table_)
         return restart(identity);
     if (identity && identity_ && *identity != *identity_)
-        return restart(identity);
-    const std::string_view known = table_->bytes();
-    if (size < known.size())
         return restart(identity);
 
     std::ifstream in(to_fs_path(path_), std::ios::binary);
     if (!in)
         throw Error(path_ + ": cannot be opened for reading (" + std::strerror(errno) + ")");
+    // The size of the open file, not of its directory entry: Windows updates the entry
+    // lazily while another program writes the file.
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(0);
+    if (end < 0 || !in)
+        throw Error(path_ + ": could not be read");
+    const auto size = static_cast<std::size_t>(end);
+    const std::string_view known = table_->bytes();
+    if (size < known.size())
+        return restart(identity);
     const std::size_t consumed = table_->consumed_bytes();
     const std::size_t lead_size = std::min(consumed, lead_bytes);
     if (read_lead(in, lead_size) != known.substr(0, lead_size))
@@ -103,8 +106,7 @@ FollowRead FollowReader::read() {
         return FollowRead::unchanged;
     }
 
-    const std::string more =
-        read_from(in, consumed, static_cast<std::size_t>(size) - consumed, path_);
+    const std::string more = read_from(in, consumed, size - consumed, path_);
     // A file cut back between the size check and the read is a rewrite, not an append.
     if (consumed + more.size() < known.size())
         return restart(identity);
