@@ -9,7 +9,7 @@ namespace convdiag {
 std::optional<FileIdentity> file_identity(std::string_view path) {
     // SCIA Engineer keeps the file open for writing: share everything, ask for no access
     // beyond the attributes.
-    const HANDLE handle = CreateFileW(to_fs_path(path).c_str(), 0,
+    const HANDLE handle = CreateFileW(to_fs_path(path).c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
