@@ -15,10 +15,9 @@ namespace {
 /// description is computed before any window exists, so a failure opens nothing.
 FigureWindow* generate_graph(MainWindow& window, const QString& file_path, GraphKind graph) {
     try {
-        return show_followable_figure({to_utf8(file_path), graph,
-                                       to_utf8(window.dropdown_graph_y_menu->currentText()),
-                                       to_utf8(window.project_number_entry->text()),
-                                       to_utf8(window.current_scia_name)});
+        return show_followable_figure(
+            {to_utf8(file_path), graph, to_utf8(window.dropdown_graph_y_menu->currentText()),
+             to_utf8(window.project_number_entry->text()), to_utf8(window.current_scia_name)});
     } catch (const std::exception& e) {
         window.platform.show_error(from_utf8(texts::error_title),
                                    from_utf8(texts::error_prefix) + QString::fromUtf8(e.what()));
