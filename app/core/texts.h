@@ -221,6 +221,9 @@ inline constexpr std::string_view figure_zoom_tip = "Zoom to rectangle (o)";
 inline constexpr std::string_view figure_save = "Save";
 inline constexpr std::string_view figure_save_tip = "Save the figure (s, Ctrl+S)";
 inline constexpr std::string_view figure_grid = "Grid";
+inline constexpr std::string_view figure_follow = "Follow file";
+inline constexpr std::string_view figure_follow_tip =
+    "Read the file again as the analysis writes it and redraw, keeping the view";
 inline constexpr std::string_view figure_save_dialog_title = "Choose a filename to save to";
 inline constexpr std::string_view figure_save_filters =
     "Portable Network Graphics (*.png);;Scalable Vector Graphics (*.svg);;"

@@ -317,6 +317,24 @@ class TableParser {
         return table;
     }
 
+    static void resume(ConvergenceTable& table, std::string_view more, std::string_view source) {
+        if (!table.header_complete_) {
+            std::string bytes = table.bytes_.substr(0, table.consumed_);
+            bytes.append(more);
+            table = run(std::move(bytes), source, table.columns_);
+            return;
+        }
+        drop_unconsumed(table);
+        try {
+            table.bytes_.append(more);
+            TableParser parser(table, source, table.columns_);
+            parser.parse_more();
+        } catch (...) {
+            drop_unconsumed(table);
+            throw;
+        }
+    }
+
     TableParser(ConvergenceTable& table, std::string_view source, ColumnSet required)
         : t_(table), source_(source), required_(required), data_(table.bytes_.data()),
           end_(data_ + table.bytes_.size()) {
@@ -337,6 +355,52 @@ class TableParser {
             fail_file("the file holds only blank lines; expected a header line naming the columns");
         parse_header();
         reserve_rows();
+        parse_rows();
+    }
+
+    /// Parses the rows after the table's consumed bytes, with the header it already read.
+    void parse_more() {
+        if (t_.bytes_.size() > max_offset)
+            fail_file("is too large to read (" + std::to_string(t_.bytes_.size()) + " bytes)");
+        action_ = t_.field_columns_;
+        field_count_ = action_.size();
+        header_line_ = t_.header_line_;
+        line_ = t_.consumed_line_;
+        pos_ = data_ + t_.consumed_;
+        // A CR that ended the bytes read before may have been the first half of a CR LF.
+        if (t_.consumed_ > 0 && data_[t_.consumed_ - 1] == '\r' && pos_ < end_ && *pos_ == '\n') {
+            ++pos_;
+            commit();
+        }
+        // No reserve_rows() here: reserving exactly what a small append needs would
+        // reallocate the columns on every read; push_back grows them geometrically.
+        parse_rows();
+    }
+
+  private:
+    /// Returns the table to the rows that end before its consumed bytes.
+    static void drop_unconsumed(ConvergenceTable& t) {
+        for (std::size_t c = 0; c < column_count; ++c) {
+            if (t.numbers_[c].size() > t.consumed_rows_)
+                t.numbers_[c].resize(t.consumed_rows_);
+            if (t.texts_[c].size() > t.consumed_rows_)
+                t.texts_[c].resize(t.consumed_rows_);
+        }
+        t.rows_ = t.consumed_rows_;
+        t.unquoted_.resize(t.consumed_unquoted_);
+        t.bytes_.resize(t.consumed_);
+        t.last_row_unterminated_ = false;
+    }
+
+    /// Marks everything up to pos_ as read for good: a later continuation starts here.
+    void commit() {
+        t_.consumed_ = offset(pos_);
+        t_.consumed_line_ = line_;
+        t_.consumed_rows_ = t_.rows_;
+        t_.consumed_unquoted_ = t_.unquoted_.size();
+    }
+
+    void parse_rows() {
         while (pos_ < end_) {
             if (skip_blank_line())
                 continue;
@@ -345,7 +409,6 @@ class TableParser {
         }
     }
 
-  private:
     struct Field {
         const char* begin; ///< raw bytes, quotes included
         const char* end;
@@ -390,7 +453,7 @@ class TableParser {
             return false;
         pos_ = p;
         take_line_break();
-        t_.consumed_ = offset(pos_);
+        commit();
         return true;
     }
 
@@ -509,9 +572,6 @@ class TableParser {
             fail_line(
                 header_line_,
                 "a quoted field opened on this line is not closed before the end of the file");
-        if (terminated)
-            t_.consumed_ = offset(pos_);
-
         field_count_ = names.size();
         action_.assign(field_count_, -1);
         for (std::size_t c = 0; c < column_count; ++c) {
@@ -544,6 +604,12 @@ class TableParser {
                                             "\" (its columns: " + listed + ")");
             }
             action_[*found] = static_cast<int>(c);
+        }
+        t_.header_line_ = header_line_;
+        t_.field_columns_ = action_;
+        if (terminated) {
+            t_.header_complete_ = true;
+            commit();
         }
     }
 
@@ -650,7 +716,7 @@ class TableParser {
         }
         ++t_.rows_;
         if (terminated)
-            t_.consumed_ = offset(pos_);
+            commit();
         else
             t_.last_row_unterminated_ = true;
         return true;
@@ -712,6 +778,11 @@ class TableParser {
 ConvergenceTable parse_convergence_table(std::string bytes, std::string_view source,
                                          ColumnSet required) {
     return TableParser::run(std::move(bytes), source, required);
+}
+
+void continue_convergence_table(ConvergenceTable& table, std::string_view more,
+                                std::string_view source) {
+    TableParser::resume(table, more, source);
 }
 
 ConvergenceTable read_convergence_table(std::string_view path, ColumnSet required) {

@@ -33,6 +33,11 @@ class ColumnSet {
     }
     constexpr bool contains(Column c) const { return (bits_ & bit(c)) != 0; }
     constexpr bool empty() const { return bits_ == 0; }
+    /// Returns the columns of both sets.
+    friend constexpr ColumnSet operator|(ColumnSet a, ColumnSet b) {
+        a.bits_ |= b.bits_;
+        return a;
+    }
 
   private:
     static constexpr std::uint8_t bit(Column c) {
@@ -81,6 +86,9 @@ class ConvergenceTable {
     /// Returns the heap bytes the table holds (buffer and columns), for memory budgets.
     std::size_t memory_bytes() const;
 
+    /// Returns the file's bytes the table was parsed from, valid while the table lives.
+    std::string_view bytes() const { return bytes_; }
+
   private:
     friend class TableParser;
 
@@ -106,6 +114,14 @@ class ConvergenceTable {
     std::size_t rows_ = 0;
     std::size_t consumed_ = 0;
     bool last_row_unterminated_ = false;
+
+    // What continue_convergence_table needs to parse on from consumed_ without the header.
+    bool header_complete_ = false;   ///< the header line ended with a line break
+    std::vector<int> field_columns_; ///< per header field: the column it holds, or -1
+    std::size_t header_line_ = 1;
+    std::size_t consumed_line_ = 1;      ///< line number at consumed_
+    std::size_t consumed_rows_ = 0;      ///< rows that end before consumed_
+    std::size_t consumed_unquoted_ = 0;  ///< size of unquoted_ after those rows
 };
 
 /// Reads a convergence table from a file. `path` is UTF-8; every error names it.
@@ -137,5 +153,16 @@ ConvergenceTable read_convergence_table(std::string_view path, ColumnSet require
 /// `source` names the file in error descriptions.
 ConvergenceTable parse_convergence_table(std::string bytes, std::string_view source,
                                          ColumnSet required);
+
+/// Parses on into `table` as the file grows. `more` is the file's bytes from
+/// table.consumed_bytes() to its end as it is now. The rows after consumed_bytes() (at most
+/// an unterminated last row) are dropped and read again together with `more`, so `table`
+/// becomes what parse_convergence_table makes of the whole file while only the new bytes
+/// are parsed. A header that had no line break yet is parsed again with the rest.
+///
+/// Throws Error as parse_convergence_table does, with the file's line numbers; `table` then
+/// holds the rows before consumed_bytes() and can be continued again.
+void continue_convergence_table(ConvergenceTable& table, std::string_view more,
+                                std::string_view source);
 
 } // namespace convdiag

@@ -17,9 +17,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -143,6 +145,7 @@ FigureWindow::FigureWindow(const FigureDescription& figure) : QMainWindow(nullpt
     setCentralWidget(canvas_);
     build_plot(figure);
     build_toolbar();
+    build_status_lines();
 
     const FigureView home = home_view(figure);
     history_ = {home};
@@ -190,13 +193,8 @@ void FigureWindow::build_plot(const FigureDescription& figure) {
     plot->xAxis->setLabel(from_utf8(figure.x_label));
     plot->yAxis->setLabel(from_utf8(figure.y_label));
 
-    for (const SeriesPart& part : figure.parts)
-        curves_.push_back(new SeriesCurve(plot->xAxis, plot->yAxis, part));
-
     // Labels stand above the lines and below the frame and legend.
     plot->addLayer("labels", plot->layer("main"), QCustomPlot::limAbove);
-    labels_ = new PointLabelLayer(axes_, figure.labels);
-    labels_->setLayer("labels");
 
     auto* title = new QCPItemText(plot);
     title->setLayer("axes");
@@ -219,9 +217,7 @@ void FigureWindow::build_plot(const FigureDescription& figure) {
     inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
     legend_->setLayer("legend");
     plot->legend = legend_;
-    for (const LegendEntry& entry : figure.legend)
-        legend_->addItem(new LegendRow(legend_, entry, px_per_pt));
-    legend_->setVisible(!figure.legend.empty());
+    draw_content(figure);
 
     connect(plot, &QCustomPlot::afterLayout, this, &FigureWindow::place_legend);
     connect(plot, &QCustomPlot::mouseMove, this, &FigureWindow::show_position);
@@ -230,6 +226,75 @@ void FigureWindow::build_plot(const FigureDescription& figure) {
             [this] { QTimer::singleShot(0, this, [this] { record_view(false); }); });
     connect(plot, &QCustomPlot::mouseWheel, this,
             [this] { QTimer::singleShot(0, this, [this] { record_view(true); }); });
+}
+
+/// Creates the series, point labels and legend rows of `figure` in place of any drawn before.
+void FigureWindow::draw_content(const FigureDescription& figure) {
+    for (SeriesCurve* curve : curves_)
+        canvas_->removePlottable(curve);
+    curves_.clear();
+    for (const SeriesPart& part : figure.parts)
+        curves_.push_back(new SeriesCurve(canvas_->xAxis, canvas_->yAxis, part));
+    delete labels_;
+    labels_ = new PointLabelLayer(axes_, figure.labels);
+    labels_->setLayer("labels");
+    legend_->clearItems();
+    const double px_per_pt = figure_style::pixels_per_point(*canvas_);
+    for (const LegendEntry& entry : figure.legend)
+        legend_->addItem(new LegendRow(legend_, entry, px_per_pt));
+    legend_->setVisible(!figure.legend.empty());
+    // New points and labels: the legend looks again for where it hides least.
+    placed_for_axes_ = QRect();
+}
+
+void FigureWindow::set_figure(const FigureDescription& figure) {
+    const FigureView old_home = history_.front();
+    const bool at_home = view() == old_home;
+    draw_content(figure);
+    const FigureView new_home = home_view(figure);
+    // Home, and every step back to it, shows all the data there is now.
+    for (FigureView& v : history_)
+        if (v == old_home)
+            v = new_home;
+    if (at_home)
+        apply_view(new_home);
+    else
+        canvas_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void FigureWindow::build_status_lines() {
+    auto* lines = new QWidget(this);
+    auto* layout = new QVBoxLayout(lines);
+    layout->setContentsMargins(4, 0, 4, 2);
+    layout->setSpacing(0);
+    status_label_ = new QLabel(lines);
+    status_label_->setObjectName("follow_status_label");
+    verdict_label_ = new QLabel(lines);
+    verdict_label_->setObjectName("verdict_label");
+    verdict_label_->setWordWrap(true);
+    for (QLabel* label : {status_label_, verdict_label_}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(label);
+    }
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(lines, 1);
+}
+
+void FigureWindow::set_status(const QString& text) {
+    status_label_->setText(text);
+}
+
+QString FigureWindow::status() const {
+    return status_label_->text();
+}
+
+void FigureWindow::set_verdict(const QString& text) {
+    verdict_label_->setText(text);
+}
+
+QString FigureWindow::verdict() const {
+    return verdict_label_->text();
 }
 
 void FigureWindow::build_toolbar() {
@@ -262,6 +327,12 @@ void FigureWindow::build_toolbar() {
     toolbar->addSeparator();
     QAction* save = add(ToolbarIcon::save, texts::figure_save, texts::figure_save_tip,
                         {QKeySequence(Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_S)});
+    toolbar->addSeparator();
+    // Off at first, so a request shows the file as it was when the button was pressed.
+    follow_action_ = toolbar->addAction(from_utf8(texts::figure_follow));
+    follow_action_->setObjectName("follow_file_action");
+    follow_action_->setToolTip(from_utf8(texts::figure_follow_tip));
+    follow_action_->setCheckable(true);
 
     pan_action_->setCheckable(true);
     zoom_action_->setCheckable(true);

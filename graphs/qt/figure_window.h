@@ -34,8 +34,9 @@ struct FigureView {
 FigureView home_view(const FigureDescription& figure);
 
 /// An interactive window of its own for one figure: the plot with its toolbar (home, back,
-/// forward, pan, zoom to rectangle, save), the mouse position in data units, and the keys
-/// of a scientific plotting package's figure windows. It has no parent, is not modal and
+/// forward, pan, zoom to rectangle, save, follow file), the mouse position in data units,
+/// the keys of a scientific plotting package's figure windows, and two lines under the
+/// plot for the status of its file and the verdict. It has no parent, is not modal and
 /// deletes itself when closed.
 class FigureWindow : public QMainWindow {
     Q_OBJECT
@@ -64,6 +65,19 @@ class FigureWindow : public QMainWindow {
     bool panning() const;
     bool zooming() const;
 
+    /// Draws `figure` in place of the one shown, as its file grew: the view stays where the
+    /// user put it, and only a window at its home view moves to the new home view.
+    void set_figure(const FigureDescription& figure);
+
+    /// The "Follow file" toggle of the toolbar; off when the window opens.
+    QAction* follow_action() const { return follow_action_; }
+    /// Sets the status line under the graph (rows drawn, time of reading, failures).
+    void set_status(const QString& text);
+    QString status() const;
+    /// Sets the line under the status that sums up how far the analysis has got.
+    void set_verdict(const QString& text);
+    QString verdict() const;
+
     /// Shows `view` and records it as the newest view, as a pan or zoom does.
     void show_view(const FigureView& view);
     void go_home();
@@ -74,6 +88,8 @@ class FigureWindow : public QMainWindow {
   private:
     void build_plot(const FigureDescription& figure);
     void build_toolbar();
+    void build_status_lines();
+    void draw_content(const FigureDescription& figure);
     void apply_view(const FigureView& view);
     void record_view(bool from_wheel);
     void place_legend();
@@ -103,6 +119,9 @@ class FigureWindow : public QMainWindow {
     QAction* zoom_action_ = nullptr;
     QAction* grid_action_ = nullptr;
     QLabel* position_label_ = nullptr;
+    QAction* follow_action_ = nullptr;
+    QLabel* status_label_ = nullptr;
+    QLabel* verdict_label_ = nullptr;
 };
 
 /// Opens `figure` in a new window of its own and returns it.

@@ -1,0 +1,118 @@
+#include "graphs/core/follow_reader.h"
+
+#include "app/core/error.h"
+#include "app/core/fs_text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+namespace convdiag {
+
+namespace {
+
+/// Throws Error, worded as read_convergence_table's, when `path` is missing, a folder or
+/// cannot be accessed.
+void check_followed_file(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(to_fs_path(path), ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw Error(path + ": the file does not exist");
+    if (ec)
+        throw Error(path + ": cannot be accessed (" + ec.message() + ")");
+    if (std::filesystem::is_directory(status))
+        throw Error(path + ": is a folder, expected a convergence table file");
+}
+
+/// Reads `count` bytes from the start of the stream, fewer if the file is shorter.
+std::string read_lead(std::ifstream& in, std::size_t count) {
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    in.clear();
+    return bytes;
+}
+
+/// Reads from `offset` to the end of the file as it is now; the writer may append while
+/// this runs, and whatever arrived by the end is taken.
+std::string read_from(std::ifstream& in, std::size_t offset, std::size_t expected,
+                      const std::string& path) {
+    in.seekg(static_cast<std::streamoff>(offset));
+    if (!in)
+        throw Error(path + ": could not be read");
+    std::string bytes;
+    bytes.reserve(expected);
+    char chunk[1 << 16];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad())
+        throw Error(path + ": could not be read");
+    return bytes;
+}
+
+} // namespace
+
+FollowReader::FollowReader(std::string path, ColumnSet required)
+    : path_(std::move(path)), required_(required) {}
+
+FollowRead FollowReader::restart(std::optional<FileIdentity> identity) {
+    table_.reset();
+    identity_.reset();
+    last_parsed_ = 0;
+    table_ = read_convergence_table(path_, required_);
+    identity_ = identity;
+    last_parsed_ = table_->bytes().size();
+    return FollowRead::restarted;
+}
+
+FollowRead FollowReader::read() {
+    // The identity is taken before the bytes: if the file is replaced in between, the
+    // next read sees a new identity and starts again, never the other way round.
+    const std::optional<FileIdentity> identity = file_identity(path_);
+    check_followed_file(path_);
+    if (!table_)
+        return restart(identity);
+    if (identity && identity_ && *identity != *identity_)
+        return restart(identity);
+
+    std::ifstream in(to_fs_path(path_), std::ios::binary);
+    if (!in)
+        throw Error(path_ + ": cannot be opened for reading (" + std::strerror(errno) + ")");
+    // The size of the open file, not of its directory entry: Windows updates the entry
+    // lazily while another program writes the file.
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(0);
+    if (end < 0 || !in)
+        throw Error(path_ + ": could not be read");
+    const auto size = static_cast<std::size_t>(end);
+    const std::string_view known = table_->bytes();
+    if (size < known.size())
+        return restart(identity);
+    const std::size_t consumed = table_->consumed_bytes();
+    const std::size_t lead_size = std::min(consumed, lead_bytes);
+    if (read_lead(in, lead_size) != known.substr(0, lead_size))
+        return restart(identity);
+    if (identity)
+        identity_ = identity;
+    if (size == known.size()) {
+        last_parsed_ = 0;
+        return FollowRead::unchanged;
+    }
+
+    const std::string more = read_from(in, consumed, size - consumed, path_);
+    // A file cut back between the size check and the read is a rewrite, not an append.
+    if (consumed + more.size() < known.size())
+        return restart(identity);
+    last_parsed_ = more.size();
+    continue_convergence_table(*table_, more, path_);
+    return FollowRead::appended;
+}
+
+} // namespace convdiag

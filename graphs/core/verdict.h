@@ -1,0 +1,40 @@
+#pragma once
+
+#include "graphs/core/convergence_table.h"
+#include "graphs/core/series.h"
+
+#include <string>
+#include <string_view>
+
+namespace convdiag {
+
+/// Returns one plain sentence on how far the analysis has got, from the same rows and
+/// split the graph draws, and from nothing else (the table cannot tell whether a level
+/// converged, so the sentence never says). For example:
+///   "Initial increments up to 90 % of the load (12 increments, 95 iterations);
+///    refinement of the last increment: 40 steps between 85 % and 87.5 %, last at node 15."
+///   "Initial increments only, up to 100 % of the load (10 increments, 31 iterations);
+///    last at node 245."
+///   "No rows of u in this file."
+///
+/// What is counted, among the rows the graph keeps for `entity` (its PAR code):
+/// - iterations: the rows of the initial part (all kept rows when there is no split).
+///   SCIA Engineer writes one row per entity for every equilibrium iteration.
+/// - increments: the distinct PERCENT_FORCE values among those rows, that is the load
+///   levels the initial part applied. The initial part never decreases, so these are its
+///   increases plus one.
+/// - steps: the rows of the refinement part, from the split to the end; between the
+///   smallest and the largest PERCENT_FORCE among them ("at" when these are equal).
+/// - "up to": the largest PERCENT_FORCE of the initial part, the level last applied
+///   before any refinement, whether or not it converged.
+/// - the node: NODE of the last kept row as written, left out when the table was read
+///   without that column or the cell is empty.
+std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries& series,
+                         std::string_view entity);
+
+/// Returns a number as the point labels write force levels: the shortest decimal that
+/// reads back as the same double, without exponent or trailing zeros ("87.5", "100",
+/// "86.25"), with "." as decimal point whatever the locale; -0 is written "0".
+std::string plain_number_text(double value);
+
+} // namespace convdiag

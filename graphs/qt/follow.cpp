@@ -1,0 +1,212 @@
+#include "graphs/qt/follow.h"
+
+#include "app/qt/qt_text.h"
+#include "graphs/qt/figure_window.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+#include <QTimer>
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace convdiag {
+
+namespace {
+
+/// Reads at most this often, however fast the file grows: each read describes and draws
+/// the whole figure again, which takes a while for a large file.
+constexpr int min_read_interval_ms = 200;
+
+/// Between two reads the UI thread stays free at least this many times as long as the
+/// last drawing took, so several windows following large files leave the program usable.
+constexpr int idle_per_drawing_time = 4;
+
+/// Every this many polls the file is read even when its size and time look unchanged,
+/// since a directory entry can lag behind a file that another program keeps open.
+constexpr int polls_per_forced_read = 4;
+
+/// Reads the file and describes the figure on a worker thread; `graph` is not touched by
+/// anything else until the result is handed over.
+FollowUpdate read_and_describe(FollowedGraph& graph, bool describe_anyway) {
+    FollowUpdate update;
+    try {
+        const FollowRead what = graph.read();
+        if (what != FollowRead::unchanged || describe_anyway)
+            update.figure = graph.describe();
+    } catch (const std::exception& e) {
+        update.failure = QString::fromUtf8(e.what());
+    }
+    update.read_at = QTime::currentTime();
+    return update;
+}
+
+} // namespace
+
+QString follow_status_text(std::size_t rows_drawn, QTime read_at, const QString& failure,
+                           QTime failed_at) {
+    QString text = QString::number(rows_drawn) + (rows_drawn == 1 ? " row" : " rows");
+    text += QStringLiteral(" · read ") + read_at.toString(QStringLiteral("HH:mm:ss"));
+    if (!failure.isEmpty())
+        text += QStringLiteral(" · read at ") + failed_at.toString(QStringLiteral("HH:mm:ss")) +
+                QStringLiteral(" failed: ") + failure;
+    return text;
+}
+
+FigureFollower::FigureFollower(FigureWindow& window, std::unique_ptr<FollowedGraph> graph,
+                               const FollowedFigure& shown, QTime read_at)
+    : QObject(&window), window_(window), graph_(std::move(graph)),
+      path_(from_utf8(graph_->request().path)), rows_drawn_(shown.rows_drawn), read_at_(read_at) {
+    watcher_ = new QFileSystemWatcher(this);
+    poll_timer_ = new QTimer(this);
+    poll_timer_->setInterval(poll_interval_ms);
+    read_timer_ = new QTimer(this);
+    read_timer_->setSingleShot(true);
+    reading_watcher_ = new QFutureWatcher<FollowUpdate>(this);
+    since_read_.start();
+
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &FigureFollower::file_changed);
+    connect(poll_timer_, &QTimer::timeout, this, &FigureFollower::poll);
+    connect(read_timer_, &QTimer::timeout, this, &FigureFollower::start_read);
+    connect(reading_watcher_, &QFutureWatcher<FollowUpdate>::finished, this,
+            &FigureFollower::read_done);
+    connect(window.follow_action(), &QAction::toggled, this, &FigureFollower::set_following);
+    connect(window.plot(), &QCustomPlot::afterReplot, this, [this] {
+        if (drawing_.isValid()) {
+            drawing_ms_ = drawing_.elapsed();
+            drawing_.invalidate();
+        }
+    });
+
+    window.set_status(follow_status_text(rows_drawn_, read_at_));
+    window.set_verdict(from_utf8(shown.verdict));
+}
+
+FigureFollower::~FigureFollower() = default;
+
+QStringList FigureFollower::watched_paths() const {
+    return watcher_->files();
+}
+
+void FigureFollower::set_following(bool on) {
+    if (on == following_)
+        return;
+    following_ = on;
+    if (!on) {
+        poll_timer_->stop();
+        read_timer_->stop();
+        changed_while_reading_ = false;
+        if (!watcher_->files().isEmpty())
+            watcher_->removePaths(watcher_->files());
+        return;
+    }
+    watch();
+    seen_ = file_state();
+    poll_timer_->start();
+    // Whatever the analysis wrote since the figure was drawn.
+    file_changed();
+}
+
+void FigureFollower::watch() {
+    // A watcher lets go of a file that was deleted or replaced; take the new one up.
+    if (watcher_->files().isEmpty() && QFileInfo::exists(path_))
+        watcher_->addPath(path_);
+}
+
+FigureFollower::FileState FigureFollower::file_state() const {
+    const QFileInfo info(path_);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified()};
+}
+
+void FigureFollower::poll() {
+    watch();
+    const FileState now = file_state();
+    if (now != seen_ || ++polls_since_read_ >= polls_per_forced_read)
+        file_changed();
+}
+
+void FigureFollower::file_changed() {
+    if (!following_)
+        return;
+    if (reading_) {
+        changed_while_reading_ = true;
+        return;
+    }
+    if (read_timer_->isActive())
+        return;
+    const qint64 interval =
+        std::max<qint64>(min_read_interval_ms, (1 + idle_per_drawing_time) * drawing_ms_);
+    const qint64 wait = interval - since_read_.elapsed();
+    if (wait > 0)
+        read_timer_->start(static_cast<int>(wait));
+    else
+        start_read();
+}
+
+void FigureFollower::start_read() {
+    reading_ = true;
+    polls_since_read_ = 0;
+    seen_ = file_state();
+    since_read_.restart();
+    auto promise = std::make_shared<QPromise<FollowUpdate>>();
+    reading_watcher_->setFuture(promise->future());
+    QThreadPool::globalInstance()->start(
+        [graph = graph_, promise, describe_anyway = drawn_behind_] {
+            promise->start();
+            promise->addResult(read_and_describe(*graph, describe_anyway));
+            promise->finish();
+        });
+}
+
+void FigureFollower::read_done() {
+    reading_ = false;
+    const FollowUpdate update = reading_watcher_->result();
+    if (following_) {
+        show(update);
+    } else if (update.figure) {
+        drawn_behind_ = true;
+    }
+    emit read_finished();
+    if (changed_while_reading_) {
+        changed_while_reading_ = false;
+        file_changed();
+    }
+}
+
+void FigureFollower::show(const FollowUpdate& update) {
+    if (!update.failure.isEmpty()) {
+        // The figure stays as last drawn; the status says what it shows and what failed.
+        window_.set_status(
+            follow_status_text(rows_drawn_, read_at_, update.failure, update.read_at));
+        return;
+    }
+    if (update.figure) {
+        drawing_.start();
+        window_.set_figure(update.figure->figure);
+        window_.set_verdict(from_utf8(update.figure->verdict));
+        rows_drawn_ = update.figure->rows_drawn;
+        read_at_ = update.read_at;
+        drawn_behind_ = false;
+    }
+    window_.set_status(follow_status_text(rows_drawn_, read_at_));
+}
+
+FigureWindow* show_followable_figure(GraphRequest request) {
+    auto graph = std::make_unique<FollowedGraph>(std::move(request));
+    graph->read();
+    const QTime read_at = QTime::currentTime();
+    const FollowedFigure shown = graph->describe();
+    FigureWindow* window = show_figure(shown.figure);
+    new FigureFollower(*window, std::move(graph), shown, read_at);
+    return window;
+}
+
+} // namespace convdiag

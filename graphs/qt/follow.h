@@ -1,0 +1,104 @@
+#pragma once
+
+#include "graphs/core/follow_graph.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTime>
+
+#include <memory>
+#include <optional>
+
+class QFileSystemWatcher;
+class QTimer;
+template <class T> class QFutureWatcher;
+
+namespace convdiag {
+
+class FigureWindow;
+
+/// Returns the status line under a figure: the rows drawn and when they were read, and
+/// after a failed read, when it failed and why ("412 rows · read 14:07:31").
+QString follow_status_text(std::size_t rows_drawn, QTime read_at, const QString& failure = {},
+                           QTime failed_at = {});
+
+/// What one read of a followed file gave, handed from the reading thread to the window.
+struct FollowUpdate {
+    std::optional<FollowedFigure> figure; ///< set when there is something new to draw
+    QString failure;                      ///< the description of a failed read, or empty
+    QTime read_at;
+};
+
+/// Keeps a figure window's graph up to date with its file while the window's "Follow
+/// file" toggle is on. A change is noticed by a file-system watcher and, because watchers
+/// miss appends on some systems and let go of a replaced file, by a look at the file's
+/// size and time every poll_interval_ms as well. Reads are incremental; reading and
+/// describing the figure run on a worker thread, one read at a time, so that a large file
+/// never holds up the windows; the window only draws the result. Reads come no closer
+/// than 200 ms, and leave the UI thread free four times as long as the last drawing took.
+/// Owned by its window: closing the window ends the watching.
+class FigureFollower : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int poll_interval_ms = 500;
+
+    /// Follows `graph` for `window`, which shows `shown`, described from the graph's
+    /// first read at `read_at`. Following starts off.
+    FigureFollower(FigureWindow& window, std::unique_ptr<FollowedGraph> graph,
+                   const FollowedFigure& shown, QTime read_at);
+    ~FigureFollower() override;
+
+    bool following() const { return following_; }
+
+    /// Returns the paths being watched (empty while not following).
+    QStringList watched_paths() const;
+
+  signals:
+    /// A read has finished and its result is shown (or dropped, when following ended).
+    void read_finished();
+
+  private:
+    struct FileState {
+        bool exists = false;
+        qint64 size = -1;
+        QDateTime modified;
+        friend bool operator==(const FileState&, const FileState&) = default;
+    };
+
+    void set_following(bool on);
+    FileState file_state() const;
+    void poll();
+    void file_changed();
+    void start_read();
+    void read_done();
+    void show(const FollowUpdate& update);
+    void watch();
+
+    FigureWindow& window_;
+    std::shared_ptr<FollowedGraph> graph_; ///< shared with a read in flight
+    QString path_;
+    bool following_ = false;
+    bool reading_ = false;
+    bool changed_while_reading_ = false;
+    bool drawn_behind_ = false; ///< a read's figure was dropped; draw at the next read
+    FileState seen_;
+    int polls_since_read_ = 0;
+    QElapsedTimer since_read_;
+    QElapsedTimer drawing_; ///< from handing a figure to the window until it is drawn
+    qint64 drawing_ms_ = 0;
+    std::size_t rows_drawn_ = 0;
+    QTime read_at_;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* poll_timer_ = nullptr;
+    QTimer* read_timer_ = nullptr; ///< holds a read back to the least interval between reads
+    QFutureWatcher<FollowUpdate>* reading_watcher_ = nullptr;
+};
+
+/// Reads the request's file, then opens its figure in a new window with the status and
+/// verdict lines, ready to follow the file. Throws Error before any window exists.
+FigureWindow* show_followable_figure(GraphRequest request);
+
+} // namespace convdiag

@@ -1,0 +1,97 @@
+#include "graphs/core/verdict.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace convdiag {
+namespace {
+
+/// A table of rows given as (PAR, PERCENT_FORCE, NODE).
+ConvergenceTable table_of(const std::vector<std::tuple<std::string, double, std::string>>& rows,
+                          ColumnSet columns = {Column::par, Column::percent_force, Column::node}) {
+    std::string bytes = "PAR;PERCENT_FORCE;NODE\n";
+    for (const auto& [par, force, node] : rows)
+        bytes += par + ";" + plain_number_text(force) + ";" + node + "\n";
+    return parse_convergence_table(bytes, "t.grf", columns);
+}
+
+TEST(Verdict, SumsUpTheRowsTheGraphDraws) {
+    struct Case {
+        std::string name;
+        std::vector<std::tuple<std::string, double, std::string>> rows;
+        std::string entity;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"no refinement: levels and iterations, fi rows not counted",
+         {{"u", 10, "1"},
+          {"fi", 10, "7"},
+          {"u", 10, "2"},
+          {"u", 20, "3"},
+          {"u", 20, "4"},
+          {"u", 100, "245"},
+          {"fi", 100, "8"}},
+         "u",
+         "Initial increments only, up to 100 % of the load (3 increments, 5 iterations); "
+         "last at node 245."},
+        {"refinement between the smallest and largest level after the split",
+         {{"u", 80, "9"},
+          {"u", 90, "9"},
+          {"u", 90, "10"},
+          {"u", 85, "11"},
+          {"u", 87.5, "12"},
+          {"u", 86.25, "15"}},
+         "u",
+         "Initial increments up to 90 % of the load (2 increments, 3 iterations); refinement "
+         "of the last increment: 3 steps between 85 % and 87.5 %, last at node 15."},
+        {"a later decrease stays in the refinement; one refinement level",
+         {{"fi", 10, "1"}, {"fi", 5, "2"}, {"u", 1, "3"}, {"fi", 5, "N 4"}},
+         "phi",
+         "Initial increments up to 10 % of the load (1 increment, 1 iteration); refinement "
+         "of the last increment: 2 steps at 5 %, last at node N 4."},
+        {"one row",
+         {{"u", 12.5, "1187"}},
+         "u",
+         "Initial increments only, up to 12.5 % of the load (1 increment, 1 iteration); "
+         "last at node 1187."},
+        {"empty node cell",
+         {{"u", 10, ""}, {"u", 5, ""}},
+         "u",
+         "Initial increments up to 10 % of the load (1 increment, 1 iteration); refinement "
+         "of the last increment: 1 step at 5 %."},
+        {"no rows of the entity", {{"u", 10, "1"}}, "phi", "No rows of phi in this file."},
+        {"no rows at all", {}, "u", "No rows of u in this file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConvergenceTable table = table_of(c.rows);
+        EXPECT_EQ(verdict_text(table, select_series(table, c.entity), c.entity), c.expected);
+    }
+}
+
+TEST(Verdict, NodeIsLeftOutWhenTheTableHasNoNodeColumn) {
+    const ConvergenceTable table =
+        table_of({{"u", 10, "1"}, {"u", 20, "2"}}, {Column::par, Column::percent_force});
+    EXPECT_EQ(verdict_text(table, select_series(table, "u"), "u"),
+              "Initial increments only, up to 20 % of the load (2 increments, 2 iterations).");
+}
+
+TEST(Verdict, NumbersAreWrittenLikeTheLabels) {
+    // A decimal comma in the C locale must not reach the text.
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    const std::vector<std::pair<double, std::string>> cases = {{87.5, "87.5"},
+                                                               {100, "100"},
+                                                               {86.25, "86.25"},
+                                                               {0.1, "0.1"},
+                                                               {-0.0, "0"},
+                                                               {1e-7, "0.0000001"},
+                                                               {1e21, "1000000000000000000000"},
+                                                               {100.0 / 3, "33.333333333333336"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(plain_number_text(value), text);
+    std::setlocale(LC_ALL, "C");
+}
+
+} // namespace
+} // namespace convdiag

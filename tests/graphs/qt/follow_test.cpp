@@ -1,0 +1,258 @@
+#include "app/qt/main_window.h"
+#include "graphs/core/graphs.h"
+#include "graphs/qt/figure_window.h"
+#include "graphs/qt/follow.h"
+#include "graphs/qt/graph_handlers.h"
+#include "graphs/qt/series_curve.h"
+#include "tests/support/fake_platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qcustomplot.h>
+
+using namespace convdiag;
+
+namespace {
+
+const QByteArray header = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\r\n";
+
+/// The `u` and `fi` rows of steps `first` to `last`, each at the force `force(step)`.
+QByteArray steps(
+    int first, int last, double (*force)(int) = [](int s) { return 10.0 * s; }) {
+    QByteArray out;
+    for (int step = first; step <= last; ++step) {
+        for (const char* par : {"u", "fi"}) {
+            const int id = 2 * step - (par[0] == 'u' ? 1 : 0);
+            out += QString("4000001;%1;%2;%2;1;%3;%4;%5;%6\r\n")
+                       .arg(id)
+                       .arg(step)
+                       .arg(par)
+                       .arg(force(step))
+                       .arg(0.001 * step * (par[0] == 'u' ? 1 : 0.2))
+                       .arg(par[0] == 'u' ? 100 + step : 200 + step)
+                       .toUtf8();
+        }
+    }
+    return out;
+}
+
+void write(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
+    QFile file(path);
+    QVERIFY(file.open(mode));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+/// Returns the number of rows the status line says are drawn, or -1.
+int rows_in_status(FigureWindow* window) {
+    const QRegularExpressionMatch m =
+        QRegularExpression("^(\\d+) rows? · read ").match(window->status());
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+int points_drawn(FigureWindow* window) {
+    int points = 0;
+    for (SeriesCurve* curve : window->curves())
+        points += curve->dataCount();
+    return points;
+}
+
+bool message_box_open() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+class FollowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        path_ = dir_.filePath("$001$064.GRF4000001");
+        write(path_, header + steps(1, 4), QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<FigureWindow*>(w))
+                delete w;
+    }
+
+    void a_request_opens_with_following_off_and_says_what_it_read() {
+        FakePlatform platform;
+        MainWindow main(platform);
+        main.project_number_entry->setText("2");
+        main.current_scia_name = "BEM 012";
+        FigureWindow* window = generate_graph_step(main, path_);
+        QVERIFY(window);
+        QVERIFY(!window->follow_action()->isChecked());
+        QCOMPARE(window->follow_action()->text(), QString("Follow file"));
+        QVERIFY2(
+            window->status().contains(QRegularExpression("^4 rows · read \\d\\d:\\d\\d:\\d\\d$")),
+            qPrintable(window->status()));
+        QCOMPARE(window->verdict(), QString("Initial increments only, up to 40 % of the load (4 "
+                                            "increments, 4 iterations); last at node 104."));
+
+        // Not following: the window keeps showing the file as it was at the request.
+        write(path_, steps(5, 6), QIODevice::Append);
+        QTest::qWait(FigureFollower::poll_interval_ms * 2);
+        QCOMPARE(rows_in_status(window), 4);
+        QCOMPARE(points_drawn(window), 4);
+
+        // The title keeps the request's project and analysis, whatever the window shows now.
+        main.project_number_entry->setText("7");
+        main.current_scia_name = "other";
+        window->follow_action()->trigger();
+        QTRY_COMPARE(rows_in_status(window), 6);
+        QCOMPARE(window->figure_title(),
+                 QString("Project 2, combination \"BEM 012\", graph of u-values vs step"));
+        QVERIFY(platform.shown.empty());
+    }
+
+    void appended_rows_are_drawn_and_the_zoom_is_kept() {
+        FigureWindow* window = open_following(GraphKind::step);
+        QTRY_COMPARE(rows_in_status(window), 4);
+        const FigureView zoomed{1.5, 2.5, 0.001, 0.003};
+        window->show_view(zoomed);
+
+        // A refinement begins: the parts, legend and labels follow the rows.
+        write(path_, steps(5, 6) + steps(7, 8, [](int s) { return 60.0 - s; }), QIODevice::Append);
+        QTRY_COMPARE(rows_in_status(window), 8);
+        QCOMPARE(points_drawn(window), 8);
+        QCOMPARE(window->view(), zoomed);
+        QCOMPARE(window->legend_texts(),
+                 QStringList({"Initial increments", "Refinement of the last increment",
+                              "'Black numbers' = Node (top) & Load factor (bottom)"}));
+        QCOMPARE(window->verdict(),
+                 QString("Initial increments up to 60 % of the load (6 increments, 6 iterations); "
+                         "refinement of the last increment: 2 steps between 52 % and 53 %, last "
+                         "at node 108."));
+
+        // Back to home: home now holds every point.
+        window->go_home();
+        QCOMPARE(window->view(),
+                 home_view(generate_step_figure(path_.toStdString(), "u", "1", "")));
+    }
+
+    void a_window_at_home_rescales_to_new_rows_data() {
+        QTest::addColumn<int>("graph");
+        QTest::addRow("Graph #A") << int(GraphKind::force);
+        QTest::addRow("Graph #B") << int(GraphKind::step);
+    }
+    void a_window_at_home_rescales_to_new_rows() {
+        QFETCH(int, graph);
+        FigureWindow* window = open_following(GraphKind(graph));
+        QTRY_COMPARE(rows_in_status(window), 4);
+        const FigureView before = window->view();
+        write(path_, steps(5, 20), QIODevice::Append);
+        QTRY_COMPARE(rows_in_status(window), 20);
+        const std::string path = path_.toStdString();
+        const FigureDescription now = GraphKind(graph) == GraphKind::force
+                                          ? generate_force_figure(path, "u", "1", "")
+                                          : generate_step_figure(path, "u", "1", "");
+        QCOMPARE(window->view(), home_view(now));
+        QVERIFY(window->view().x_upper > before.x_upper);
+    }
+
+    void a_failure_shows_in_the_status_and_following_goes_on_data() {
+        QTest::addColumn<QByteArray>("trouble");
+        QTest::addColumn<QString>("said");
+        QTest::addRow("file deleted") << QByteArray() << "the file does not exist";
+        QTest::addRow("garbage appended") << QByteArray("4000001;9;5;5;1;u;fifty;0.1;1\r\n")
+                                          << "line 10, column \"PERCENT_FORCE\"";
+    }
+    void a_failure_shows_in_the_status_and_following_goes_on() {
+        QFETCH(QByteArray, trouble);
+        QFETCH(QString, said);
+        FigureWindow* window = open_following(GraphKind::force);
+        QTRY_COMPARE(rows_in_status(window), 4);
+        if (trouble.isEmpty())
+            QVERIFY(QFile::remove(path_));
+        else
+            write(path_, trouble, QIODevice::Append);
+        QTRY_VERIFY2(window->status().contains(said), qPrintable(window->status()));
+        QVERIFY(window->status().contains(QRegularExpression(
+            "^4 rows · read \\d\\d:\\d\\d:\\d\\d · read at \\d\\d:\\d\\d:\\d\\d failed: ")));
+        QCOMPARE(points_drawn(window), 4);
+        QVERIFY(!message_box_open());
+
+        // The file as SCIA Engineer writes it again.
+        write(path_, header + steps(1, 7), QIODevice::WriteOnly | QIODevice::Truncate);
+        QTRY_COMPARE(rows_in_status(window), 7);
+        QVERIFY2(!window->status().contains("failed"), qPrintable(window->status()));
+        QCOMPARE(points_drawn(window), 7);
+    }
+
+    void toggling_off_stops_updates() {
+        FigureWindow* window = open_following(GraphKind::force);
+        auto* follower = window->findChild<FigureFollower*>();
+        QTRY_COMPARE(rows_in_status(window), 4);
+        QCOMPARE(follower->watched_paths(), QStringList{path_});
+
+        window->follow_action()->trigger();
+        QVERIFY(follower->watched_paths().isEmpty());
+        write(path_, steps(5, 9), QIODevice::Append);
+        QTest::qWait(FigureFollower::poll_interval_ms * 3);
+        QCOMPARE(rows_in_status(window), 4);
+        QCOMPARE(points_drawn(window), 4);
+
+        // On again: what was written meanwhile is read at once.
+        window->follow_action()->trigger();
+        QTRY_COMPARE(rows_in_status(window), 9);
+    }
+
+    void closing_the_window_stops_its_watching() {
+        FigureWindow* window = open_following(GraphKind::step);
+        QTRY_COMPARE(rows_in_status(window), 4);
+        QPointer<FigureFollower> follower = window->findChild<FigureFollower*>();
+        QPointer<QFileSystemWatcher> watcher = follower->findChild<QFileSystemWatcher*>();
+        QVERIFY(watcher && !watcher->files().isEmpty());
+        write(path_, steps(5, 6), QIODevice::Append);
+        window->close(); // deletes itself, perhaps while a read is in flight
+        QTRY_VERIFY(!follower);
+        QVERIFY(!watcher);
+        write(path_, steps(7, 8), QIODevice::Append);
+        QTest::qWait(FigureFollower::poll_interval_ms * 2);
+    }
+
+    void status_text_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("one row") << 1 << QString() << "1 row · read 14:07:31";
+        QTest::addRow("rows") << 412 << QString() << "412 rows · read 14:07:31";
+        QTest::addRow("failed") << 412 << "a.GRF: the file does not exist"
+                                << "412 rows · read 14:07:31 · read at 14:08:02 failed: a.GRF: "
+                                   "the file does not exist";
+    }
+    void status_text() {
+        QFETCH(int, rows);
+        QFETCH(QString, failure);
+        QFETCH(QString, expected);
+        QCOMPARE(follow_status_text(std::size_t(rows), QTime(14, 7, 31), failure, QTime(14, 8, 2)),
+                 expected);
+    }
+
+  private:
+    FigureWindow* open_following(GraphKind graph) {
+        FigureWindow* window = show_followable_figure({path_.toStdString(), graph, "u", "1", ""});
+        window->follow_action()->trigger();
+        return window;
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+QTEST_MAIN(FollowTest)
+#include "follow_test.moc"
