@@ -182,9 +182,14 @@ void PointLabelLayer::draw(QCPPainter* painter) {
 
     if (!can_stamp(*painter)) {
         painter->setRenderHint(QPainter::TextAntialiasing);
+        // Without clipping (SVG), a label is drawn when its point is in view, its text
+        // running over the frame if it must.
+        const bool whole_labels = ignores_clip(*painter);
         for (const Placed& label : labels_) {
             const QPointF at(x_axis(label.x), y_axis(label.y));
-            if (reach.contains(at) && view.intersects(looks_[label.look].bounds.translated(at)))
+            if (whole_labels ? view.contains(at)
+                             : reach.contains(at) &&
+                                   view.intersects(looks_[label.look].bounds.translated(at)))
                 paint_look(*painter, looks_[label.look], at);
         }
         return;

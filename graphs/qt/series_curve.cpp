@@ -5,8 +5,58 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace convdiag {
+
+namespace {
+
+/// Returns the part of the segment from a to b inside `r`, or nothing (Liang-Barsky).
+std::optional<QLineF> clipped(QPointF a, QPointF b, const QRectF& r) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return std::nullopt;
+    }
+    return QLineF(a + t0 * QPointF(dx, dy), a + t1 * QPointF(dx, dy));
+}
+
+/// Returns `line` cut to `r`: the pieces inside, separated by NaN gaps.
+QVector<QPointF> cut_to(const QVector<QPointF>& line, const QRectF& r) {
+    const QPointF gap(std::numeric_limits<double>::quiet_NaN(),
+                      std::numeric_limits<double>::quiet_NaN());
+    QVector<QPointF> result;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const std::optional<QLineF> piece = clipped(line[i - 1], line[i], r);
+        if (!piece || std::isnan(piece->x1()) || std::isnan(piece->x2())) {
+            if (!result.isEmpty() && !std::isnan(result.back().x()))
+                result.push_back(gap);
+            continue;
+        }
+        if (result.isEmpty() || result.back() != piece->p1()) {
+            if (!result.isEmpty() && !std::isnan(result.back().x()))
+                result.push_back(gap);
+            result.push_back(piece->p1());
+        }
+        result.push_back(piece->p2());
+    }
+    return result;
+}
+
+} // namespace
 
 SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part)
     : QCPCurve(x_axis, y_axis), dashed_(part.line == convdiag::LineStyle::dashed) {
@@ -84,6 +134,8 @@ void SeriesCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lin
     // The rasterizer fills one long stroke that crosses itself many times far more slowly
     // than the same stroke in short pieces; the dashes run on from piece to piece.
     constexpr qsizetype long_line = 256, piece = 16;
+    if (ignores_clip(*painter))
+        kept = cut_to(kept, QRectF(clipRect()));
     if (kept.size() <= long_line) {
         QCPCurve::drawCurveLine(painter, kept);
         return;
@@ -109,6 +161,15 @@ void SeriesCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lin
 
 void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
                                   const QCPScatterStyle& style) const {
+    if (ignores_clip(*painter)) {
+        QVector<QPointF> inside;
+        const QRectF area(clipRect());
+        for (const QPointF& point : points)
+            if (area.contains(point))
+                inside.push_back(point);
+        QCPCurve::drawScatterPlot(painter, inside, style);
+        return;
+    }
     if (!can_stamp(*painter)) {
         QCPCurve::drawScatterPlot(painter, points, style);
         return;

@@ -12,6 +12,10 @@ namespace convdiag {
 /// raster target without scaling or rotation. Vector targets (PDF, SVG) get real drawing.
 bool can_stamp(const QPainter& painter);
 
+/// Returns whether `painter` ignores clipping: Qt's SVG generator writes no clip paths,
+/// so what must stay inside the axes is cut to them before it is drawn.
+bool ignores_clip(const QPainter& painter);
+
 /// Remembers, for one draw, which image was stamped at each device pixel. Stamping the
 /// same antialiased image at the same pixel again changes nothing a reader can see, and
 /// at many thousand points per axes width most stamps land on an occupied pixel.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcustomplot.h>
@@ -321,6 +322,42 @@ class FigureWindowTest : public QObject {
         // A name without an ending is written as PNG.
         QVERIFY(!save_figure(*window, dir.filePath("plain")));
         QVERIFY(!QImage(dir.filePath("plain.png")).isNull());
+    }
+
+    void a_zoomed_svg_keeps_lines_and_labels_inside_the_axes() {
+        // SVG files from Qt carry no clip paths, so what lies outside must not be written.
+        QTemporaryDir dir;
+        FigureDescription f = rising_figure(40);
+        for (PointLabel& label : f.labels)
+            label.text = "####";
+        FigureWindow* window = open(f);
+        // Points 10 to 25 of the line are in view; point 9 lies just left of the frame,
+        // with its label reaching in.
+        window->show_view({92, 255, 0.008, 0.026});
+        window->plot()->replot();
+        const QString path = dir.filePath("zoomed.svg");
+        QVERIFY(!save_figure(*window, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+
+        QCOMPARE(svg.count("####"), 16);
+        const QRectF axes =
+            QRectF(window->plot()->axisRect()->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        int green_vertices = 0;
+        for (const QString& group : svg.split("<g ")) {
+            if (!group.contains("stroke=\"#008000\""))
+                continue;
+            const QRegularExpression points("points=\"([^\"]*)\"");
+            for (const QRegularExpressionMatch& m : points.globalMatch(group)) {
+                for (const QString& pair : m.captured(1).split(' ', Qt::SkipEmptyParts)) {
+                    const QStringList xy = pair.split(',');
+                    QVERIFY2(axes.contains(xy[0].toDouble(), xy[1].toDouble()), qPrintable(pair));
+                    ++green_vertices;
+                }
+            }
+        }
+        QVERIFY(green_vertices >= 2);
     }
 
     void save_reports_what_it_cannot_write() {
