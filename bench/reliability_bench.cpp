@@ -1,7 +1,8 @@
 // Large and slow inputs: an Info folder with 10,000 AN files, listed by the analysis scan
 // and by the whole handler that fills the drop-down; and a GRF file of any size (64 MB by
 // default, CONVDIAG_BENCH_GRF_MB=1024 for the 1 GB case, which writes a 1 GB temporary
-// file) read and described as both graph buttons do.
+// file) read and described as both graph buttons do, in core and then with the figure
+// window drawn.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/reliability_bench
 //   CONVDIAG_BENCH_GRF_MB=1024 build/release/bench/reliability_bench --benchmark_filter=Grf
@@ -15,6 +16,8 @@
 #include "results/core/analysis_scan.h"
 #include "results/qt/result_handlers.h"
 #include "app/qt/platform.h"
+#include "graphs/qt/figure_window.h"
+#include "graphs/qt/graph_handlers.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -169,6 +172,33 @@ template <bool Force> void BM_LargeGrf(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeGrf<true>)->Name("BM_LargeGrf/force")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LargeGrf<false>)->Name("BM_LargeGrf/step")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The whole graph button on the large file: the request, the figure window and its first
+/// drawing (grabbed into an image, as the screen would show it).
+template <bool Force> void BM_LargeGrfWindow(benchmark::State& state) {
+    const std::string& path = large_grf();
+    QuietPlatform platform;
+    MainWindow window(platform);
+    window.current_scia_name = "BEM 012";
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        HeapCounter::reset_peak();
+        const std::size_t before = HeapCounter::current();
+        FigureWindow* figure = Force ? generate_graph_force(window, QString::fromStdString(path))
+                                     : generate_graph_step(window, QString::fromStdString(path));
+        if (!figure) {
+            state.SkipWithError(platform.first_box ? platform.first_box->toStdString().c_str() : "no window");
+            break;
+        }
+        benchmark::DoNotOptimize(figure->grab());
+        peak = std::max(peak, HeapCounter::peak() - before);
+        delete figure;
+    }
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
+}
+BENCHMARK(BM_LargeGrfWindow<true>)->Name("BM_LargeGrfWindow/force")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LargeGrfWindow<false>)->Name("BM_LargeGrfWindow/step")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace convdiag::bench

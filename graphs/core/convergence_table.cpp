@@ -249,10 +249,15 @@ std::string read_whole_file(std::string_view path) {
     std::ifstream in(fs_path, std::ios::binary);
     if (!in)
         throw Error(where + ": cannot be opened for reading (" + std::strerror(errno) + ")");
+    auto too_large = [&](std::uintmax_t bytes) {
+        return Error(where + ": is too large to draw: " + std::to_string(bytes) + " bytes (" +
+                     std::to_string(bytes >> 20) + " MiB); convergence tables are drawn up to " +
+                     std::to_string(max_table_file_bytes >> 20) + " MiB");
+    };
     std::string bytes;
     const std::uintmax_t size = std::filesystem::file_size(fs_path, ec);
-    if (!ec && size > max_offset)
-        throw Error(where + ": is too large to read (" + std::to_string(size) + " bytes)");
+    if (!ec && size > max_table_file_bytes)
+        throw too_large(size);
     std::size_t have = 0;
     if (!ec && size > 0) {
         bytes.resize(static_cast<std::size_t>(size));
@@ -267,8 +272,8 @@ std::string read_whole_file(std::string_view path) {
     while (in && !in.eof()) {
         in.read(probe, sizeof probe);
         bytes.append(probe, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > max_offset)
-            throw Error(where + ": is too large to read");
+        if (bytes.size() > max_table_file_bytes)
+            throw too_large(bytes.size());
     }
     if (in.bad())
         throw Error(where + ": could not be read");

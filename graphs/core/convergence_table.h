@@ -124,6 +124,12 @@ class ConvergenceTable {
     std::size_t consumed_unquoted_ = 0;  ///< size of unquoted_ after those rows
 };
 
+/// The largest file read_convergence_table reads: 128 MiB. SCIA Engineer writes about 100
+/// bytes per iteration, so this holds over a million iterations, far beyond any real
+/// analysis; a file of 1 GB would hold the window for minutes and take about ten times its
+/// size in memory once drawn, so it is refused by its size instead.
+inline constexpr std::uintmax_t max_table_file_bytes = std::uintmax_t{128} << 20;
+
 /// Reads a convergence table from a file. `path` is UTF-8; every error names it.
 ///
 /// The file is UTF-8 text (a leading byte-order mark is skipped) with fields separated by
@@ -144,7 +150,8 @@ class ConvergenceTable {
 /// quote, a numeric cell that does not parse, a cut UTF-8 character) is the one SCIA
 /// Engineer is still writing and is left out; a complete one is a row.
 ///
-/// Throws Error describing the failure: the file missing or unreadable, a required column
+/// Throws Error describing the failure: the file missing, unreadable or larger than
+/// max_table_file_bytes (naming its size), a required column
 /// missing or named twice, a row with the wrong number of fields, a cell that is not a
 /// number, an unterminated quote, invalid UTF-8 in a text cell.
 ConvergenceTable read_convergence_table(std::string_view path, ColumnSet required);

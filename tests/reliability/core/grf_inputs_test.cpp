@@ -105,6 +105,17 @@ TEST_F(GrfFiles, TenMegabyteLine) {
     expect_outcome(Graph::step, path, {"line 6, column \"NODE\": the cell is longer than 8 MiB"});
 }
 
+TEST_F(GrfFiles, GigabyteFileIsRefusedByItsSize) {
+    // A sparse file: 1 GiB long, no disk used. Drawn, a file this size would hold the
+    // window for minutes and take over 10 GB of memory (docs/reliability.md).
+    const std::string path = write("huge.grf", "");
+    std::filesystem::resize_file(dir / "huge.grf", std::uintmax_t{1} << 30);
+    const char* description =
+        "is too large to draw: 1073741824 bytes (1024 MiB); convergence tables are drawn up to 128 MiB";
+    expect_outcome(Graph::force, path, {description});
+    expect_outcome(Graph::step, path, {description});
+}
+
 TEST_F(GrfFiles, FileShrinksOrIsReplacedBetweenRequests) {
     // Nothing is cached: every request reads the file as it is at that moment.
     const std::string valid = fixture_bytes("grf_valid.grf");

@@ -188,6 +188,13 @@ class GrfHandlersTest : public QObject {
         expect_request(Graph::step, path, {"line 6, column \"NODE\": the cell is longer than 8 MiB"});
     }
 
+    void gigabyte_file_is_refused_by_its_size() {
+        const QString path = q(write("huge.grf", ""));
+        std::filesystem::resize_file(dir_ / "huge.grf", std::uintmax_t{1} << 30);
+        expect_request(Graph::step, path,
+                       {"is too large to draw: 1073741824 bytes (1024 MiB); convergence tables are drawn up to 128 MiB"});
+    }
+
     void file_shrinks_or_is_replaced_between_requests() {
         const std::string valid = fixture_bytes("grf_valid.grf");
         const QString path = q(write("moving.grf", valid));
