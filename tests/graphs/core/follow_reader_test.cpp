@@ -11,7 +11,6 @@
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace convdiag {
 namespace {
@@ -66,11 +65,15 @@ std::string whole(const std::string& path) {
 class TempFolder {
   public:
     TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "convdiag_follow_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        // A random name, since mkdtemp is not there on Windows; create_directory fails on
+        // a name taken already, so the folder is this test's own.
+        std::random_device random;
+        for (;;) {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("convdiag_follow_" + std::to_string(random()) + std::to_string(random()));
+            if (std::filesystem::create_directory(path_))
+                break;
+        }
     }
     ~TempFolder() { std::filesystem::remove_all(path_); }
     std::string file(std::string_view name) const { return from_fs_path(path_ / name); }
