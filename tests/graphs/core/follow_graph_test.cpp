@@ -9,8 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace convdiag {
 namespace {
@@ -44,14 +44,22 @@ std::string error_of(const std::function<void()>& f) {
 
 class FollowedGraphTest : public ::testing::Test {
   protected:
-    void TearDown() override { std::filesystem::remove(to_fs_path(path)); }
+    void SetUp() override {
+        std::random_device random;
+        do
+            folder = std::filesystem::temp_directory_path() /
+                     ("convdiag_followed_" + std::to_string(random()));
+        while (!std::filesystem::create_directory(folder));
+        path = from_fs_path(folder / "$001$064.GRF4000001");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     void write(std::string_view bytes, std::ios::openmode mode = std::ios::trunc) {
         std::ofstream(to_fs_path(path), std::ios::binary | mode) << bytes;
     }
     GraphRequest request(GraphKind graph) const { return {path, graph, "u", "3", "BEM 012"}; }
 
-    std::string path = from_fs_path(std::filesystem::temp_directory_path() /
-                                    ("convdiag_followed_" + std::to_string(::getpid()) + ".GRF"));
+    std::filesystem::path folder;
+    std::string path;
 };
 
 // Followed row by row, each graph describes what a request at that moment would draw.
