@@ -24,9 +24,10 @@ namespace {
 /// the whole figure again, which takes a while for a large file.
 constexpr int min_read_interval_ms = 200;
 
-/// Between two reads the UI thread stays free at least this many times as long as the
-/// last drawing took, so several windows following large files leave the program usable.
-constexpr int idle_per_drawing_time = 4;
+/// After a drawing the UI thread stays free of this window's drawing at least this many
+/// times as long as the drawing took, so that windows following large files that grow
+/// fast leave the program usable. An append after a quiet spell is read at once.
+constexpr int idle_per_drawing_time = 2;
 
 /// Every this many polls the file is read even when its size and time look unchanged,
 /// since a directory entry can lag behind a file that another program keeps open.
@@ -81,6 +82,7 @@ FigureFollower::FigureFollower(FigureWindow& window, std::unique_ptr<FollowedGra
         if (drawing_.isValid()) {
             drawing_ms_ = drawing_.elapsed();
             drawing_.invalidate();
+            since_drawn_.start();
         }
     });
 
@@ -142,9 +144,9 @@ void FigureFollower::file_changed() {
     }
     if (read_timer_->isActive())
         return;
-    const qint64 interval =
-        std::max<qint64>(min_read_interval_ms, (1 + idle_per_drawing_time) * drawing_ms_);
-    const qint64 wait = interval - since_read_.elapsed();
+    qint64 wait = min_read_interval_ms - since_read_.elapsed();
+    if (since_drawn_.isValid())
+        wait = std::max(wait, idle_per_drawing_time * drawing_ms_ - since_drawn_.elapsed());
     if (wait > 0)
         read_timer_->start(static_cast<int>(wait));
     else

@@ -37,7 +37,7 @@ struct FollowUpdate {
 /// size and time every poll_interval_ms as well. Reads are incremental; reading and
 /// describing the figure run on a worker thread, one read at a time, so that a large file
 /// never holds up the windows; the window only draws the result. Reads come no closer
-/// than 200 ms, and leave the UI thread free four times as long as the last drawing took.
+/// than 200 ms, and after a drawing leave the UI thread free twice as long as it took.
 /// Owned by its window: closing the window ends the watching.
 class FigureFollower : public QObject {
     Q_OBJECT
@@ -89,6 +89,7 @@ class FigureFollower : public QObject {
     QElapsedTimer since_read_;
     QElapsedTimer drawing_; ///< from handing a figure to the window until it is drawn
     qint64 drawing_ms_ = 0;
+    QElapsedTimer since_drawn_;
     std::size_t rows_drawn_ = 0;
     QTime read_at_;
     QFileSystemWatcher* watcher_ = nullptr;
