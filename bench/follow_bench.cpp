@@ -1,0 +1,168 @@
+// Following a growing GRF file: the delay from an append to the redrawn figure, and its
+// parts (reading and describing on the worker thread, drawing on the UI thread).
+#include "bench/grf_generator.h"
+#include "graphs/core/follow_graph.h"
+#include "graphs/qt/figure_window.h"
+#include "graphs/qt/follow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <qcustomplot.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace convdiag {
+namespace {
+
+/// One more iteration of the refinement a make_grf file ends with: a `u` row and a `fi`
+/// row, as SCIA Engineer appends them.
+std::string iteration(std::size_t step) {
+    char line[200];
+    std::string out;
+    for (const char* par : {"u", "fi"}) {
+        const bool u = par[0] == 'u';
+        const double force = 99.0 + double(step % 10) / 10;
+        const int n =
+            std::snprintf(line, sizeof line, "4000001;%zu;%zu;%zu;%zu;%s;%.4g;%.8f;%zu\r\n",
+                          2 * step - (u ? 1 : 0), step, step / 3 + 1, step % 3 + 1, par, force,
+                          force * 1.7e-5 * (u ? 1 : 0.19), u ? std::size_t{1187} : 312 + step % 7);
+        out.append(line, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+/// A GRF file of the benchmarks' shape that grows by one iteration at a time.
+struct GrowingFile {
+    std::string path;
+    std::size_t steps;
+
+    explicit GrowingFile(std::size_t rows_per_entity)
+        : path((std::filesystem::temp_directory_path() /
+                ("convdiag_follow_bench_" + std::to_string(::getpid()) + ".GRF"))
+                   .string()),
+          steps(rows_per_entity) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bench::make_grf(rows_per_entity);
+    }
+    ~GrowingFile() { std::filesystem::remove(path); }
+
+    void append_iteration() {
+        std::ofstream(path, std::ios::binary | std::ios::app) << iteration(++steps);
+    }
+};
+
+/// Runs the event loop until `done` holds, at most ten seconds.
+template <class Done> void spin_until(Done done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void spin_for(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+/// From an append to the file to the end of the replot that shows it, with the window
+/// following as the user leaves it. Each append comes after a quiet second, as SCIA
+/// Engineer's iterations of a large model do, so no read is held back by the one before.
+void BM_append_to_redraw(benchmark::State& state, GraphKind graph) {
+    GrowingFile file(static_cast<std::size_t>(state.range(0)));
+    FigureWindow* window = show_followable_figure({file.path, graph, "u", "1", "BEM 012"});
+    auto* follower = window->findChild<FigureFollower*>();
+    int replots = 0;
+    QObject::connect(window->plot(), &QCustomPlot::afterReplot, [&] { ++replots; });
+    bool read = false;
+    QObject::connect(follower, &FigureFollower::read_finished, [&] { read = true; });
+    window->follow_action()->trigger();
+    spin_until([&] { return read; });
+
+    for (auto _ : state) {
+        spin_for(1000);
+        read = false;
+        const int replots_before = replots;
+        const auto start = std::chrono::steady_clock::now();
+        file.append_iteration();
+        spin_until([&] { return read && replots > replots_before; });
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["rows_per_entity"] = static_cast<double>(file.steps);
+    delete window;
+}
+
+/// The worker thread's part: reading the appended rows and describing the whole figure,
+/// the verdict and the row count again.
+void BM_read_and_describe(benchmark::State& state, GraphKind graph) {
+    GrowingFile file(static_cast<std::size_t>(state.range(0)));
+    FollowedGraph followed({file.path, graph, "u", "1", "BEM 012"});
+    followed.read();
+    for (auto _ : state) {
+        state.PauseTiming();
+        file.append_iteration();
+        state.ResumeTiming();
+        followed.read();
+        benchmark::DoNotOptimize(followed.describe());
+    }
+    state.counters["rows_per_entity"] = static_cast<double>(file.steps);
+}
+
+/// The UI thread's part: putting the new figure in the window and drawing it.
+void BM_set_figure_and_replot(benchmark::State& state, GraphKind graph) {
+    GrowingFile file(static_cast<std::size_t>(state.range(0)));
+    FollowedGraph followed({file.path, graph, "u", "1", "BEM 012"});
+    followed.read();
+    const FigureDescription figure = followed.describe().figure;
+    FigureWindow* window = show_figure(figure);
+    spin_for(50);
+    for (auto _ : state) {
+        window->set_figure(figure);
+        window->plot()->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    state.counters["rows_per_entity"] = static_cast<double>(file.steps);
+    delete window;
+}
+
+void rows(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BM_append_to_redraw, force, GraphKind::force)
+    ->Apply(rows)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_append_to_redraw, step, GraphKind::step)
+    ->Apply(rows)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_read_and_describe, force, GraphKind::force)->Apply(rows);
+BENCHMARK_CAPTURE(BM_read_and_describe, step, GraphKind::step)->Apply(rows);
+BENCHMARK_CAPTURE(BM_set_figure_and_replot, force, GraphKind::force)->Apply(rows);
+BENCHMARK_CAPTURE(BM_set_figure_and_replot, step, GraphKind::step)->Apply(rows);
+
+} // namespace
+} // namespace convdiag
+
+int main(int argc, char** argv) {
+    // Drawing happens off screen unless a platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
