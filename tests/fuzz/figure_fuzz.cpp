@@ -205,10 +205,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::string_view entity : {"u", "phi"}) {
             std::optional<FigureDescription> from_file;
             try {
-                from_file =
-                    graph == Graph::force
-                        ? read_graph_figure({path, GraphKind::force, entity, project, scia_name})
-                        : read_graph_figure({path, GraphKind::step, entity, project, scia_name});
+                const GraphRequest request{
+                    path, graph == Graph::force ? GraphKind::force : GraphKind::step,
+                    std::string(entity), std::string(project), std::string(scia_name)};
+                from_file = read_graph_figure(request);
             } catch (const Error&) {
             }
             check(from_file.has_value() == table.has_value(),
