@@ -1,6 +1,6 @@
-#include "app/qt/main_window.h"
-#include "app/qt/qt_platform.h"
-#include "app/qt/startup.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "base/qt/qt_platform.h"
 
 #include <QApplication>
 
