@@ -28,7 +28,7 @@ QString look_key(const PointLabel& label) {
 
 PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels)
     : QCPLayerable(axes->parentPlot()), axes_(axes),
-      px_per_pt_(figure_style::pixels_per_point(*axes->parentPlot())) {
+      px_per_pt_(figure_style::pixels_per_point) {
     QHash<QString, std::uint32_t> index;
     labels_.reserve(labels.size());
     for (const PointLabel& label : labels)
@@ -46,7 +46,7 @@ std::uint32_t PointLabelLayer::look_for(const PointLabel& label,
     Look look;
     look.text = from_utf8(label.text);
     look.lines = look.text.split(QChar('\n'));
-    look.font = figure_style::font(label.font_pt);
+    look.font = figure_style::font(label.font_pt, *parentPlot());
     const QFontMetricsF metrics(look.font, parentPlot());
 
     // The first line's baseline stands on the offset place; further lines follow below it
