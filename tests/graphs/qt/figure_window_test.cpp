@@ -444,6 +444,84 @@ class FigureWindowTest : public QObject {
         QCOMPARE(black_pixels(window, plot->axisRect()->rect().adjusted(2, 2, -2, -2)), 0);
     }
 
+    void a_two_line_label_stands_above_and_right_of_its_point() {
+        // Graph #B's label: the node above the load factor, centred 5 points right of and 5
+        // points above the point. No series, so only the label is black.
+        FigureDescription f;
+        f.labels.push_back({0.5, 0.5, "245\n0.1", 5, 5, HAlign::center, 9, false});
+        FigureWindow* window = open(f);
+        QCustomPlot* plot = window->plot();
+        const QPoint at(qRound(plot->xAxis->coordToPixel(0.5)),
+                        qRound(plot->yAxis->coordToPixel(0.5)));
+        // The load factor's baseline is 5 points (6.9 px) above the point: nothing black
+        // reaches down to the marker, which is 3 points (4.2 px) in radius.
+        const QRect under_the_baseline(at.x() - 30, at.y() - 5, 60, 30);
+        QCOMPARE(black_pixels(window, under_the_baseline), 0);
+        // Both lines stand above: the load factor in the 13 px above its baseline, the node
+        // above that, centred on 6.9 px right of the point.
+        const int place_x = at.x() + 7;
+        const QRect load_factor(place_x - 12, at.y() - 7 - 10, 24, 11);
+        const QRect node(place_x - 15, at.y() - 7 - 10 - 14, 30, 14);
+        QVERIFY(black_pixels(window, load_factor) > 15);
+        QVERIFY(black_pixels(window, node) > 20);
+        QCOMPARE(black_pixels(window, QRect(at.x() - 60, at.y() - 60, 120, 120)),
+                 black_pixels(window, QRect(place_x - 15, at.y() - 31, 30, 26)));
+    }
+
+    void every_iteration_label_has_its_arrow_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("1") << "1";
+        QTest::addRow("9") << "9";
+        QTest::addRow("10") << "10";
+        QTest::addRow("12") << "12";
+        QTest::addRow("100") << "100";
+    }
+    void every_iteration_label_has_its_arrow() {
+        QFETCH(QString, text);
+        FigureDescription f;
+        f.labels.push_back({0.5, 0.5, text.toStdString(), 5, 5, HAlign::left, 10, true});
+        FigureWindow* window = open(f);
+        window->toggle_grid(); // the grid is gray too
+        QCustomPlot* plot = window->plot();
+        const QPoint at(qRound(plot->xAxis->coordToPixel(0.5)),
+                        qRound(plot->yAxis->coordToPixel(0.5)));
+        const QImage image = plot->toPixmap().toImage();
+        // The gray arrow, between the point and the text's lower-left corner 5 points right
+        // of and above the point, under the text's baseline.
+        int gray = 0, lowest_x = 1000;
+        for (int y = at.y() - 5; y <= at.y() + 2; ++y)
+            for (int x = at.x() - 2; x <= at.x() + 9; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAbs(qRed(p) - qGreen(p)) < 8 && qAbs(qGreen(p) - qBlue(p)) < 8 &&
+                    qGray(p) > 90 && qGray(p) < 225) {
+                    ++gray;
+                    lowest_x = std::min(lowest_x, x);
+                }
+            }
+        QVERIFY2(gray >= 6, qPrintable(QString::number(gray)));
+        // Its head comes within 2 points (2.8 px) of the point.
+        QVERIFY2(lowest_x <= at.x() + 3, qPrintable(QString::number(lowest_x - at.x())));
+    }
+
+    void labels_of_points_in_view_run_past_the_frame() {
+        // The topmost point of a home view lies 5 % of the data span below the frame, so its
+        // two-line label reaches above the frame. No title: only the label is black there.
+        FigureDescription f;
+        f.parts.push_back({"p", {0, 0, 255}, LineStyle::solid, {0, 100}, {0, 100}});
+        f.labels.push_back({100, 100, "8888\n8888", 5, 5, HAlign::center, 9, false});
+        // A point just left of the frame, whose label would reach in, shows no label.
+        f.labels.push_back({-6, 50, "8888\n8888", 5, 5, HAlign::center, 9, false});
+        FigureWindow* window = open(f);
+        QCustomPlot* plot = window->plot();
+        const QRect axes = plot->axisRect()->rect();
+        const int x = qRound(plot->xAxis->coordToPixel(100));
+        const QRect above_the_frame(x - 20, axes.top() - 15, 50, 14);
+        QVERIFY(black_pixels(window, above_the_frame) > 10);
+        const int left = qRound(plot->xAxis->coordToPixel(-6));
+        QVERIFY(left < axes.left());
+        QCOMPARE(black_pixels(window, QRect(axes.left() + 2, axes.center().y() - 40, 40, 40)), 0);
+    }
+
     void save_writes_png_svg_and_pdf() {
         QTemporaryDir dir;
         FigureDescription f = rising_figure();
