@@ -264,9 +264,8 @@ void FigureWindow::setVisible(bool visible) {
 void FigureWindow::fit_to_figure() {
     const QSize figure = canvas_->sizeHint();
     const int width = std::max(figure.width(), toolbar_->sizeHint().width());
-    const int lines = status_lines_->hasHeightForWidth()
-                          ? status_lines_->heightForWidth(width)
-                          : status_lines_->sizeHint().height();
+    const int lines = status_lines_->hasHeightForWidth() ? status_lines_->heightForWidth(width)
+                                                         : status_lines_->sizeHint().height();
     resize(width, toolbar_->sizeHint().height() + figure.height() + lines);
 }
 
@@ -506,8 +505,8 @@ void FigureWindow::place_legend() {
     if (labels_->visible())
         labels_->text_boxes(area, content_.labels);
 
-    const double pad = figure_style::legend_axes_pad * figure_style::text_pt *
-                       figure_style::pixels_per_point;
+    const double pad =
+        figure_style::legend_axes_pad * figure_style::text_pt * figure_style::pixels_per_point;
     const LegendPlacement placement =
         best_legend_placement({area.left(), area.top(), area.right(), area.bottom()}, size.width(),
                               size.height(), pad, content_);

@@ -27,8 +27,7 @@ QString look_key(const PointLabel& label) {
 } // namespace
 
 PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels)
-    : QCPLayerable(axes->parentPlot()), axes_(axes),
-      px_per_pt_(figure_style::pixels_per_point) {
+    : QCPLayerable(axes->parentPlot()), axes_(axes), px_per_pt_(figure_style::pixels_per_point) {
     QHash<QString, std::uint32_t> index;
     labels_.reserve(labels.size());
     for (const PointLabel& label : labels)

@@ -9,9 +9,9 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace convdiag;
@@ -133,9 +133,8 @@ class MainWindowTest : public QObject {
             QStyleOptionFrame option;
             option.initFrom(entry);
             option.lineWidth = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-            room = entry->style()
-                       ->subElementRect(QStyle::SE_LineEditContents, &option, entry)
-                       .width();
+            room =
+                entry->style()->subElementRect(QStyle::SE_LineEditContents, &option, entry).width();
         }
         const int text = chars * widget->fontMetrics().averageCharWidth();
         QVERIFY2(room >= text && room <= text + 12,
@@ -167,8 +166,8 @@ class MainWindowTest : public QObject {
     void rows_keep_their_spacing_when_the_window_grows() {
         QFETCH(QSize, grown);
         // The spacing of rows 1 to 24 (separators included), above and below each.
-        const std::vector<int> spacing{5, 5, 5, 5, 5, 5, 2, 2, 2, 10, 2, 2,
-                                       2, 5, 10, 2, 2, 5, 10, 2, 2, 5, 10, 5};
+        const std::vector<int> spacing{5, 5, 5,  5, 5, 5, 2,  2, 2, 10, 2,  2,
+                                       2, 5, 10, 2, 2, 5, 10, 2, 2, 5,  10, 5};
         FakePlatform platform;
         MainWindow w(platform);
         w.show();

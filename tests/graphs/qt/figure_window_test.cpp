@@ -1,5 +1,5 @@
-#include "graphs/qt/figure_window.h"
 #include "graphs/qt/figure_legend.h"
+#include "graphs/qt/figure_window.h"
 #include "graphs/qt/point_labels.h"
 #include "tests/support/fake_platform.h"
 
