@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -45,8 +46,16 @@ QComboBox* make_dropdown(const char* name, int chars) {
     auto* dropdown = new QComboBox;
     dropdown->setObjectName(name);
     dropdown->setEditable(false);
-    dropdown->setMinimumContentsLength(chars);
-    dropdown->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Measured like the entries, in average characters, with the style's frame and arrow
+    // around them. QComboBox's own minimum contents length counts the widest letter and
+    // leaves room for an icon, which made a 50-character list wider than a 70-character
+    // entry.
+    QStyleOptionComboBox option;
+    option.initFrom(dropdown);
+    option.editable = false;
+    const QSize text(char_width(dropdown, chars), dropdown->fontMetrics().height());
+    dropdown->setFixedWidth(
+        dropdown->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, dropdown).width());
     return dropdown;
 }
 
@@ -186,6 +195,9 @@ void MainWindow::build_rows() {
     disclaimer_button = make_button("disclaimer_button", texts::disclaimer_button);
     release_note_button = make_button("release_note_button", texts::release_note_button);
     add_row(5, {{disclaimer_button, true}, {release_note_button, true}});
+
+    // A taller window keeps every row at its spacing; the extra height goes below the last.
+    column->addStretch(1);
 }
 
 void MainWindow::connect_handlers() {

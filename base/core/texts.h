@@ -225,6 +225,10 @@ inline constexpr std::string_view figure_zoom_tip = "Zoom to rectangle (o)";
 inline constexpr std::string_view figure_save = "Save";
 inline constexpr std::string_view figure_save_tip = "Save the figure (s, Ctrl+S)";
 inline constexpr std::string_view figure_grid = "Grid";
+// "n" for the black numbers: "l", the obvious letter, is the log-scale key of the plotting
+// package whose keys the figure windows follow.
+inline constexpr std::string_view figure_labels = "Labels";
+inline constexpr std::string_view figure_labels_tip = "Show the black numbers at the points (n)";
 inline constexpr std::string_view figure_follow = "Follow file";
 inline constexpr std::string_view figure_follow_tip =
     "Read the file again as the analysis writes it and redraw, keeping the view";

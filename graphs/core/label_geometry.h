@@ -23,15 +23,17 @@ struct LabelMetrics {
 /// The arrow's sizes for one label, in pixels.
 struct ArrowSizes {
     double text_pad = 0;    ///< space kept free around the text
-    double shrink = 0;      ///< the arrow stops this far short of the text and the point
+    double shrink = 0;      ///< the tip stops this far short of the point
     double head_length = 0; ///< along the shaft
     double head_width = 0;  ///< from the shaft to each side of the head
 };
 
-/// An arrow from near the text to near the point, with an open head at the tip.
+/// An arrow from the text to near the point, with an open head at the tip. The shaft runs
+/// from `start` to `tip`; it is gone when they meet.
 struct LabelArrow {
     PixelPoint start, tip;
     PixelPoint head_left, head_right; ///< the ends of the head's two strokes
+    bool has_shaft() const { return start.x != tip.x || start.y != tip.y; }
 };
 
 /// The places of one label around its point.
@@ -41,11 +43,17 @@ struct LabelAnchors {
     std::optional<LabelArrow> arrow; ///< when asked for and there is room for one
 };
 
-/// Places `label`: the first line's baseline starts at the offset (dx_pt right, dy_pt up,
-/// times `px_per_pt`), left-aligned or centred there, further lines follow one pitch
-/// below. An arrow runs from the edge of the padded text box towards the point, on the
-/// line between their centres, and is left out when text and point are too close.
+/// Places `label`: the last line's baseline starts at the offset (dx_pt right, dy_pt up,
+/// times `px_per_pt`), left-aligned or centred there, and earlier lines stack one pitch
+/// above each other, so the whole label stands above its offset place. A label asked for
+/// with an arrow gets the one of `label_arrow`.
 LabelAnchors label_anchors(const PointLabel& label, const LabelMetrics& metrics, double px_per_pt,
                            const ArrowSizes& sizes);
+
+/// Returns the arrow from `text_box`, padded by `sizes.text_pad`, to the point at (0, 0): it
+/// starts where the padded box comes nearest to the point and its tip stops `sizes.shrink`
+/// short of the point. However short that way, the head is whole; only the shaft is cut at
+/// the box. Nothing when the point lies inside the padded box.
+std::optional<LabelArrow> label_arrow(const PixelBox& text_box, const ArrowSizes& sizes);
 
 } // namespace convdiag

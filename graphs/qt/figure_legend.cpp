@@ -14,11 +14,11 @@ double em(double px_per_pt) {
 
 } // namespace
 
-FigureLegend::FigureLegend(double px_per_pt) : px_per_pt_(px_per_pt) {
+FigureLegend::FigureLegend(double px_per_pt, const QFont& font) : px_per_pt_(px_per_pt) {
     const int pad = qRound(figure_style::legend_border_pad * em(px_per_pt));
     setMargins(QMargins(pad, pad, pad, pad));
     setRowSpacing(qRound(figure_style::legend_row_spacing * em(px_per_pt)));
-    setFont(figure_style::font(figure_style::text_pt));
+    setFont(font);
     setTextColor(Qt::black);
     setSelectableParts(spNone);
 }
@@ -45,10 +45,17 @@ LegendRow::LegendRow(QCPLegend* legend, const LegendEntry& entry, double px_per_
 }
 
 QSize LegendRow::minimumOuterSizeHint() const {
-    const QFontMetrics metrics(mParentLegend->font(), mParentPlot);
+    // The full height of the font, fractions included: rounded down, the tails of "y", "p"
+    // and the parentheses lost their last pixel row.
+    const QFontMetricsF metrics(mParentLegend->font(), mParentPlot);
     const double handle =
         (figure_style::legend_handle_length + figure_style::legend_handle_pad) * em(px_per_pt_);
-    return QSize(qCeil(handle) + metrics.horizontalAdvance(text_), metrics.height());
+    return QSize(qCeil(handle + metrics.horizontalAdvance(text_)), qCeil(metrics.height()));
+}
+
+QRect LegendRow::clipRect() const {
+    // A glyph may reach a little past the font's height; the legend's box is the limit.
+    return mParentLegend->outerRect();
 }
 
 void LegendRow::draw(QCPPainter* painter) {

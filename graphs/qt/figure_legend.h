@@ -9,7 +9,7 @@ namespace convdiag {
 /// The legend box: white, slightly see-through, with a light rounded frame.
 class FigureLegend : public QCPLegend {
   public:
-    explicit FigureLegend(double px_per_pt);
+    FigureLegend(double px_per_pt, const QFont& font);
 
   protected:
     void draw(QCPPainter* painter) override;
@@ -31,6 +31,7 @@ class LegendRow : public QCPAbstractLegendItem {
   protected:
     void draw(QCPPainter* painter) override;
     QSize minimumOuterSizeHint() const override;
+    QRect clipRect() const override;
 
   private:
     QString text_;

@@ -52,19 +52,20 @@ inline constexpr double arrow_shrink_pt = 2;     ///< gap at each end
 inline constexpr double arrow_head_length = 0.4; ///< in multiples of the label's font size
 inline constexpr double arrow_head_width = 0.2;
 
+/// Pixels per point: a figure is drawn at its own resolution, 100 dpi, whatever the screen's,
+/// so 5 points are 6.9 pixels and a 10-point font is 13.9 pixels high, on every screen.
+inline constexpr double pixels_per_point = figure_dpi / 72;
+
 /// Returns the figure font (a sans-serif face that renders the same on every system that
-/// has it) at `points`.
-inline QFont font(double points) {
+/// has it) at `points` of the figure, for drawing on `device`. Qt turns points into pixels at
+/// the device's resolution (96 dpi on most screens), so the size is scaled to come out at the
+/// figure's.
+inline QFont font(double points, const QPaintDevice& device) {
     QFont f;
     f.setFamilies({"DejaVu Sans", "Arial", "Helvetica"});
     f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
+    f.setPointSizeF(points * figure_dpi / device.logicalDpiY());
     return f;
-}
-
-/// Returns the pixels per point of `device` at its logical resolution.
-inline double pixels_per_point(const QPaintDevice& device) {
-    return device.logicalDpiY() / 72.0;
 }
 
 } // namespace convdiag::figure_style

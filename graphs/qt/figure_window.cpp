@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QStatusBar>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolBar>
@@ -47,7 +46,7 @@ class FigureCanvas : public QCustomPlot {
                                                qRound(axes_bottom * h)));
         // A tick label is about three font sizes wide and two high; never more than nine
         // intervals.
-        const double text_px = text_pt * pixels_per_point(*this);
+        const double text_px = text_pt * pixels_per_point;
         const double axes_w = (axes_right - axes_left) * w, axes_h = (axes_top - axes_bottom) * h;
         xAxis->ticker()->setTickCount(std::clamp(static_cast<int>(axes_w / (3 * text_px)), 1, 9));
         yAxis->ticker()->setTickCount(std::clamp(static_cast<int>(axes_h / (2 * text_px)), 1, 9));
@@ -83,10 +82,10 @@ void style_axis(QCPAxis* axis, double px_per_pt) {
     axis->setTickLengthIn(0);
     axis->setTickLengthOut(qRound(tick_length_pt * px_per_pt));
     axis->setSubTicks(false);
-    axis->setTickLabelFont(font(text_pt));
+    axis->setTickLabelFont(font(text_pt, *axis->parentPlot()));
     axis->setTickLabelColor(Qt::black);
     axis->setTickLabelPadding(qRound(tick_pad_pt * px_per_pt));
-    axis->setLabelFont(font(text_pt));
+    axis->setLabelFont(font(text_pt, *axis->parentPlot()));
     axis->setLabelColor(Qt::black);
     axis->setLabelPadding(qRound(label_pad_pt * px_per_pt));
     const QPen grid(grid_colour, std::max(1.0, std::round(grid_line_pt * px_per_pt)));
@@ -105,8 +104,15 @@ FigureWindow::FigureWindow(const FigureDescription& figure, Platform& platform)
 
     const QSize size(qRound(figure.width_in * figure_style::figure_dpi),
                      qRound(figure.height_in * figure_style::figure_dpi));
-    canvas_ = new FigureCanvas(size, this);
-    setCentralWidget(canvas_);
+    // The plot and the status lines under it share the central widget, where the verdict's
+    // wrapped height is known for the width it gets.
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    canvas_ = new FigureCanvas(size, central);
+    column->addWidget(canvas_, 1);
+    setCentralWidget(central);
     build_plot(figure);
     build_toolbar();
     build_status_lines();
@@ -115,7 +121,6 @@ FigureWindow::FigureWindow(const FigureDescription& figure, Platform& platform)
     history_ = {home};
     apply_view(home);
     update_navigation();
-    resize(sizeHint());
 }
 
 FigureWindow::~FigureWindow() = default;
@@ -126,7 +131,7 @@ QCustomPlot* FigureWindow::plot() const {
 
 void FigureWindow::build_plot(const FigureDescription& figure) {
     QCustomPlot* plot = canvas_;
-    const double px_per_pt = figure_style::pixels_per_point(*plot);
+    const double px_per_pt = figure_style::pixels_per_point;
     axes_ = plot->axisRect();
 
     plot->setBackground(Qt::white);
@@ -168,7 +173,7 @@ void FigureWindow::build_plot(const FigureDescription& figure) {
     title->position->setCoords(0.5, 0);
     title->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     title->setPadding(QMargins(0, 0, 0, qRound(figure_style::title_pad_pt * px_per_pt)));
-    title->setFont(figure_style::font(figure_style::title_pt));
+    title->setFont(figure_style::font(figure_style::title_pt, *plot));
     title->setColor(Qt::black);
     title->setText(title_);
 
@@ -176,7 +181,7 @@ void FigureWindow::build_plot(const FigureDescription& figure) {
     QCPLayoutInset* inset = axes_->insetLayout();
     inset->remove(plot->legend);
     inset->setMargins(QMargins(0, 0, 0, 0));
-    legend_ = new FigureLegend(px_per_pt);
+    legend_ = new FigureLegend(px_per_pt, figure_style::font(figure_style::text_pt, *plot));
     inset->addElement(legend_, Qt::AlignRight | Qt::AlignTop);
     inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
     legend_->setLayer("legend");
@@ -202,8 +207,9 @@ void FigureWindow::draw_content(const FigureDescription& figure) {
     delete labels_;
     labels_ = new PointLabelLayer(axes_, figure.labels);
     labels_->setLayer("labels");
+    labels_->setVisible(labels_shown());
     legend_->clearItems();
-    const double px_per_pt = figure_style::pixels_per_point(*canvas_);
+    const double px_per_pt = figure_style::pixels_per_point;
     for (const LegendEntry& entry : figure.legend)
         legend_->addItem(new LegendRow(legend_, entry, px_per_pt));
     legend_->setVisible(!figure.legend.empty());
@@ -227,7 +233,8 @@ void FigureWindow::set_figure(const FigureDescription& figure) {
 }
 
 void FigureWindow::build_status_lines() {
-    auto* lines = new QWidget(this);
+    auto* lines = new QWidget(centralWidget());
+    status_lines_ = lines;
     auto* layout = new QVBoxLayout(lines);
     layout->setContentsMargins(4, 0, 4, 2);
     layout->setSpacing(0);
@@ -241,8 +248,25 @@ void FigureWindow::build_status_lines() {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(label);
     }
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(lines, 1);
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(lines);
+}
+
+void FigureWindow::setVisible(bool visible) {
+    // Sized once, when first shown: by then the status lines hold their first texts, and
+    // the plot keeps the whole figure size above them.
+    if (visible && !fitted_) {
+        fitted_ = true;
+        fit_to_figure();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void FigureWindow::fit_to_figure() {
+    const QSize figure = canvas_->sizeHint();
+    const int width = std::max(figure.width(), toolbar_->sizeHint().width());
+    const int lines = status_lines_->hasHeightForWidth() ? status_lines_->heightForWidth(width)
+                                                         : status_lines_->sizeHint().height();
+    resize(width, toolbar_->sizeHint().height() + figure.height() + lines);
 }
 
 void FigureWindow::set_status(const QString& text) {
@@ -263,6 +287,7 @@ QString FigureWindow::verdict() const {
 
 void FigureWindow::build_toolbar() {
     auto* toolbar = addToolBar(from_utf8(texts::figure_window_title).trimmed());
+    toolbar_ = toolbar;
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
     toolbar->setIconSize(QSize(24, 24));
@@ -292,6 +317,14 @@ void FigureWindow::build_toolbar() {
     QAction* save = add(ToolbarIcon::save, texts::figure_save, texts::figure_save_tip,
                         {QKeySequence(Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_S)});
     toolbar->addSeparator();
+    // On at first: every point is labelled. With thousands of points the labels hide the
+    // series; switched off, the curve shows.
+    labels_action_ = toolbar->addAction(from_utf8(texts::figure_labels));
+    labels_action_->setObjectName("labels_action");
+    labels_action_->setToolTip(from_utf8(texts::figure_labels_tip));
+    labels_action_->setShortcut(QKeySequence(Qt::Key_N));
+    labels_action_->setCheckable(true);
+    labels_action_->setChecked(true);
     // Off at first, so a request shows the file as it was when the button was pressed.
     follow_action_ = toolbar->addAction(from_utf8(texts::figure_follow));
     follow_action_->setObjectName("follow_file_action");
@@ -325,6 +358,7 @@ void FigureWindow::build_toolbar() {
     connect(forward_action_, &QAction::triggered, this, &FigureWindow::go_forward);
     connect(save, &QAction::triggered, this, &FigureWindow::choose_file_and_save);
     connect(grid_action_, &QAction::triggered, this, &FigureWindow::toggle_grid);
+    connect(labels_action_, &QAction::toggled, this, &FigureWindow::show_labels);
     connect(pan_action_, &QAction::toggled, this, [this](bool on) {
         canvas_->setInteraction(QCP::iRangeDrag, on);
         canvas_->setCursor(on ? Qt::OpenHandCursor : zooming() ? Qt::CrossCursor : Qt::ArrowCursor);
@@ -427,6 +461,18 @@ void FigureWindow::toggle_grid() {
     canvas_->replot(QCustomPlot::rpQueuedReplot);
 }
 
+bool FigureWindow::labels_shown() const {
+    return labels_action_ == nullptr || labels_action_->isChecked();
+}
+
+void FigureWindow::show_labels(bool on) {
+    labels_action_->setChecked(on);
+    labels_->setVisible(on);
+    // Hidden labels no longer keep the legend away.
+    placed_for_axes_ = QRect();
+    canvas_->replot(QCustomPlot::rpQueuedReplot);
+}
+
 void FigureWindow::update_navigation() {
     back_action_->setEnabled(can_go_back());
     forward_action_->setEnabled(can_go_forward());
@@ -456,10 +502,11 @@ void FigureWindow::place_legend() {
             line.push_back({x_axis(it->key), y_axis(it->value)});
     }
     content_.labels.clear();
-    labels_->text_boxes(area, content_.labels);
+    if (labels_->visible())
+        labels_->text_boxes(area, content_.labels);
 
-    const double pad = figure_style::legend_axes_pad * figure_style::text_pt *
-                       figure_style::pixels_per_point(*canvas_);
+    const double pad =
+        figure_style::legend_axes_pad * figure_style::text_pt * figure_style::pixels_per_point;
     const LegendPlacement placement =
         best_legend_placement({area.left(), area.top(), area.right(), area.bottom()}, size.width(),
                               size.height(), pad, content_);
@@ -505,11 +552,15 @@ void FigureWindow::choose_file_and_save() {
         platform_.show_error(from_utf8(texts::figure_save_error_title), *error);
 }
 
+void present_figure(FigureWindow& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 FigureWindow* show_figure(const FigureDescription& figure, Platform& platform) {
     auto* window = new FigureWindow(figure, platform);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    present_figure(*window);
     return window;
 }
 

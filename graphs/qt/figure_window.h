@@ -15,6 +15,7 @@ class QActionGroup;
 class QCPAxisRect;
 class QCustomPlot;
 class QLabel;
+class QToolBar;
 class QMouseEvent;
 
 namespace convdiag {
@@ -26,7 +27,7 @@ class PointLabelLayer;
 class SeriesCurve;
 
 /// An interactive window of its own for one figure: the plot with its toolbar (home, back,
-/// forward, pan, zoom to rectangle, save, follow file), the mouse position in data units,
+/// forward, pan, zoom to rectangle, save, labels, follow file), the mouse position in data units,
 /// the keys of a scientific plotting package's figure windows, and two lines under the
 /// plot for the status of its file and the verdict. It has no parent, is not modal and
 /// deletes itself when closed. Its save picker and failure box go through `platform`.
@@ -77,6 +78,14 @@ class FigureWindow : public QMainWindow {
     void go_forward();
     void toggle_grid();
 
+    /// The "Labels" toggle of the toolbar; on when the window opens. A saved figure shows
+    /// the labels as the window does.
+    QAction* labels_action() const { return labels_action_; }
+    bool labels_shown() const;
+    void show_labels(bool on);
+
+    void setVisible(bool visible) override;
+
   private:
     void build_plot(const FigureDescription& figure);
     void build_toolbar();
@@ -88,6 +97,7 @@ class FigureWindow : public QMainWindow {
     void show_position(QMouseEvent* event);
     void update_navigation();
     void choose_file_and_save();
+    void fit_to_figure();
 
     Platform& platform_;
 
@@ -114,9 +124,16 @@ class FigureWindow : public QMainWindow {
     QAction* grid_action_ = nullptr;
     QLabel* position_label_ = nullptr;
     QAction* follow_action_ = nullptr;
+    QAction* labels_action_ = nullptr;
     QLabel* status_label_ = nullptr;
     QLabel* verdict_label_ = nullptr;
+    QWidget* status_lines_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    bool fitted_ = false;
 };
+
+/// Shows `window` in front, ready for keys.
+void present_figure(FigureWindow& window);
 
 /// Opens `figure` in a new window of its own and returns it.
 FigureWindow* show_figure(const FigureDescription& figure, Platform& platform);

@@ -15,8 +15,10 @@ FigureWindow* open_graph_window(GraphRequest request, Platform& platform) {
     reading->read();
     const QTime read_at = QTime::currentTime();
     const GraphDescription shown = reading->describe();
-    FigureWindow* window = show_figure(shown.figure, platform);
+    // The status lines get their texts before the window is shown, so it is sized with them.
+    auto* window = new FigureWindow(shown.figure, platform);
     new FigureFollower(*window, std::move(reading), shown, read_at);
+    present_figure(*window);
     return window;
 }
 

@@ -27,14 +27,11 @@ QString look_key(const PointLabel& label) {
 } // namespace
 
 PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels)
-    : QCPLayerable(axes->parentPlot()), axes_(axes),
-      px_per_pt_(figure_style::pixels_per_point(*axes->parentPlot())) {
+    : QCPLayerable(axes->parentPlot()), axes_(axes), px_per_pt_(figure_style::pixels_per_point) {
     QHash<QString, std::uint32_t> index;
     labels_.reserve(labels.size());
     for (const PointLabel& label : labels)
         labels_.push_back({label.x, label.y, look_for(label, index)});
-    for (const Look& look : looks_)
-        largest_bounds_ = largest_bounds_.united(look.bounds);
 }
 
 std::uint32_t PointLabelLayer::look_for(const PointLabel& label,
@@ -46,11 +43,10 @@ std::uint32_t PointLabelLayer::look_for(const PointLabel& label,
     Look look;
     look.text = from_utf8(label.text);
     look.lines = look.text.split(QChar('\n'));
-    look.font = figure_style::font(label.font_pt);
+    look.font = figure_style::font(label.font_pt, *parentPlot());
     const QFontMetricsF metrics(look.font, parentPlot());
 
-    // The first line's baseline stands on the offset place; further lines follow below it
-    // at 1.2 times the height of a tall lower-case letter.
+    // Lines stand 1.2 times the height of a tall lower-case letter apart.
     LabelMetrics measured;
     measured.ascent = metrics.ascent();
     measured.descent = metrics.descent();
@@ -71,8 +67,10 @@ std::uint32_t PointLabelLayer::look_for(const PointLabel& label,
     look.bounds = look.text_box;
     if (anchors.arrow) {
         const auto at = [](PixelPoint p) { return QPointF(p.x, p.y); };
-        look.arrow.moveTo(at(anchors.arrow->start));
-        look.arrow.lineTo(at(anchors.arrow->tip));
+        if (anchors.arrow->has_shaft()) {
+            look.arrow.moveTo(at(anchors.arrow->start));
+            look.arrow.lineTo(at(anchors.arrow->tip));
+        }
         look.arrow.moveTo(at(anchors.arrow->head_left));
         look.arrow.lineTo(at(anchors.arrow->tip));
         look.arrow.lineTo(at(anchors.arrow->head_right));
@@ -144,7 +142,8 @@ void PointLabelLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const {
 }
 
 QRect PointLabelLayer::clipRect() const {
-    return axes_->rect();
+    // The whole figure: a label of a point inside the axes may run past their frame.
+    return parentPlot()->viewport();
 }
 
 void PointLabelLayer::draw(QCPPainter* painter) {
@@ -152,21 +151,16 @@ void PointLabelLayer::draw(QCPPainter* painter) {
         return;
     const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
     const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
+    // As in scientific plots, a label is drawn whole when its point is inside the axes and
+    // not at all otherwise: the text of a point near the frame runs over it rather than
+    // being cut, and no text stands for a point out of view.
     const QRectF view = QRectF(axes_->rect());
-    // Only labels whose drawing can reach into the axes are looked at further.
-    const QRectF reach = view.adjusted(-largest_bounds_.right(), -largest_bounds_.bottom(),
-                                       -largest_bounds_.left(), -largest_bounds_.top());
 
     if (!can_stamp(*painter)) {
         painter->setRenderHint(QPainter::TextAntialiasing);
-        // Without clipping (SVG), a label is drawn when its point is in view, its text
-        // running over the frame if it must.
-        const bool whole_labels = ignores_clip(*painter);
         for (const Placed& label : labels_) {
             const QPointF at(x_axis(label.x), y_axis(label.y));
-            if (whole_labels ? view.contains(at)
-                             : reach.contains(at) &&
-                                   view.intersects(looks_[label.look].bounds.translated(at)))
+            if (view.contains(at))
                 paint_look(*painter, looks_[label.look], at);
         }
         return;
@@ -181,11 +175,9 @@ void PointLabelLayer::draw(QCPPainter* painter) {
     stamps_.reset(view.translated(shift).toAlignedRect());
     for (const Placed& label : labels_) {
         const QPointF at(x_axis(label.x), y_axis(label.y));
-        if (!reach.contains(at))
+        if (!view.contains(at))
             continue;
         Look& look = looks_[label.look];
-        if (!view.intersects(look.bounds.translated(at)))
-            continue;
         const int x = qRound(at.x() + shift.x());
         const int y = qRound(at.y() + shift.y());
         if (!stamps_.claim(x, y, label.look))
@@ -204,7 +196,7 @@ void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out)
     for (const Placed& label : labels_) {
         const QPointF at(x_axis(label.x), y_axis(label.y));
         const QRectF box = looks_[label.look].text_box.translated(at);
-        if (box.intersects(area))
+        if (area.contains(at) && box.intersects(area))
             out.push_back({box.left(), box.top(), box.right(), box.bottom()});
     }
 }

@@ -17,16 +17,16 @@ namespace convdiag {
 /// Every point label of one figure, drawn by one layerable. A label's offset is in points,
 /// so a label and its arrow form the same pixel pattern wherever its point lies: each
 /// distinct label is laid out once, rendered once into a small image and stamped at its
-/// points, and only the labels that reach into the axes are looked at.
+/// points, and only the labels whose point lies inside the axes are drawn, whole.
 class PointLabelLayer : public QCPLayerable {
   public:
     /// Labels of `axes`, drawn on the plot's current layer.
     PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels);
 
-    /// Returns the number of labels (every one is drawn when its place is in view).
+    /// Returns the number of labels (every one is drawn when its point is in view).
     std::size_t size() const { return labels_.size(); }
 
-    /// Appends the boxes of the texts (not the arrows) of the labels whose text reaches into
+    /// Appends the boxes of the texts (not the arrows) of the labels whose point lies in
     /// `area`, in widget pixels for the current view.
     void text_boxes(const QRectF& area, std::vector<PixelBox>& out) const;
 
@@ -67,7 +67,6 @@ class PointLabelLayer : public QCPLayerable {
     double px_per_pt_;
     std::vector<Look> looks_;
     std::vector<Placed> labels_;
-    QRectF largest_bounds_; ///< union of all looks' bounds
     std::size_t sprite_bytes_ = 0;
     qreal sprite_ratio_ = 0;
     StampGrid stamps_;

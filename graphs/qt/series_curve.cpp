@@ -48,7 +48,7 @@ QVector<QPointF> cut_to(const QVector<QPointF>& line, const QRectF& r) {
 
 SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part)
     : QCPCurve(x_axis, y_axis), dashed_(part.line == convdiag::LineStyle::dashed) {
-    const double px_per_pt = figure_style::pixels_per_point(*x_axis->parentPlot());
+    const double px_per_pt = figure_style::pixels_per_point;
     const QColor colour(part.colour.r, part.colour.g, part.colour.b);
     setName(from_utf8(part.name));
     setSelectable(QCP::stNone);

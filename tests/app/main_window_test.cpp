@@ -8,7 +8,10 @@
 #include "tests/support/window_fields.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 using namespace convdiag;
@@ -92,6 +95,108 @@ class MainWindowTest : public QObject {
         QVERIFY(w.dropdown_menu->width() > w.dropdown_graph_y_menu->width());
         const int avg = w.fontMetrics().averageCharWidth();
         QVERIFY(w.file_path_entry->width() >= 150 * avg);
+    }
+
+    void entries_and_drop_downs_hold_their_width_in_average_characters_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("chars");
+        QTest::addRow("version") << "version_entry" << 20;
+        QTest::addRow("base path") << "base_TEMP_entry" << 70;
+        QTest::addRow("project") << "project_number_entry" << 5;
+        QTest::addRow("file path") << "file_path_entry" << 150;
+        QTest::addRow("analysis type") << "dropdown_analysis_type_menu" << 50;
+        QTest::addRow("analysis list") << "dropdown_menu" << 50;
+        QTest::addRow("graph files") << "grf_dropdown" << 50;
+        QTest::addRow("entity") << "dropdown_graph_y_menu" << 5;
+    }
+    void entries_and_drop_downs_hold_their_width_in_average_characters() {
+        QFETCH(QString, name);
+        QFETCH(int, chars);
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* widget = w.findChild<QWidget*>(name);
+        QVERIFY(widget);
+        // The room left for the text, inside the frame and beside a drop-down's arrow.
+        int room = 0;
+        if (auto* dropdown = qobject_cast<QComboBox*>(widget)) {
+            QStyleOptionComboBox option;
+            option.initFrom(dropdown);
+            option.editable = false;
+            room = dropdown->style()
+                       ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                        dropdown)
+                       .width();
+        } else {
+            auto* entry = qobject_cast<QLineEdit*>(widget);
+            QStyleOptionFrame option;
+            option.initFrom(entry);
+            option.lineWidth = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            room =
+                entry->style()->subElementRect(QStyle::SE_LineEditContents, &option, entry).width();
+        }
+        const int text = chars * widget->fontMetrics().averageCharWidth();
+        QVERIFY2(room >= text && room <= text + 12,
+                 qPrintable(QString("%1 px for %2 px of text").arg(room).arg(text)));
+    }
+
+    void a_fifty_character_drop_down_is_narrower_than_a_seventy_character_entry() {
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.dropdown_menu->width() < w.base_TEMP_entry->width());
+        QVERIFY(w.dropdown_graph_y_menu->width() < w.version_entry->width());
+        QCOMPARE(w.dropdown_menu->width(), w.dropdown_analysis_type_menu->width());
+        // A long analysis name does not widen its list.
+        const int before = w.grf_dropdown->width();
+        w.grf_dropdown->addItem(QString(120, QChar('W')));
+        w.grf_dropdown->setCurrentIndex(0);
+        QApplication::processEvents();
+        QCOMPARE(w.grf_dropdown->width(), before);
+    }
+
+    void rows_keep_their_spacing_when_the_window_grows_data() {
+        QTest::addColumn<QSize>("grown"); // added to the natural size
+        QTest::addRow("natural size") << QSize(0, 0);
+        QTest::addRow("taller") << QSize(0, 200);
+        QTest::addRow("wider and taller") << QSize(390, 56);
+    }
+    void rows_keep_their_spacing_when_the_window_grows() {
+        QFETCH(QSize, grown);
+        // The spacing of rows 1 to 24 (separators included), above and below each.
+        const std::vector<int> spacing{5, 5, 5,  5, 5, 5, 2,  2, 2, 10, 2,  2,
+                                       2, 5, 10, 2, 2, 5, 10, 2, 2, 5,  10, 5};
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize natural = w.size();
+        auto rows = [&w] {
+            std::vector<QRect> rects;
+            QLayout* column = w.layout();
+            for (int i = 0; i < column->count(); ++i)
+                if (QLayoutItem* item = column->itemAt(i); item->layout() || item->widget())
+                    rects.push_back(item->geometry());
+            return rects;
+        };
+        const std::vector<QRect> before = rows();
+        w.resize(natural + grown);
+        QTRY_COMPARE(w.size(), natural + grown);
+        QApplication::processEvents();
+        const std::vector<QRect> after = rows();
+
+        QCOMPARE(after.size(), spacing.size());
+        QCOMPARE(after.front().top(), spacing.front());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            QCOMPARE(after[i].height(), before[i].height());
+            if (i > 0)
+                QVERIFY2(after[i].top() - after[i - 1].bottom() - 1 == spacing[i - 1] + spacing[i],
+                         qPrintable(QString("gap above row %1").arg(i + 1)));
+        }
+        // What the rows do not need stays empty below the last.
+        QCOMPARE(w.height() - after.back().bottom() - 1 - spacing.back(), grown.height());
     }
 
     void key_release_in_an_input_entry_resets_the_derived_fields_data() {

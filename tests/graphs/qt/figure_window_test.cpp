@@ -1,3 +1,4 @@
+#include "graphs/qt/figure_legend.h"
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/point_labels.h"
 #include "tests/support/fake_platform.h"
@@ -5,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -138,6 +140,147 @@ class FigureWindowTest : public QObject {
         wide.width_in = 8;
         wide.height_in = 4;
         QCOMPARE(open(wide)->plot()->size(), QSize(800, 400));
+    }
+
+    void the_plot_keeps_the_figure_size_above_its_status_lines_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("verdict");
+        QTest::addRow("empty") << QString() << QString();
+        QTest::addRow("one line each")
+            << "87 rows · read 12:07:46"
+            << "Initial increments only, up to 100 % of the load (10 increments, 31 iterations).";
+        QTest::addRow("a verdict wrapped on two lines")
+            << "87 rows · read 12:07:46"
+            << QString("Initial increments up to 90 % of the load (9 increments, 47 iterations); "
+                       "refinement of the last increment: 40 steps between 85 % and 87.5 %, ")
+                   .repeated(2);
+    }
+    void the_plot_keeps_the_figure_size_above_its_status_lines() {
+        QFETCH(QString, status);
+        QFETCH(QString, verdict);
+        // As a graph request does: the lines get their texts before the window shows.
+        auto* window = new FigureWindow(rising_figure(), platform());
+        window->set_status(status);
+        window->set_verdict(verdict);
+        present_figure(*window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->plot()->size(), QSize(1000, 600));
+        auto* verdict_label = window->findChild<QLabel*>("verdict_label");
+        const QRect shown(verdict_label->mapTo(window, QPoint(0, 0)), verdict_label->size());
+        const QRect plot(window->plot()->mapTo(window, QPoint(0, 0)), window->plot()->size());
+        QVERIFY(shown.top() > plot.bottom());
+        QVERIFY(shown.bottom() < window->height());
+        if (!verdict.isEmpty())
+            QVERIFY(verdict_label->height() >=
+                    verdict_label->heightForWidth(verdict_label->width()));
+    }
+
+    void sizes_in_points_are_taken_at_a_hundred_dots_per_inch_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("points");
+        QTest::addRow("tick labels") << "ticks" << 10.0;
+        QTest::addRow("axis label") << "axis" << 10.0;
+        QTest::addRow("legend") << "legend" << 10.0;
+    }
+    void sizes_in_points_are_taken_at_a_hundred_dots_per_inch() {
+        QFETCH(QString, text);
+        QFETCH(double, points);
+        FigureWindow* window = open(rising_figure());
+        QCustomPlot* plot = window->plot();
+        const QFont font = text == "ticks"  ? plot->xAxis->tickLabelFont()
+                           : text == "axis" ? plot->xAxis->labelFont()
+                                            : plot->legend->font();
+        // 10 points are 13.9 pixels on a 100-dpi figure, whatever the screen's resolution.
+        const double pixels = font.pointSizeF() * plot->logicalDpiY() / 72;
+        QVERIFY2(std::abs(pixels - points * 100 / 72) < 0.01, qPrintable(QString::number(pixels)));
+    }
+
+    void legend_rows_keep_the_tails_of_their_letters() {
+        FigureDescription f = rising_figure();
+        f.legend = {{"Initial increments only", Rgb{0, 128, 0}, LineStyle::solid},
+                    {"(yp) Node (top) only", std::nullopt, LineStyle::solid}};
+        FigureWindow* window = open(f);
+        QCustomPlot* plot = window->plot();
+        const QImage drawn = plot->toPixmap().toImage();
+        for (int i = 0; i < plot->legend->itemCount(); ++i) {
+            const QRect row = plot->legend->item(i)->rect();
+            QVERIFY(row.height() >= qCeil(QFontMetricsF(plot->legend->font(), plot).height()));
+            // The same text, drawn where the row draws it but without any clip.
+            const QString text = static_cast<LegendRow*>(plot->legend->item(i))->text();
+            QImage free(drawn.size(), drawn.format());
+            free.fill(Qt::white);
+            {
+                QPainter painter(&free);
+                // As the legend draws: antialiased, which places glyphs on fractional rows.
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setFont(plot->legend->font());
+                painter.setPen(Qt::black);
+                const double left = row.left() + 2.8 * 10 * 100 / 72.0;
+                painter.drawText(QRectF(left, row.top(), row.right() - left, row.height()),
+                                 Qt::AlignLeft | Qt::AlignVCenter, text);
+            }
+            // The lowest row of dark pixels under the text, in both pictures.
+            auto lowest = [&](const QImage& image) {
+                const int left = qRound(row.left() + 2.8 * 10 * 100 / 72.0);
+                for (int y = row.bottom() + 6; y >= row.top(); --y)
+                    for (int x = left; x <= row.right(); ++x)
+                        if (qGray(image.pixel(x, y)) < 160)
+                            return y;
+                return -1;
+            };
+            // Nothing of the tails is cut: the row reaches at least as low as the free text
+            // (it may stand a pixel lower, as the plot rounds its layout).
+            QVERIFY(lowest(free) > row.center().y());
+            QVERIFY2(lowest(drawn) >= lowest(free),
+                     qPrintable(QString("%1 < %2").arg(lowest(drawn)).arg(lowest(free))));
+        }
+    }
+
+    void the_labels_toggle_hides_and_shows_the_labels() {
+        QTemporaryDir dir;
+        // No legend: only the labels are black inside the axes.
+        FigureDescription f = rising_figure();
+        f.labels[5].text = "unique label";
+        f.legend.clear();
+        FigureWindow* window = open(f);
+        QCustomPlot* plot = window->plot();
+        const QRect inside = plot->axisRect()->rect().adjusted(2, 2, -2, -2);
+        QVERIFY(window->labels_action()->isChecked());
+        QVERIFY(window->labels_shown());
+        const int with_labels = black_pixels(window, inside);
+        QVERIFY(with_labels > 50);
+
+        QTest::keyClick(window, Qt::Key_N);
+        QVERIFY(!window->labels_shown());
+        QVERIFY(!window->labels_action()->isChecked());
+        plot->replot();
+        QCOMPARE(black_pixels(window, inside), 0);
+
+        // Saving writes what the window shows.
+        QVERIFY(!save_figure(*window, dir.filePath("hidden.png")));
+        const QImage png(dir.filePath("hidden.png"));
+        int black = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (qGray(png.pixel(x, y)) < 60)
+                    ++black;
+        QCOMPARE(black, 0);
+        QVERIFY(!save_figure(*window, dir.filePath("hidden.svg")));
+        QFile svg(dir.filePath("hidden.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QVERIFY(!svg.readAll().contains("unique label"));
+
+        // A new drawing of the grown file keeps them hidden.
+        FigureDescription grown = rising_figure(30);
+        grown.legend.clear();
+        window->set_figure(grown);
+        plot->replot();
+        QCOMPARE(black_pixels(window, inside), 0);
+
+        window->labels_action()->trigger();
+        QVERIFY(window->labels_shown());
+        plot->replot();
+        QVERIFY(black_pixels(window, inside) > 50);
     }
 
     void the_legend_keeps_out_of_the_data_and_follows_the_view() {
@@ -299,6 +442,84 @@ class FigureWindowTest : public QObject {
                           qRound(plot->yAxis->coordToPixel(50)));
         QVERIFY(gone.x() < plot->axisRect()->left() - 100);
         QCOMPARE(black_pixels(window, plot->axisRect()->rect().adjusted(2, 2, -2, -2)), 0);
+    }
+
+    void a_two_line_label_stands_above_and_right_of_its_point() {
+        // Graph #B's label: the node above the load factor, centred 5 points right of and 5
+        // points above the point. No series, so only the label is black.
+        FigureDescription f;
+        f.labels.push_back({0.5, 0.5, "245\n0.1", 5, 5, HAlign::center, 9, false});
+        FigureWindow* window = open(f);
+        QCustomPlot* plot = window->plot();
+        const QPoint at(qRound(plot->xAxis->coordToPixel(0.5)),
+                        qRound(plot->yAxis->coordToPixel(0.5)));
+        // The load factor's baseline is 5 points (6.9 px) above the point: nothing black
+        // reaches down to the marker, which is 3 points (4.2 px) in radius.
+        const QRect under_the_baseline(at.x() - 30, at.y() - 5, 60, 30);
+        QCOMPARE(black_pixels(window, under_the_baseline), 0);
+        // Both lines stand above: the load factor in the 13 px above its baseline, the node
+        // above that, centred on 6.9 px right of the point.
+        const int place_x = at.x() + 7;
+        const QRect load_factor(place_x - 12, at.y() - 7 - 10, 24, 11);
+        const QRect node(place_x - 15, at.y() - 7 - 10 - 14, 30, 14);
+        QVERIFY(black_pixels(window, load_factor) > 15);
+        QVERIFY(black_pixels(window, node) > 20);
+        QCOMPARE(black_pixels(window, QRect(at.x() - 60, at.y() - 60, 120, 120)),
+                 black_pixels(window, QRect(place_x - 15, at.y() - 31, 30, 26)));
+    }
+
+    void every_iteration_label_has_its_arrow_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("1") << "1";
+        QTest::addRow("9") << "9";
+        QTest::addRow("10") << "10";
+        QTest::addRow("12") << "12";
+        QTest::addRow("100") << "100";
+    }
+    void every_iteration_label_has_its_arrow() {
+        QFETCH(QString, text);
+        FigureDescription f;
+        f.labels.push_back({0.5, 0.5, text.toStdString(), 5, 5, HAlign::left, 10, true});
+        FigureWindow* window = open(f);
+        window->toggle_grid(); // the grid is gray too
+        QCustomPlot* plot = window->plot();
+        const QPoint at(qRound(plot->xAxis->coordToPixel(0.5)),
+                        qRound(plot->yAxis->coordToPixel(0.5)));
+        const QImage image = plot->toPixmap().toImage();
+        // The gray arrow, between the point and the text's lower-left corner 5 points right
+        // of and above the point, under the text's baseline.
+        int gray = 0, lowest_x = 1000;
+        for (int y = at.y() - 5; y <= at.y() + 2; ++y)
+            for (int x = at.x() - 2; x <= at.x() + 9; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAbs(qRed(p) - qGreen(p)) < 8 && qAbs(qGreen(p) - qBlue(p)) < 8 &&
+                    qGray(p) > 90 && qGray(p) < 225) {
+                    ++gray;
+                    lowest_x = std::min(lowest_x, x);
+                }
+            }
+        QVERIFY2(gray >= 6, qPrintable(QString::number(gray)));
+        // Its head comes within 2 points (2.8 px) of the point.
+        QVERIFY2(lowest_x <= at.x() + 3, qPrintable(QString::number(lowest_x - at.x())));
+    }
+
+    void labels_of_points_in_view_run_past_the_frame() {
+        // The topmost point of a home view lies 5 % of the data span below the frame, so its
+        // two-line label reaches above the frame. No title: only the label is black there.
+        FigureDescription f;
+        f.parts.push_back({"p", {0, 0, 255}, LineStyle::solid, {0, 100}, {0, 100}});
+        f.labels.push_back({100, 100, "8888\n8888", 5, 5, HAlign::center, 9, false});
+        // A point just left of the frame, whose label would reach in, shows no label.
+        f.labels.push_back({-6, 50, "8888\n8888", 5, 5, HAlign::center, 9, false});
+        FigureWindow* window = open(f);
+        QCustomPlot* plot = window->plot();
+        const QRect axes = plot->axisRect()->rect();
+        const int x = qRound(plot->xAxis->coordToPixel(100));
+        const QRect above_the_frame(x - 20, axes.top() - 15, 50, 14);
+        QVERIFY(black_pixels(window, above_the_frame) > 10);
+        const int left = qRound(plot->xAxis->coordToPixel(-6));
+        QVERIFY(left < axes.left());
+        QCOMPARE(black_pixels(window, QRect(axes.left() + 2, axes.center().y() - 40, 40, 40)), 0);
     }
 
     void save_writes_png_svg_and_pdf() {
