@@ -1,11 +1,11 @@
-#include "app/core/command_line.h"
-#include "app/core/console.h"
-#include "app/core/fs_text.h"
-#include "app/qt/command_line_run.h"
-#include "app/qt/main_window.h"
-#include "app/qt/qt_platform.h"
-#include "app/qt/qt_text.h"
-#include "app/qt/startup.h"
+#include "app/command_line.h"
+#include "app/command_line_run.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "base/core/console.h"
+#include "base/core/fs_text.h"
+#include "base/qt/qt_platform.h"
+#include "base/qt/qt_text.h"
 
 #include <QApplication>
 

@@ -1,6 +1,8 @@
 // Drawing Graph #A and Graph #B in a 1000 by 600 figure window, offscreen: opening a
 // window, drawing every layer into a new image, and the repaint after a pan.
 
+#include "bench/qt_bench.h"
+#include "graphs/core/graph_request.h"
 #include "graphs/core/graphs.h"
 #include "graphs/qt/figure_window.h"
 
@@ -19,7 +21,11 @@ using namespace convdiag;
 
 namespace {
 
-QTemporaryDir* files = nullptr;
+/// The drawn GRF files, removed at exit.
+QTemporaryDir& files() {
+    static QTemporaryDir dir;
+    return dir;
+}
 
 /// Writes (once) a GRF table with `rows` rows per entity, as a long analysis leaves it:
 /// increments of 1 to 8 iterations (4 on average) up to 90 % of the force, the values
@@ -30,7 +36,7 @@ std::string grf_with_rows(int rows) {
     static std::map<int, std::string> written;
     if (auto found = written.find(rows); found != written.end())
         return found->second;
-    const std::string path = files->filePath(QString("rows_%1.grf").arg(rows)).toStdString();
+    const std::string path = files().filePath(QString("rows_%1.grf").arg(rows)).toStdString();
     std::string text = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\n";
     text.reserve(static_cast<std::size_t>(rows) * 90);
     const int initial = rows - std::min(60, rows / 10);
@@ -55,8 +61,8 @@ std::string grf_with_rows(int rows) {
         for (const char* par : {"u", "fi"}) {
             text += "1;" + std::to_string(++id) + ';' + std::to_string(row + 1) + ';' +
                     std::to_string(increment) + ';' + std::to_string(iter) + ';' + par + ';' +
-                    std::to_string(force) + ';' + std::to_string(par[0] == 'u' ? u : u / 10) +
-                    ';' + std::to_string(par[0] == 'u' ? node : 312) + '\n';
+                    std::to_string(force) + ';' + std::to_string(par[0] == 'u' ? u : u / 10) + ';' +
+                    std::to_string(par[0] == 'u' ? node : 312) + '\n';
         }
     }
     QFile file(QString::fromStdString(path));
@@ -67,13 +73,14 @@ std::string grf_with_rows(int rows) {
 
 FigureDescription describe(bool step_graph, int rows) {
     const std::string path = grf_with_rows(rows);
-    return step_graph ? generate_step_figure(path, "u", "1", "BEM 012")
-                      : generate_force_figure(path, "u", "1", "BEM 012");
+    return step_graph ? read_graph_figure({path, GraphKind::step, "u", "1", "BEM 012"})
+                      : read_graph_figure({path, GraphKind::force, "u", "1", "BEM 012"});
 }
 
 struct OpenWindow {
     std::unique_ptr<FigureWindow> window;
-    explicit OpenWindow(const FigureDescription& figure) : window(new FigureWindow(figure)) {
+    explicit OpenWindow(const FigureDescription& figure)
+        : window(new FigureWindow(figure, bench::platform_for_windows())) {
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
         window->plot()->replot(QCustomPlot::rpImmediateRefresh);
@@ -117,12 +124,24 @@ void repaint_after_pan(benchmark::State& state, bool step_graph) {
     state.counters["labels"] = double(figure.labels.size());
 }
 
-void BM_open_graph_a(benchmark::State& state) { open_window(state, false); }
-void BM_open_graph_b(benchmark::State& state) { open_window(state, true); }
-void BM_draw_image_graph_a(benchmark::State& state) { draw_image(state, false); }
-void BM_draw_image_graph_b(benchmark::State& state) { draw_image(state, true); }
-void BM_repaint_after_pan_graph_a(benchmark::State& state) { repaint_after_pan(state, false); }
-void BM_repaint_after_pan_graph_b(benchmark::State& state) { repaint_after_pan(state, true); }
+void BM_open_graph_a(benchmark::State& state) {
+    open_window(state, false);
+}
+void BM_open_graph_b(benchmark::State& state) {
+    open_window(state, true);
+}
+void BM_draw_image_graph_a(benchmark::State& state) {
+    draw_image(state, false);
+}
+void BM_draw_image_graph_b(benchmark::State& state) {
+    draw_image(state, true);
+}
+void BM_repaint_after_pan_graph_a(benchmark::State& state) {
+    repaint_after_pan(state, false);
+}
+void BM_repaint_after_pan_graph_b(benchmark::State& state) {
+    repaint_after_pan(state, true);
+}
 
 BENCHMARK(BM_open_graph_a)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_graph_b)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -132,18 +151,3 @@ BENCHMARK(BM_repaint_after_pan_graph_a)->Arg(100000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_repaint_after_pan_graph_b)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Drawing needs a GUI application; without a display the offscreen platform serves.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    files = &dir;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

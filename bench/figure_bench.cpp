@@ -2,6 +2,7 @@
 // the file; the peak heap is relative to the file size.
 #include "bench/grf_generator.h"
 #include "bench/heap_counter.h"
+#include "graphs/core/graph_request.h"
 #include "graphs/core/graphs.h"
 
 #include <benchmark/benchmark.h>
@@ -59,8 +60,9 @@ void from_file(benchmark::State& state, Graph graph) {
         figure = {};
         const std::size_t before = HeapCounter::current();
         HeapCounter::reset_peak();
-        figure = graph == Graph::force ? generate_force_figure(path, "u", "1", "BEM 012")
-                                       : generate_step_figure(path, "u", "1", "BEM 012");
+        figure = graph == Graph::force
+                     ? read_graph_figure({path, GraphKind::force, "u", "1", "BEM 012"})
+                     : read_graph_figure({path, GraphKind::step, "u", "1", "BEM 012"});
         peak = std::max(peak, HeapCounter::peak() - before);
         benchmark::DoNotOptimize(figure.labels.data());
     }
@@ -81,16 +83,10 @@ void BM_generate_step_figure(benchmark::State& state) {
     from_file(state, Graph::step);
 }
 
-void sizes(benchmark::internal::Benchmark* b) {
-    for (std::int64_t rows : {1'000, 10'000, 100'000, 1'000'000})
-        b->Arg(rows);
-    b->ArgName("rows_per_entity")->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_describe_force_figure)->Apply(sizes);
-BENCHMARK(BM_describe_step_figure)->Apply(sizes);
-BENCHMARK(BM_generate_force_figure)->Apply(sizes);
-BENCHMARK(BM_generate_step_figure)->Apply(sizes);
+BENCHMARK(BM_describe_force_figure)->Apply(rows_per_entity_sizes);
+BENCHMARK(BM_describe_step_figure)->Apply(rows_per_entity_sizes);
+BENCHMARK(BM_generate_force_figure)->Apply(rows_per_entity_sizes);
+BENCHMARK(BM_generate_step_figure)->Apply(rows_per_entity_sizes);
 
 } // namespace
 } // namespace convdiag::bench

@@ -1,9 +1,11 @@
 // Following a growing GRF file: the delay from an append to the redrawn figure, and its
 // parts (reading and describing on the worker thread, drawing on the UI thread).
 #include "bench/grf_generator.h"
-#include "graphs/core/follow_graph.h"
+#include "bench/qt_bench.h"
+#include "graphs/core/graph_reading.h"
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/follow.h"
+#include "graphs/qt/graph_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,7 +81,8 @@ void spin_for(int ms) {
 /// Engineer's iterations of a large model do, so no read is held back by the one before.
 void BM_append_to_redraw(benchmark::State& state, GraphKind graph) {
     GrowingFile file(static_cast<std::size_t>(state.range(0)));
-    FigureWindow* window = show_followable_figure({file.path, graph, "u", "1", "BEM 012"});
+    FigureWindow* window =
+        open_graph_window({file.path, graph, "u", "1", "BEM 012"}, bench::platform_for_windows());
     auto* follower = window->findChild<FigureFollower*>();
     int replots = 0;
     QObject::connect(window->plot(), &QCustomPlot::afterReplot, [&] { ++replots; });
@@ -106,7 +109,7 @@ void BM_append_to_redraw(benchmark::State& state, GraphKind graph) {
 /// the verdict and the row count again.
 void BM_read_and_describe(benchmark::State& state, GraphKind graph) {
     GrowingFile file(static_cast<std::size_t>(state.range(0)));
-    FollowedGraph followed({file.path, graph, "u", "1", "BEM 012"});
+    GraphReading followed({file.path, graph, "u", "1", "BEM 012"});
     followed.read();
     for (auto _ : state) {
         state.PauseTiming();
@@ -121,10 +124,10 @@ void BM_read_and_describe(benchmark::State& state, GraphKind graph) {
 /// The UI thread's part: putting the new figure in the window and drawing it.
 void BM_set_figure_and_replot(benchmark::State& state, GraphKind graph) {
     GrowingFile file(static_cast<std::size_t>(state.range(0)));
-    FollowedGraph followed({file.path, graph, "u", "1", "BEM 012"});
+    GraphReading followed({file.path, graph, "u", "1", "BEM 012"});
     followed.read();
     const FigureDescription figure = followed.describe().figure;
-    FigureWindow* window = show_figure(figure);
+    FigureWindow* window = show_figure(figure, bench::platform_for_windows());
     spin_for(50);
     for (auto _ : state) {
         window->set_figure(figure);
@@ -153,16 +156,3 @@ BENCHMARK_CAPTURE(BM_set_figure_and_replot, step, GraphKind::step)->Apply(rows);
 
 } // namespace
 } // namespace convdiag
-
-int main(int argc, char** argv) {
-    // Drawing happens off screen unless a platform is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,7 @@
 #include "bench/grf_generator.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +60,12 @@ const std::string& grf_file(std::size_t rows_per_entity) {
                                                   "_" + std::to_string(rows_per_entity) + ".grf");
     std::ofstream(path, std::ios::binary) << make_grf(rows_per_entity);
     return files.paths.emplace(rows_per_entity, path.string()).first->second;
+}
+
+void rows_per_entity_sizes(benchmark::internal::Benchmark* b) {
+    for (std::int64_t rows : {1'000, 10'000, 100'000, 1'000'000})
+        b->Arg(rows);
+    b->ArgName("rows_per_entity")->Unit(benchmark::kMillisecond);
 }
 
 } // namespace convdiag::bench

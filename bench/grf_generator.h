@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <string>
 
+namespace benchmark::internal {
+class Benchmark;
+}
+
 namespace convdiag::bench {
 
 /// Returns the bytes of a GRF file shaped like the ones SCIA Engineer writes (nine
@@ -13,5 +17,9 @@ std::string make_grf(std::size_t rows_per_entity);
 /// Returns the path of a temporary file holding make_grf(rows_per_entity), written once
 /// per size and removed at exit.
 const std::string& grf_file(std::size_t rows_per_entity);
+
+/// The sizes the table and figure benchmarks run at: 1,000 to 1,000,000 rows per entity,
+/// timed in milliseconds.
+void rows_per_entity_sizes(benchmark::internal::Benchmark* b);
 
 } // namespace convdiag::bench

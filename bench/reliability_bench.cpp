@@ -7,17 +7,18 @@
 //   QT_QPA_PLATFORM=offscreen build/release/bench/reliability_bench
 //   CONVDIAG_BENCH_GRF_MB=1024 build/release/bench/reliability_bench --benchmark_filter=Grf
 
-#include "app/core/error.h"
-#include "app/core/fs_text.h"
-#include "app/qt/main_window.h"
+#include "app/graph_handlers.h"
+#include "app/main_window.h"
+#include "app/result_handlers.h"
+#include "base/core/error.h"
+#include "base/core/fs_text.h"
+#include "base/qt/platform.h"
 #include "bench/grf_generator.h"
 #include "bench/heap_counter.h"
+#include "graphs/core/graph_request.h"
 #include "graphs/core/graphs.h"
-#include "results/core/analysis_scan.h"
-#include "results/qt/result_handlers.h"
-#include "app/qt/platform.h"
 #include "graphs/qt/figure_window.h"
-#include "graphs/qt/graph_handlers.h"
+#include "results/core/analysis_scan.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -56,7 +57,8 @@ class InfoTree {
 
   private:
     InfoTree() {
-        root_ = std::filesystem::temp_directory_path() / ("convdiag_bench_info_" + std::to_string(::getpid()));
+        root_ = std::filesystem::temp_directory_path() /
+                ("convdiag_bench_info_" + std::to_string(::getpid()));
         const std::filesystem::path info = root_ / "$001$064.EP_Model_1" / "Info";
         std::filesystem::create_directories(info);
         char name[32];
@@ -64,7 +66,8 @@ class InfoTree {
             const bool stability = i <= an_files;
             std::snprintf(name, sizeof name, "$001$064.AN%c%06d", stability ? '4' : '1', i);
             char lines[96];
-            std::snprintf(lines, sizeof lines, "EP_Analysis\r\nSTAB_IS_%05d\r\n4%06d\r\nBEM %03d\r\n", i, i, i % 1000);
+            std::snprintf(lines, sizeof lines,
+                          "EP_Analysis\r\nSTAB_IS_%05d\r\n4%06d\r\nBEM %03d\r\n", i, i, i % 1000);
             std::ofstream(info / name, std::ios::binary) << utf16le(lines);
         }
     }
@@ -153,8 +156,9 @@ template <bool Force> void BM_LargeGrf(benchmark::State& state) {
         HeapCounter::reset_peak();
         const std::size_t before = HeapCounter::current();
         try {
-            const FigureDescription figure = Force ? generate_force_figure(path, "u", "1", "BEM 012")
-                                                   : generate_step_figure(path, "u", "1", "BEM 012");
+            const FigureDescription figure =
+                Force ? read_graph_figure({path, GraphKind::force, "u", "1", "BEM 012"})
+                      : read_graph_figure({path, GraphKind::step, "u", "1", "BEM 012"});
             points = 0;
             for (const SeriesPart& part : figure.parts)
                 points += part.x.size();
@@ -164,14 +168,21 @@ template <bool Force> void BM_LargeGrf(benchmark::State& state) {
         }
         peak = std::max(peak, HeapCounter::peak() - before);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<double>(state.iterations()) * file_bytes));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(static_cast<double>(state.iterations()) * file_bytes));
     state.counters["file_MB"] = file_bytes / 1e6;
     state.counters["points"] = static_cast<double>(points);
     state.counters["labels"] = static_cast<double>(labels);
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
 }
-BENCHMARK(BM_LargeGrf<true>)->Name("BM_LargeGrf/force")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LargeGrf<false>)->Name("BM_LargeGrf/step")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LargeGrf<true>)
+    ->Name("BM_LargeGrf/force")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_LargeGrf<false>)
+    ->Name("BM_LargeGrf/step")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 /// The whole graph button on the large file: the request, the figure window and its first
 /// drawing (grabbed into an image, as the screen would show it).
@@ -187,7 +198,8 @@ template <bool Force> void BM_LargeGrfWindow(benchmark::State& state) {
         FigureWindow* figure = Force ? generate_graph_force(window, QString::fromStdString(path))
                                      : generate_graph_step(window, QString::fromStdString(path));
         if (!figure) {
-            state.SkipWithError(platform.first_box ? platform.first_box->toStdString().c_str() : "no window");
+            state.SkipWithError(platform.first_box ? platform.first_box->toStdString().c_str()
+                                                   : "no window");
             break;
         }
         benchmark::DoNotOptimize(figure->grab());
@@ -197,18 +209,14 @@ template <bool Force> void BM_LargeGrfWindow(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
 }
-BENCHMARK(BM_LargeGrfWindow<true>)->Name("BM_LargeGrfWindow/force")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LargeGrfWindow<false>)->Name("BM_LargeGrfWindow/step")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LargeGrfWindow<true>)
+    ->Name("BM_LargeGrfWindow/force")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_LargeGrfWindow<false>)
+    ->Name("BM_LargeGrfWindow/step")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 } // namespace convdiag::bench
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -58,15 +58,9 @@ void BM_parse_table_in_memory(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-void sizes(benchmark::internal::Benchmark* b) {
-    for (std::int64_t rows : {1'000, 10'000, 100'000, 1'000'000})
-        b->Arg(rows);
-    b->ArgName("rows_per_entity")->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_read_table_force_columns)->Apply(sizes);
-BENCHMARK(BM_read_table_step_columns)->Apply(sizes);
-BENCHMARK(BM_parse_table_in_memory)->Apply(sizes);
+BENCHMARK(BM_read_table_force_columns)->Apply(rows_per_entity_sizes);
+BENCHMARK(BM_read_table_step_columns)->Apply(rows_per_entity_sizes);
+BENCHMARK(BM_parse_table_in_memory)->Apply(rows_per_entity_sizes);
 
 } // namespace
 } // namespace convdiag::bench

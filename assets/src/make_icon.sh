@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the application icon, assets/OKAPEX_ICON.png: a convergence curve (the load rises in
-# increments, one dot per converged increment, the dots crowding as the limit nears) with a
-# dashed red refinement step at its end, on a rounded blue square. Needs ImageMagick 6.
+# Draws the application icon, assets/OKAPEX_ICON.png, and assets/convdiag.ico from it: a
+# convergence curve (the load rises in increments, one dot per converged increment, the
+# dots crowding as the limit nears) with a dashed red refinement step at its end, on a
+# rounded blue square. Needs ImageMagick 6.
 #
 #   bash assets/src/make_icon.sh
 set -euo pipefail
@@ -33,3 +34,6 @@ convert -size ${side}x${side} gradient:'#3a7bc8-#14355e' \
     -stroke '#7be38b' -strokewidth 5 -fill white "${dots[@]}" \
     -stroke '#ff6b5e' -fill white -strokewidth 5 -draw "circle $refined $((${refined%,*} + 10)),${refined#*,}" \
     -strip -define png:exclude-chunks=date,time PNG32:OKAPEX_ICON.png
+
+# The same picture as the Windows executable's icon, in the sizes Explorer asks for.
+convert OKAPEX_ICON.png -define icon:auto-resize=256,64,48,32,24,16 convdiag.ico

@@ -1,15 +1,13 @@
 #include "graphs/core/convergence_table.h"
 
-#include "app/core/error.h"
-#include "app/core/fs_text.h"
+#include "base/core/encoding.h"
+#include "base/core/error.h"
+#include "base/core/read_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -129,10 +127,9 @@ std::string printable(std::string_view text) {
             len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
             out.append(text.substr(i, len));
         } else if (c >= 0x80 || c < 0x20 || c == 0x7F) {
-            static constexpr char digits[] = "0123456789ABCDEF";
             out += "\\x";
-            out += digits[c >> 4];
-            out += digits[c & 0xF];
+            out += hex_digits[c >> 4];
+            out += hex_digits[c & 0xF];
         } else {
             out += static_cast<char>(c);
         }
@@ -144,8 +141,7 @@ std::string printable(std::string_view text) {
 }
 
 std::string hex_byte(unsigned char c) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    return std::string("0x") + digits[c >> 4] + digits[c & 0xF];
+    return std::string("0x") + hex_digits[c >> 4] + hex_digits[c & 0xF];
 }
 
 enum class NumberFault { none, empty, not_number, not_finite, out_of_range };
@@ -234,52 +230,6 @@ bool may_be_in_flight(FaultKind kind) {
            kind == FaultKind::not_number || kind == FaultKind::bad_utf8;
 }
 
-std::string read_whole_file(std::string_view path) {
-    const std::string where(path);
-    const std::filesystem::path fs_path = to_fs_path(path);
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(fs_path, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
-        throw Error(where + ": the file does not exist");
-    if (ec)
-        throw Error(where + ": cannot be accessed (" + ec.message() + ")");
-    if (std::filesystem::is_directory(status))
-        throw Error(where + ": is a folder, expected a convergence table file");
-
-    std::ifstream in(fs_path, std::ios::binary);
-    if (!in)
-        throw Error(where + ": cannot be opened for reading (" + std::strerror(errno) + ")");
-    auto too_large = [&](std::uintmax_t bytes) {
-        return Error(where + ": is too large to draw: " + std::to_string(bytes) + " bytes (" +
-                     std::to_string(bytes >> 20) + " MiB); convergence tables are drawn up to " +
-                     std::to_string(max_table_file_bytes >> 20) + " MiB");
-    };
-    std::string bytes;
-    const std::uintmax_t size = std::filesystem::file_size(fs_path, ec);
-    if (!ec && size > max_table_file_bytes)
-        throw too_large(size);
-    std::size_t have = 0;
-    if (!ec && size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-        have = static_cast<std::size_t>(in.gcount());
-    }
-    bytes.resize(have);
-    // The analysis may append while we read: take what is there now. The probe buffer
-    // keeps the common case, a file that did not grow, free of a reallocation that would
-    // briefly hold the file twice.
-    char probe[1 << 16];
-    while (in && !in.eof()) {
-        in.read(probe, sizeof probe);
-        bytes.append(probe, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > max_table_file_bytes)
-            throw too_large(bytes.size());
-    }
-    if (in.bad())
-        throw Error(where + ": could not be read");
-    return bytes;
-}
-
 } // namespace
 
 std::string_view column_name(Column column) {
@@ -299,15 +249,6 @@ std::string_view ConvergenceTable::text(Column column, std::size_t row) const {
     const TextRef ref = texts_[static_cast<std::size_t>(column)][row];
     const std::string& from = ref.unquoted() ? unquoted_ : bytes_;
     return std::string_view(from).substr(ref.offset(), ref.size());
-}
-
-std::size_t ConvergenceTable::memory_bytes() const {
-    std::size_t total = bytes_.capacity() + unquoted_.capacity();
-    for (const auto& v : numbers_)
-        total += v.capacity() * sizeof(double);
-    for (const auto& v : texts_)
-        total += v.capacity() * sizeof(TextRef);
-    return total;
 }
 
 /// Parses the buffer of a ConvergenceTable in one pass. Unquoted fields, by far the most
@@ -791,7 +732,14 @@ void continue_convergence_table(ConvergenceTable& table, std::string_view more,
 }
 
 ConvergenceTable read_convergence_table(std::string_view path, ColumnSet required) {
-    return parse_convergence_table(read_whole_file(path), path, required);
+    const auto too_large = [](std::uintmax_t bytes) {
+        return ": is too large to draw: " + std::to_string(bytes) + " bytes (" +
+               std::to_string(bytes >> 20) + " MiB); convergence tables are drawn up to " +
+               std::to_string(max_table_file_bytes >> 20) + " MiB";
+    };
+    return parse_convergence_table(
+        read_whole_file(path, "a convergence table file", max_table_file_bytes, too_large), path,
+        required);
 }
 
 } // namespace convdiag

@@ -83,9 +83,6 @@ class ConvergenceTable {
     /// lies after consumed_bytes() and may still grow.
     bool last_row_unterminated() const { return last_row_unterminated_; }
 
-    /// Returns the heap bytes the table holds (buffer and columns), for memory budgets.
-    std::size_t memory_bytes() const;
-
     /// Returns the file's bytes the table was parsed from, valid while the table lives.
     std::string_view bytes() const { return bytes_; }
 
@@ -119,9 +116,9 @@ class ConvergenceTable {
     bool header_complete_ = false;   ///< the header line ended with a line break
     std::vector<int> field_columns_; ///< per header field: the column it holds, or -1
     std::size_t header_line_ = 1;
-    std::size_t consumed_line_ = 1;      ///< line number at consumed_
-    std::size_t consumed_rows_ = 0;      ///< rows that end before consumed_
-    std::size_t consumed_unquoted_ = 0;  ///< size of unquoted_ after those rows
+    std::size_t consumed_line_ = 1;     ///< line number at consumed_
+    std::size_t consumed_rows_ = 0;     ///< rows that end before consumed_
+    std::size_t consumed_unquoted_ = 0; ///< size of unquoted_ after those rows
 };
 
 /// The largest file read_convergence_table reads: 128 MiB. SCIA Engineer writes about 100

@@ -28,13 +28,13 @@ enum class HAlign { left, center };
 
 /// A text placed by an offset in points from the data point it refers to.
 struct PointLabel {
-    double x = 0, y = 0;      ///< the data point the label refers to
-    std::string text;         ///< may hold '\n' for several lines
-    double dx_pt = 5;         ///< offset to the right, in points
-    double dy_pt = 5;         ///< offset upwards, in points
+    double x = 0, y = 0; ///< the data point the label refers to
+    std::string text;    ///< may hold '\n' for several lines
+    double dx_pt = 5;    ///< offset to the right, in points
+    double dy_pt = 5;    ///< offset upwards, in points
     HAlign align = HAlign::left;
     double font_pt = 10;
-    bool arrow = false;       ///< a thin gray arrow from the label to the point
+    bool arrow = false; ///< a thin gray arrow from the label to the point
 };
 
 /// One legend row. A series entry has a colour, line style and marker; a note has no
@@ -49,9 +49,9 @@ struct LegendEntry {
 struct FigureDescription {
     double width_in = 10;
     double height_in = 6;
-    std::vector<SeriesPart> parts;     ///< drawn in this order
+    std::vector<SeriesPart> parts; ///< drawn in this order
     std::vector<PointLabel> labels;
-    std::vector<LegendEntry> legend;   ///< in legend order
+    std::vector<LegendEntry> legend; ///< in legend order
     std::string x_label;
     std::string y_label;
     std::string title;

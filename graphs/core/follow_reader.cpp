@@ -1,7 +1,8 @@
 #include "graphs/core/follow_reader.h"
 
-#include "app/core/error.h"
-#include "app/core/fs_text.h"
+#include "base/core/error.h"
+#include "base/core/fs_text.h"
+#include "base/core/read_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,19 +15,6 @@
 namespace convdiag {
 
 namespace {
-
-/// Throws Error, worded as read_convergence_table's, when `path` is missing, a folder or
-/// cannot be accessed.
-void check_followed_file(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(to_fs_path(path), ec);
-    if (status.type() == std::filesystem::file_type::not_found)
-        throw Error(path + ": the file does not exist");
-    if (ec)
-        throw Error(path + ": cannot be accessed (" + ec.message() + ")");
-    if (std::filesystem::is_directory(status))
-        throw Error(path + ": is a folder, expected a convergence table file");
-}
 
 /// Reads `count` bytes from the start of the stream, fewer if the file is shorter.
 std::string read_lead(std::ifstream& in, std::size_t count) {
@@ -75,7 +63,7 @@ FollowRead FollowReader::read() {
     // The identity is taken before the bytes: if the file is replaced in between, the
     // next read sees a new identity and starts again, never the other way round.
     const std::optional<FileIdentity> identity = file_identity(path_);
-    check_followed_file(path_);
+    check_regular_file(path_, "a convergence table file");
     if (!table_)
         return restart(identity);
     if (identity && identity_ && *identity != *identity_)

@@ -1,6 +1,6 @@
 #include "graphs/core/graphs.h"
 
-#include "app/core/error.h"
+#include "base/core/error.h"
 #include "graphs/core/series.h"
 
 namespace convdiag {
@@ -68,7 +68,15 @@ FigureDescription describe_force_figure(const ConvergenceTable& table, std::stri
                                         std::string_view project_order,
                                         std::string_view scia_name) {
     check_columns(table, force_graph_columns);
-    const ConvergenceSeries series = select_series(table, entity);
+    return describe_force_figure(table, select_series(table, entity), entity, project_order,
+                                 scia_name);
+}
+
+FigureDescription describe_force_figure(const ConvergenceTable& table,
+                                        const ConvergenceSeries& series, std::string_view entity,
+                                        std::string_view project_order,
+                                        std::string_view scia_name) {
+    check_columns(table, force_graph_columns);
     const std::vector<std::size_t> levels = level_rows(table, series.rows);
 
     FigureDescription figure = frame(table, series, Column::percent_force, entity, project_order,
@@ -93,9 +101,16 @@ FigureDescription describe_force_figure(const ConvergenceTable& table, std::stri
 FigureDescription describe_step_figure(const ConvergenceTable& table, std::string_view entity,
                                        std::string_view project_order, std::string_view scia_name) {
     check_columns(table, step_graph_columns);
-    // The split is found on PERCENT_FORCE, never on STEP, so both graphs of one file
-    // divide their points at the same row.
-    const ConvergenceSeries series = select_series(table, entity);
+    return describe_step_figure(table, select_series(table, entity), entity, project_order,
+                                scia_name);
+}
+
+FigureDescription describe_step_figure(const ConvergenceTable& table,
+                                       const ConvergenceSeries& series, std::string_view entity,
+                                       std::string_view project_order, std::string_view scia_name) {
+    check_columns(table, step_graph_columns);
+    // The split is found on PERCENT_FORCE, never on STEP (select_series), so both graphs
+    // of one file divide their points at the same row.
 
     FigureDescription figure = frame(table, series, Column::step, entity, project_order, scia_name,
                                      step_x_label, step_title_ending);
@@ -116,19 +131,6 @@ FigureDescription describe_step_figure(const ConvergenceTable& table, std::strin
     }
     figure.legend.push_back(note(step_note));
     return figure;
-}
-
-FigureDescription generate_force_figure(std::string_view grf_path, std::string_view entity,
-                                        std::string_view project_order,
-                                        std::string_view scia_name) {
-    const ConvergenceTable table = read_convergence_table(grf_path, force_graph_columns);
-    return describe_force_figure(table, entity, project_order, scia_name);
-}
-
-FigureDescription generate_step_figure(std::string_view grf_path, std::string_view entity,
-                                       std::string_view project_order, std::string_view scia_name) {
-    const ConvergenceTable table = read_convergence_table(grf_path, step_graph_columns);
-    return describe_step_figure(table, entity, project_order, scia_name);
 }
 
 } // namespace convdiag

@@ -15,32 +15,9 @@ bool finite(const PixelPoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-/// Whether the segment from a to b touches the closed box (Liang-Barsky clipping).
+/// Whether the segment from a to b touches the closed box.
 bool touches(const PixelBox& box, const PixelPoint& a, const PixelPoint& b) {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-            if (t > t1)
-                return false;
-            if (t > t0)
-                t0 = t;
-        } else {
-            if (t < t0)
-                return false;
-            if (t < t1)
-                t1 = t;
-        }
-    }
-    return true;
+    return clip_segment(box, a, b).has_value();
 }
 
 bool overlaps(const PixelBox& a, const PixelBox& b) {

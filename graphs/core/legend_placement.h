@@ -3,24 +3,13 @@
 // Where the legend of a figure hides least, decided on plain geometry in device pixels
 // (y grows downwards), so the rule is tested without drawing anything.
 
+#include "base/core/geometry.h"
+
 #include <array>
 #include <cstddef>
 #include <vector>
 
 namespace convdiag {
-
-/// A point in device pixels.
-struct PixelPoint {
-    double x = 0, y = 0;
-};
-
-/// An axis-aligned box in device pixels, left <= right and top <= bottom.
-struct PixelBox {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    double width() const { return right - left; }
-    double height() const { return bottom - top; }
-    friend bool operator==(const PixelBox&, const PixelBox&) = default;
-};
 
 /// The places a legend may take inside the axes, in the order they are tried.
 enum class LegendLocation {

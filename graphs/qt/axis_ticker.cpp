@@ -1,28 +1,10 @@
 #include "graphs/qt/axis_ticker.h"
 
+#include "graphs/core/plot_scale.h"
+
 #include <cmath>
 
 namespace convdiag {
-
-double AxisTicker::nice_step(double span, int intervals) {
-    const double raw = span / std::max(1, intervals);
-    if (!(raw > 0) || !std::isfinite(raw))
-        return 1;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double mantissa : {1.0, 2.0, 2.5, 5.0})
-        if (mantissa * magnitude >= raw * (1 - 1e-9))
-            return mantissa * magnitude;
-    return 10 * magnitude;
-}
-
-int AxisTicker::decimals_for(double step) {
-    for (int decimals = 0; decimals < 12; ++decimals) {
-        const double scaled = step * std::pow(10.0, decimals);
-        if (std::abs(scaled - std::round(scaled)) < 1e-6 * scaled)
-            return decimals;
-    }
-    return 12;
-}
 
 double AxisTicker::getTickStep(const QCPRange& range) {
     step_ = nice_step(range.size(), tickCount());

@@ -7,15 +7,9 @@ namespace convdiag {
 /// Ticks as a scientific plot places them: the smallest step of 1, 2, 2.5 or 5 times a
 /// power of ten that keeps the number of intervals at most `tickCount()`, no minor
 /// ticks, and every label of an axis written with the same number of decimals (and a
-/// true minus sign).
+/// true minus sign). The choices are nice_step and decimals_for (graphs/core/plot_scale.h).
 class AxisTicker : public QCPAxisTicker {
   public:
-    /// Returns the at most `intervals`-interval step for `span` (1, 2, 2.5, 5 x 10^k).
-    static double nice_step(double span, int intervals);
-
-    /// Returns the decimals that write every multiple of `step` exactly (at most 12).
-    static int decimals_for(double step);
-
   protected:
     double getTickStep(const QCPRange& range) override;
     int getSubTickCount(double tick_step) override;

@@ -1,6 +1,6 @@
 #include "graphs/qt/figure_legend.h"
 
-#include "app/qt/qt_text.h"
+#include "base/qt/qt_text.h"
 #include "graphs/qt/figure_style.h"
 
 #include <cmath>

@@ -12,9 +12,6 @@ namespace convdiag::figure_style {
 /// Pixels per inch of the figure size: 10 by 6 inches give a 1000 by 600 plot.
 inline constexpr double figure_dpi = 100;
 
-/// Empty space beyond the data on each side, as a fraction of the data span.
-inline constexpr double data_margin = 0.05;
-
 // The axes' place in the figure, as fractions of its width and height.
 inline constexpr double axes_left = 0.125;
 inline constexpr double axes_right = 0.9;

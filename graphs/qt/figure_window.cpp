@@ -1,7 +1,8 @@
 #include "graphs/qt/figure_window.h"
 
-#include "app/core/texts.h"
-#include "app/qt/qt_text.h"
+#include "base/core/texts.h"
+#include "base/qt/platform.h"
+#include "base/qt/qt_text.h"
 #include "graphs/qt/axis_map.h"
 #include "graphs/qt/axis_ticker.h"
 #include "graphs/qt/figure_legend.h"
@@ -12,10 +13,8 @@
 
 #include <QActionGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QSvgGenerator>
@@ -68,31 +67,6 @@ namespace {
 
 int next_figure_number = 1;
 
-/// Returns the limits of `values` with the margin of a scientific plot, or nothing.
-std::optional<std::pair<double, double>>
-padded_limits(const std::vector<const std::vector<double>*>& values) {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
-    for (const std::vector<double>* list : values)
-        for (double v : *list)
-            if (std::isfinite(v)) {
-                low = std::min(low, v);
-                high = std::max(high, v);
-            }
-    if (low > high)
-        return std::nullopt;
-    const double margin = (high - low) * figure_style::data_margin;
-    low -= margin;
-    high += margin;
-    if (high - low <= std::max(std::abs(low), std::abs(high)) * 1e-12) {
-        if (high == 0 && low == 0)
-            return std::pair{-figure_style::data_margin, figure_style::data_margin};
-        low -= figure_style::data_margin * std::abs(low);
-        high += figure_style::data_margin * std::abs(high);
-    }
-    return std::pair{low, high};
-}
-
 /// Returns `value` with as many decimals as one pixel of `span` over `pixels` needs.
 QString position_text(double value, double span, int pixels) {
     const double per_pixel = span / std::max(1, pixels);
@@ -123,18 +97,8 @@ void style_axis(QCPAxis* axis, double px_per_pt) {
 
 } // namespace
 
-FigureView home_view(const FigureDescription& figure) {
-    std::vector<const std::vector<double>*> xs, ys;
-    for (const SeriesPart& part : figure.parts) {
-        xs.push_back(&part.x);
-        ys.push_back(&part.y);
-    }
-    const auto x = padded_limits(xs).value_or(std::pair{0.0, 1.0});
-    const auto y = padded_limits(ys).value_or(std::pair{0.0, 1.0});
-    return {x.first, x.second, y.first, y.second};
-}
-
-FigureWindow::FigureWindow(const FigureDescription& figure) : QMainWindow(nullptr) {
+FigureWindow::FigureWindow(const FigureDescription& figure, Platform& platform)
+    : QMainWindow(nullptr), platform_(platform) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(from_utf8(texts::figure_window_title) + QString::number(next_figure_number++));
     title_ = from_utf8(figure.title);
@@ -525,24 +489,24 @@ void FigureWindow::show_position(QMouseEvent* event) {
 }
 
 void FigureWindow::choose_file_and_save() {
-    QString filter;
     const QString suggested =
         QDir(QDir::homePath()).filePath(windowTitle().replace(QChar(' '), QChar('_')) + ".png");
-    QString path =
-        QFileDialog::getSaveFileName(this, from_utf8(texts::figure_save_dialog_title), suggested,
-                                     from_utf8(texts::figure_save_filters), &filter);
-    if (path.isEmpty())
+    const std::optional<SavePick> pick =
+        platform_.pick_save_file(from_utf8(texts::figure_save_dialog_title), suggested,
+                                 from_utf8(texts::figure_save_filters));
+    if (!pick)
         return;
     // A name typed without an ending takes the one of the chosen file type.
-    const QRegularExpressionMatch ending = QRegularExpression(R"(\*(\.\w+))").match(filter);
+    QString path = pick->path;
+    const QRegularExpressionMatch ending = QRegularExpression(R"(\*(\.\w+))").match(pick->filter);
     if (QFileInfo(path).suffix().isEmpty() && ending.hasMatch())
         path += ending.captured(1);
     if (const std::optional<QString> error = save_figure(*this, path))
-        QMessageBox::critical(this, from_utf8(texts::figure_save_error_title), *error);
+        platform_.show_error(from_utf8(texts::figure_save_error_title), *error);
 }
 
-FigureWindow* show_figure(const FigureDescription& figure) {
-    auto* window = new FigureWindow(figure);
+FigureWindow* show_figure(const FigureDescription& figure, Platform& platform) {
+    auto* window = new FigureWindow(figure, platform);
     window->show();
     window->raise();
     window->activateWindow();

@@ -2,6 +2,7 @@
 
 #include "graphs/core/figure.h"
 #include "graphs/core/legend_placement.h"
+#include "graphs/core/plot_scale.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -19,30 +20,21 @@ class QMouseEvent;
 namespace convdiag {
 
 class FigureCanvas;
+class Platform;
 class FigureLegend;
 class PointLabelLayer;
 class SeriesCurve;
-
-/// The visible ranges of both axes.
-struct FigureView {
-    double x_lower = 0, x_upper = 1, y_lower = 0, y_upper = 1;
-    friend bool operator==(const FigureView&, const FigureView&) = default;
-};
-
-/// Returns the view that shows all points of `figure` with 5 % of the data span free on
-/// each side; a single value is widened by 5 % of itself, and no data at all shows 0 to 1.
-FigureView home_view(const FigureDescription& figure);
 
 /// An interactive window of its own for one figure: the plot with its toolbar (home, back,
 /// forward, pan, zoom to rectangle, save, follow file), the mouse position in data units,
 /// the keys of a scientific plotting package's figure windows, and two lines under the
 /// plot for the status of its file and the verdict. It has no parent, is not modal and
-/// deletes itself when closed.
+/// deletes itself when closed. Its save picker and failure box go through `platform`.
 class FigureWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit FigureWindow(const FigureDescription& figure);
+    FigureWindow(const FigureDescription& figure, Platform& platform);
     ~FigureWindow() override;
 
     QCustomPlot* plot() const;
@@ -97,6 +89,8 @@ class FigureWindow : public QMainWindow {
     void update_navigation();
     void choose_file_and_save();
 
+    Platform& platform_;
+
     FigureCanvas* canvas_ = nullptr;
     QCPAxisRect* axes_ = nullptr;
     std::vector<SeriesCurve*> curves_;
@@ -125,7 +119,7 @@ class FigureWindow : public QMainWindow {
 };
 
 /// Opens `figure` in a new window of its own and returns it.
-FigureWindow* show_figure(const FigureDescription& figure);
+FigureWindow* show_figure(const FigureDescription& figure, Platform& platform);
 
 /// Writes the figure as shown to `path`, as PNG, SVG or PDF after its ending; a name
 /// without an ending gets ".png". Returns nothing, or why it failed.

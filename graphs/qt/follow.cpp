@@ -1,6 +1,7 @@
 #include "graphs/qt/follow.h"
 
-#include "app/qt/qt_text.h"
+#include "base/qt/qt_text.h"
+#include "graphs/core/follow_policy.h"
 #include "graphs/qt/figure_window.h"
 
 #include <QAction>
@@ -20,22 +21,9 @@ namespace convdiag {
 
 namespace {
 
-/// Reads at most this often, however fast the file grows: each read describes and draws
-/// the whole figure again, which takes a while for a large file.
-constexpr int min_read_interval_ms = 200;
-
-/// After a drawing the UI thread stays free of this window's drawing at least this many
-/// times as long as the drawing took, so that windows following large files that grow
-/// fast leave the program usable. An append after a quiet spell is read at once.
-constexpr int idle_per_drawing_time = 2;
-
-/// Every this many polls the file is read even when its size and time look unchanged,
-/// since a directory entry can lag behind a file that another program keeps open.
-constexpr int polls_per_forced_read = 4;
-
 /// Reads the file and describes the figure on a worker thread; `graph` is not touched by
 /// anything else until the result is handed over.
-FollowUpdate read_and_describe(FollowedGraph& graph, bool describe_anyway) {
+FollowUpdate read_and_describe(GraphReading& graph, bool describe_anyway) {
     FollowUpdate update;
     try {
         const FollowRead what = graph.read();
@@ -60,8 +48,8 @@ QString follow_status_text(std::size_t rows_drawn, QTime read_at, const QString&
     return text;
 }
 
-FigureFollower::FigureFollower(FigureWindow& window, std::unique_ptr<FollowedGraph> graph,
-                               const FollowedFigure& shown, QTime read_at)
+FigureFollower::FigureFollower(FigureWindow& window, std::unique_ptr<GraphReading> graph,
+                               const GraphDescription& shown, QTime read_at)
     : QObject(&window), window_(window), graph_(std::move(graph)),
       path_(from_utf8(graph_->request().path)), rows_drawn_(shown.rows_drawn), read_at_(read_at) {
     watcher_ = new QFileSystemWatcher(this);
@@ -131,7 +119,7 @@ FigureFollower::FileState FigureFollower::file_state() const {
 void FigureFollower::poll() {
     watch();
     const FileState now = file_state();
-    if (now != seen_ || ++polls_since_read_ >= polls_per_forced_read)
+    if (now != seen_ || poll_forces_read(++polls_since_read_))
         file_changed();
 }
 
@@ -144,9 +132,10 @@ void FigureFollower::file_changed() {
     }
     if (read_timer_->isActive())
         return;
-    qint64 wait = min_read_interval_ms - since_read_.elapsed();
-    if (since_drawn_.isValid())
-        wait = std::max(wait, idle_per_drawing_time * drawing_ms_ - since_drawn_.elapsed());
+    const qint64 wait = follow_read_delay_ms(
+        since_read_.elapsed(),
+        since_drawn_.isValid() ? std::optional<std::int64_t>(since_drawn_.elapsed()) : std::nullopt,
+        drawing_ms_);
     if (wait > 0)
         read_timer_->start(static_cast<int>(wait));
     else
@@ -199,16 +188,6 @@ void FigureFollower::show(const FollowUpdate& update) {
         drawn_behind_ = false;
     }
     window_.set_status(follow_status_text(rows_drawn_, read_at_));
-}
-
-FigureWindow* show_followable_figure(GraphRequest request) {
-    auto graph = std::make_unique<FollowedGraph>(std::move(request));
-    graph->read();
-    const QTime read_at = QTime::currentTime();
-    const FollowedFigure shown = graph->describe();
-    FigureWindow* window = show_figure(shown.figure);
-    new FigureFollower(*window, std::move(graph), shown, read_at);
-    return window;
 }
 
 } // namespace convdiag

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphs/core/follow_graph.h"
+#include "graphs/core/graph_reading.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -26,8 +26,8 @@ QString follow_status_text(std::size_t rows_drawn, QTime read_at, const QString&
 
 /// What one read of a followed file gave, handed from the reading thread to the window.
 struct FollowUpdate {
-    std::optional<FollowedFigure> figure; ///< set when there is something new to draw
-    QString failure;                      ///< the description of a failed read, or empty
+    std::optional<GraphDescription> figure; ///< set when there is something new to draw
+    QString failure;                        ///< the description of a failed read, or empty
     QTime read_at;
 };
 
@@ -47,8 +47,8 @@ class FigureFollower : public QObject {
 
     /// Follows `graph` for `window`, which shows `shown`, described from the graph's
     /// first read at `read_at`. Following starts off.
-    FigureFollower(FigureWindow& window, std::unique_ptr<FollowedGraph> graph,
-                   const FollowedFigure& shown, QTime read_at);
+    FigureFollower(FigureWindow& window, std::unique_ptr<GraphReading> graph,
+                   const GraphDescription& shown, QTime read_at);
     ~FigureFollower() override;
 
     bool following() const { return following_; }
@@ -78,7 +78,7 @@ class FigureFollower : public QObject {
     void watch();
 
     FigureWindow& window_;
-    std::shared_ptr<FollowedGraph> graph_; ///< shared with a read in flight
+    std::shared_ptr<GraphReading> graph_; ///< shared with a read in flight
     QString path_;
     bool following_ = false;
     bool reading_ = false;
@@ -97,9 +97,5 @@ class FigureFollower : public QObject {
     QTimer* read_timer_ = nullptr; ///< holds a read back to the least interval between reads
     QFutureWatcher<FollowUpdate>* reading_watcher_ = nullptr;
 };
-
-/// Reads the request's file, then opens its figure in a new window with the status and
-/// verdict lines, ready to follow the file. Throws Error before any window exists.
-FigureWindow* show_followable_figure(GraphRequest request);
 
 } // namespace convdiag

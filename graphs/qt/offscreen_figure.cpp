@@ -1,6 +1,6 @@
 #include "graphs/qt/offscreen_figure.h"
 
-#include "app/qt/qt_text.h"
+#include "base/qt/qt_text.h"
 #include "graphs/qt/figure_style.h"
 #include "graphs/qt/figure_window.h"
 
@@ -21,8 +21,8 @@ bool written(const QString& path) {
 
 } // namespace
 
-OffscreenFigure::OffscreenFigure(const FigureDescription& figure)
-    : window_(std::make_unique<FigureWindow>(figure)), title_(from_utf8(figure.title)),
+OffscreenFigure::OffscreenFigure(const FigureDescription& figure, Platform& platform)
+    : window_(std::make_unique<FigureWindow>(figure, platform)), title_(from_utf8(figure.title)),
       size_(qRound(figure.width_in * figure_style::figure_dpi),
             qRound(figure.height_in * figure_style::figure_dpi)) {
     // A window that is never shown never lays out its widgets; the plot gets the size it

@@ -13,13 +13,15 @@ class QCPPainter;
 namespace convdiag {
 
 class FigureWindow;
+class Platform;
 
 /// A figure drawn by a figure window that is never shown: the same plot, legend and
 /// labels as on screen, at the window's size (10 by 6 inches at 100 pixels per inch), for
 /// writing files without a display.
 class OffscreenFigure {
   public:
-    explicit OffscreenFigure(const FigureDescription& figure);
+    /// Builds the figure's window, hidden; `platform` serves it as it serves shown ones.
+    OffscreenFigure(const FigureDescription& figure, Platform& platform);
     ~OffscreenFigure();
     OffscreenFigure(const OffscreenFigure&) = delete;
     OffscreenFigure& operator=(const OffscreenFigure&) = delete;

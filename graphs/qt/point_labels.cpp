@@ -1,6 +1,7 @@
 #include "graphs/qt/point_labels.h"
 
-#include "app/qt/qt_text.h"
+#include "base/qt/qt_text.h"
+#include "graphs/core/label_geometry.h"
 #include "graphs/qt/axis_map.h"
 #include "graphs/qt/figure_style.h"
 
@@ -50,59 +51,35 @@ std::uint32_t PointLabelLayer::look_for(const PointLabel& label,
 
     // The first line's baseline stands on the offset place; further lines follow below it
     // at 1.2 times the height of a tall lower-case letter.
-    const double x0 = label.dx_pt * px_per_pt_;
-    const double y0 = -label.dy_pt * px_per_pt_;
-    const double pitch = 1.2 * -metrics.tightBoundingRect("lp").top();
-    double widest = 0;
-    for (qsizetype i = 0; i < look.lines.size(); ++i) {
-        const double width = metrics.horizontalAdvance(look.lines[i]);
-        widest = std::max(widest, width);
-        const double left = label.align == HAlign::left ? x0 : x0 - width / 2;
-        look.line_origins.emplace_back(left, y0 + static_cast<double>(i) * pitch);
-    }
-    const double box_left = label.align == HAlign::left ? x0 : x0 - widest / 2;
-    look.text_box = QRectF(box_left, y0 - metrics.ascent(), widest,
-                           metrics.ascent() + metrics.descent() +
-                               static_cast<double>(look.lines.size() - 1) * pitch);
-    look.bounds = look.text_box;
+    LabelMetrics measured;
+    measured.ascent = metrics.ascent();
+    measured.descent = metrics.descent();
+    measured.line_pitch = 1.2 * -metrics.tightBoundingRect("lp").top();
+    for (const QString& line : look.lines)
+        measured.line_widths.push_back(metrics.horizontalAdvance(line));
+    ArrowSizes arrow_sizes;
+    arrow_sizes.text_pad = figure_style::arrow_text_pad_pt * px_per_pt_;
+    arrow_sizes.shrink = figure_style::arrow_shrink_pt * px_per_pt_;
+    arrow_sizes.head_length = figure_style::arrow_head_length * label.font_pt * px_per_pt_;
+    arrow_sizes.head_width = figure_style::arrow_head_width * label.font_pt * px_per_pt_;
+    const LabelAnchors anchors = label_anchors(label, measured, px_per_pt_, arrow_sizes);
 
-    if (label.arrow) {
-        // From the text, kept clear of it, to the point, stopping short of it.
-        const double pad = figure_style::arrow_text_pad_pt * px_per_pt_;
-        const double shrink = figure_style::arrow_shrink_pt * px_per_pt_;
-        const QRectF padded = look.text_box.adjusted(-pad, -pad, pad, pad);
-        const QPointF centre = padded.center();
-        const double length = std::hypot(centre.x(), centre.y());
-        if (length > 0) {
-            const QPointF d(-centre.x() / length, -centre.y() / length);
-            double exit = length;
-            if (d.x() > 0)
-                exit = std::min(exit, (padded.right() - centre.x()) / d.x());
-            if (d.x() < 0)
-                exit = std::min(exit, (padded.left() - centre.x()) / d.x());
-            if (d.y() > 0)
-                exit = std::min(exit, (padded.bottom() - centre.y()) / d.y());
-            if (d.y() < 0)
-                exit = std::min(exit, (padded.top() - centre.y()) / d.y());
-            const QPointF start = centre + (exit + shrink) * d;
-            const QPointF tip = -shrink * d;
-            if (QPointF::dotProduct(tip - start, d) > 0) {
-                const double head_length =
-                    figure_style::arrow_head_length * label.font_pt * px_per_pt_;
-                const double head_width =
-                    figure_style::arrow_head_width * label.font_pt * px_per_pt_;
-                const QPointF n(-d.y(), d.x());
-                look.arrow.moveTo(start);
-                look.arrow.lineTo(tip);
-                look.arrow.moveTo(tip - head_length * d + head_width * n);
-                look.arrow.lineTo(tip);
-                look.arrow.lineTo(tip - head_length * d - head_width * n);
-                look.has_arrow = true;
-                look.arrow_width = 1.0 * px_per_pt_;
-                const double w = look.arrow_width;
-                look.bounds = look.bounds.united(look.arrow.boundingRect().adjusted(-w, -w, w, w));
-            }
-        }
+    for (const PixelPoint& origin : anchors.line_origins)
+        look.line_origins.emplace_back(origin.x, origin.y);
+    const PixelBox& box = anchors.text_box;
+    look.text_box = QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom));
+    look.bounds = look.text_box;
+    if (anchors.arrow) {
+        const auto at = [](PixelPoint p) { return QPointF(p.x, p.y); };
+        look.arrow.moveTo(at(anchors.arrow->start));
+        look.arrow.lineTo(at(anchors.arrow->tip));
+        look.arrow.moveTo(at(anchors.arrow->head_left));
+        look.arrow.lineTo(at(anchors.arrow->tip));
+        look.arrow.lineTo(at(anchors.arrow->head_right));
+        look.has_arrow = true;
+        look.arrow_width = 1.0 * px_per_pt_;
+        const double w = look.arrow_width;
+        look.bounds = look.bounds.united(look.arrow.boundingRect().adjusted(-w, -w, w, w));
     }
 
     looks_.push_back(std::move(look));

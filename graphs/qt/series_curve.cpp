@@ -1,6 +1,7 @@
 #include "graphs/qt/series_curve.h"
 
-#include "app/qt/qt_text.h"
+#include "base/core/geometry.h"
+#include "base/qt/qt_text.h"
 #include "graphs/qt/figure_style.h"
 
 #include <cmath>
@@ -11,27 +12,14 @@ namespace convdiag {
 
 namespace {
 
-/// Returns the part of the segment from a to b inside `r`, or nothing (Liang-Barsky).
+/// Returns the part of the segment from a to b inside `r`, or nothing.
 std::optional<QLineF> clipped(QPointF a, QPointF b, const QRectF& r) {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return std::nullopt;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return std::nullopt;
-    }
-    return QLineF(a + t0 * QPointF(dx, dy), a + t1 * QPointF(dx, dy));
+    const auto t =
+        clip_segment({r.left(), r.top(), r.right(), r.bottom()}, {a.x(), a.y()}, {b.x(), b.y()});
+    if (!t)
+        return std::nullopt;
+    const QPointF d = b - a;
+    return QLineF(a + t->first * d, a + t->second * d);
 }
 
 /// Returns `line` cut to `r`: the pieces inside, separated by NaN gaps.

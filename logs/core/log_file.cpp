@@ -1,8 +1,8 @@
 #include "logs/core/log_file.h"
 
-#include "app/core/error.h"
-#include "app/core/fs_text.h"
-#include "app/core/texts.h"
+#include "base/core/error.h"
+#include "base/core/fs_text.h"
+#include "base/core/texts.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,9 +1,8 @@
 #include "logs/qt/log_help_window.h"
 
-#include "app/core/texts.h"
-#include "app/qt/main_window.h"
-#include "app/qt/qt_text.h"
-#include "app/qt/resources.h"
+#include "base/core/texts.h"
+#include "base/qt/qt_text.h"
+#include "base/qt/resources.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -107,15 +106,15 @@ void add_item(QVBoxLayout& column, QWidget* widget, Qt::Alignment alignment, int
 
 } // namespace
 
-QWidget* plot_LOG_help(MainWindow& window) {
+QWidget* plot_LOG_help(QWidget& owner) {
     auto* help = new QWidget(nullptr, Qt::Window);
     help->setObjectName(log_help_window_name);
     help->setAttribute(Qt::WA_DeleteOnClose);
     help->setWindowTitle(from_utf8(texts::log_help_title));
     help->resize(820, 600);
     // Not a child of the main window, which would keep it above the main window; it goes
-    // with it all the same.
-    QObject::connect(&window, &QObject::destroyed, help, [help] { delete help; });
+    // with its owner (the main window) all the same.
+    QObject::connect(&owner, &QObject::destroyed, help, [help] { delete help; });
 
     auto* frame = new QVBoxLayout(help);
     frame->setContentsMargins(0, 0, 0, 0);

@@ -7,11 +7,8 @@
 
 namespace convdiag {
 
-/// Reads a whole file as bytes. Throws Error naming the path when it cannot be opened
-/// or read (a folder where a file was expected included).
-std::string read_file_bytes(std::string_view path_utf8);
-
-/// Reads a UTF-16 text file (an AN file) and returns its lines as UTF-8.
+/// Reads a UTF-16 text file (an AN file) and returns its lines as UTF-8. Throws Error
+/// naming the path when it is not a regular file or cannot be read (read_whole_file).
 std::vector<std::string> read_utf16_lines(std::string_view path_utf8);
 
 /// Returns the lines of UTF-16 bytes as UTF-8, as read_utf16_lines does for a file's

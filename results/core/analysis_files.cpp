@@ -1,7 +1,7 @@
 #include "results/core/analysis_files.h"
 
-#include "app/core/error.h"
-#include "app/core/texts.h"
+#include "base/core/error.h"
+#include "base/core/texts.h"
 #include "results/core/an_file.h"
 #include "results/core/folder_listing.h"
 #include "results/core/result_tree.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/fs_text.h"
+#include "base/core/fs_text.h"
 
 #include <optional>
 #include <string>

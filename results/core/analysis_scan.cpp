@@ -1,11 +1,11 @@
 #include "results/core/analysis_scan.h"
 
-#include "app/core/error.h"
-#include "app/core/texts.h"
+#include "base/core/error.h"
+#include "base/core/texts.h"
+#include "base/core/utf16.h"
 #include "results/core/an_file.h"
 #include "results/core/folder_listing.h"
 #include "results/core/result_tree.h"
-#include "results/core/utf16.h"
 
 namespace convdiag {
 namespace {

@@ -1,7 +1,7 @@
 #include "results/core/folder_listing.h"
 
-#include "app/core/error.h"
-#include "app/core/fs_text.h"
+#include "base/core/error.h"
+#include "base/core/fs_text.h"
 
 #include <filesystem>
 #include <system_error>

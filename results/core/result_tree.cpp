@@ -29,7 +29,9 @@ bool is_separator(char c, char separator) {
     return c == separator || (separator == '\\' && c == '/');
 }
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ascii_upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string ascii_upper(std::string_view text) {
     std::string upper(text);
@@ -49,9 +51,13 @@ std::optional<AnalysisType> analysis_type_from_text(std::string_view text) {
     return std::nullopt;
 }
 
-std::string_view analysis_type_text(AnalysisType type) { return row_of(type).text; }
+std::string_view analysis_type_text(AnalysisType type) {
+    return row_of(type).text;
+}
 
-char analysis_type_digit(AnalysisType type) { return row_of(type).digit; }
+char analysis_type_digit(AnalysisType type) {
+    return row_of(type).digit;
+}
 
 std::string an_prefix(AnalysisType type) {
     return std::string(file_stem) + ".AN" + analysis_type_digit(type);
@@ -114,12 +120,14 @@ std::string sm_log_file_path(std::string_view project_folder, char separator) {
 }
 
 bool is_grf_name(std::string_view name) {
-    return name.size() >= grf_marker.size() && ascii_upper(name.substr(0, grf_marker.size())) == grf_marker;
+    return name.size() >= grf_marker.size() &&
+           ascii_upper(name.substr(0, grf_marker.size())) == grf_marker;
 }
 
 std::string grf_analysis_id(std::string_view grf_name) {
     std::string id = ascii_upper(grf_name);
-    for (std::size_t at = id.find(grf_marker); at != std::string::npos; at = id.find(grf_marker, at))
+    for (std::size_t at = id.find(grf_marker); at != std::string::npos;
+         at = id.find(grf_marker, at))
         id.erase(at, grf_marker.size());
     return id;
 }
@@ -143,7 +151,9 @@ std::size_t character_count(std::string_view utf8) {
     return count;
 }
 
-std::string version_from_entry(std::string_view entry) { return first_characters(entry, 4); }
+std::string version_from_entry(std::string_view entry) {
+    return first_characters(entry, 4);
+}
 
 std::string registry_key_for_version(std::string_view version) {
     std::string key = "Software\\SCIA\\Esa\\";

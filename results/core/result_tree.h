@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/fs_text.h"
+#include "base/core/fs_text.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +9,11 @@
 namespace convdiag {
 
 /// The three analysis types whose working files SCIA Engineer leaves in TEMP.
-enum class AnalysisType { nonlinear_stability_initial_state, nonlinear_analysis, initial_imperfection };
+enum class AnalysisType {
+    nonlinear_stability_initial_state,
+    nonlinear_analysis,
+    initial_imperfection
+};
 
 /// Returns the analysis type for its display text ("Nonlinear analysis", ...), or nothing.
 std::optional<AnalysisType> analysis_type_from_text(std::string_view text);
@@ -30,7 +34,8 @@ inline constexpr std::size_t an_name_length = 18;
 
 /// Joins two path texts with the separator, as text: an empty head gives the tail alone,
 /// and a head that already ends in a separator gets none added.
-std::string join_path(std::string_view head, std::string_view tail, char separator = native_separator);
+std::string join_path(std::string_view head, std::string_view tail,
+                      char separator = native_separator);
 
 /// Returns the text before the last separator of a path (with Windows separators '/'
 /// counts too), without trailing separators unless that would leave nothing of a root.

@@ -10,10 +10,10 @@
 // - the analysis name exists exactly when there are four non-blank lines, and is the 4th
 //   of them trimmed.
 
-#include "app/core/error.h"
+#include "base/core/error.h"
+#include "base/core/utf16.h"
 #include "results/core/an_file.h"
 #include "results/core/result_tree.h"
-#include "results/core/utf16.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/temp_file.h"
 
@@ -28,7 +28,9 @@ using namespace convdiag::fuzz;
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 void check_trimmed(const std::string& text, const char* what) {
     check(!text.empty(), what, "empty");
@@ -51,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         const std::vector<std::string> from_file = read_utf16_lines(path);
-        check(lines.has_value() && *lines == from_file, "file and buffer readers give the same lines", error);
+        check(lines.has_value() && *lines == from_file,
+              "file and buffer readers give the same lines", error);
     } catch (const Error& e) {
         check(!lines.has_value() && error == e.what(), "file and buffer readers fail alike",
               error + " / " + e.what());
@@ -66,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_trimmed(*folder, "folder name is trimmed and not blank");
         check(std::string(trim((*lines)[1])) == *folder, "folder name is the 2nd line");
         const std::string project = project_folder("/T", "1", '/');
-        check(join_path(project, *folder, '/') == project + "/" + *folder, "folder name is joined as text");
+        check(join_path(project, *folder, '/') == project + "/" + *folder,
+              "folder name is joined as text");
         const std::string project_win = project_folder("C:\\T", "1", '\\');
         check(join_path(project_win, *folder, '\\') == project_win + "\\" + *folder,
               "folder name is joined as text (Windows)");
@@ -77,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!is_blank(line))
             non_blank.emplace_back(trim(line));
     const std::optional<std::string> name = an_analysis_name(*lines);
-    check(name.has_value() == (non_blank.size() >= 4), "an analysis name exactly with four non-blank lines");
+    check(name.has_value() == (non_blank.size() >= 4),
+          "an analysis name exactly with four non-blank lines");
     if (name) {
         check_trimmed(*name, "analysis name is trimmed and not blank");
         check(*name == non_blank[3], "analysis name is the 4th non-blank line");

@@ -16,7 +16,7 @@
 // - reading the bytes from a file gives the same table or the same error as reading them
 //   from memory.
 
-#include "app/core/error.h"
+#include "base/core/error.h"
 #include "graphs/core/convergence_table.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/grf_records.h"
@@ -36,27 +36,35 @@ using namespace convdiag::fuzz;
 
 namespace {
 
-constexpr std::array<Column, column_count> all_columns = {Column::par,  Column::percent_force, Column::value,
-                                                          Column::iter, Column::id,            Column::step,
-                                                          Column::node};
-constexpr ColumnSet every_column{Column::par,  Column::percent_force, Column::value, Column::iter,
-                                 Column::id,   Column::step,          Column::node};
+constexpr std::array<Column, column_count> all_columns = {
+    Column::par, Column::percent_force, Column::value, Column::iter,
+    Column::id,  Column::step,          Column::node};
+constexpr ColumnSet every_column{Column::par, Column::percent_force, Column::value, Column::iter,
+                                 Column::id,  Column::step,          Column::node};
 
 ColumnSet columns_for(std::uint8_t choice) {
     switch (choice % 8) {
-    case 0: return force_graph_columns;
-    case 1: return step_graph_columns;
-    case 2: return every_column;
-    case 3: return {};
-    case 4: return {Column::par};
-    case 5: return {Column::percent_force, Column::value};
-    case 6: return {Column::node, Column::iter};
-    default: return {Column::id, Column::step, Column::par};
+    case 0:
+        return force_graph_columns;
+    case 1:
+        return step_graph_columns;
+    case 2:
+        return every_column;
+    case 3:
+        return {};
+    case 4:
+        return {Column::par};
+    case 5:
+        return {Column::percent_force, Column::value};
+    case 6:
+        return {Column::node, Column::iter};
+    default:
+        return {Column::id, Column::step, Column::par};
     }
 }
 
-std::optional<ConvergenceTable> read(std::string_view bytes, std::string_view source, ColumnSet columns,
-                                     std::string* error = nullptr) {
+std::optional<ConvergenceTable> read(std::string_view bytes, std::string_view source,
+                                     ColumnSet columns, std::string* error = nullptr) {
     try {
         return parse_convergence_table(std::string(bytes), source, columns);
     } catch (const Error& e) {
@@ -79,7 +87,9 @@ bool same_row(const ConvergenceTable& a, std::size_t ra, const ConvergenceTable&
     return true;
 }
 
-std::size_t terminated_rows(const ConvergenceTable& t) { return t.row_count() - (t.last_row_unterminated() ? 1 : 0); }
+std::size_t terminated_rows(const ConvergenceTable& t) {
+    return t.row_count() - (t.last_row_unterminated() ? 1 : 0);
+}
 
 void check_cells(const ConvergenceTable& t, ColumnSet columns, std::string_view bytes) {
     for (Column c : all_columns) {
@@ -90,17 +100,18 @@ void check_cells(const ConvergenceTable& t, ColumnSet columns, std::string_view 
             if (is_numeric(c))
                 check(std::isfinite(t.number(c, r)), "numbers are finite", printable(bytes));
             else
-                check(utf8_code_points(t.text(c, r)).has_value(), "text cells are valid UTF-8", printable(bytes));
+                check(utf8_code_points(t.text(c, r)).has_value(), "text cells are valid UTF-8",
+                      printable(bytes));
         }
     }
 }
 
 struct Shape {
-    bool has_header = false;             ///< a non-blank record
+    bool has_header = false; ///< a non-blank record
     bool header_terminated = false;
-    std::size_t terminated_rows = 0;     ///< non-blank records after the header with a line break
-    bool unterminated_row = false;       ///< a non-blank last record without one
-    bool quote_break_at_end = false;     ///< that record holds a line break inside quotes
+    std::size_t terminated_rows = 0; ///< non-blank records after the header with a line break
+    bool unterminated_row = false;   ///< a non-blank last record without one
+    bool quote_break_at_end = false; ///< that record holds a line break inside quotes
 };
 
 Shape shape_of(std::string_view bytes) {
@@ -144,9 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   from_file.consumed_bytes() == whole->consumed_bytes(),
               "file and memory readers give the same table");
         for (std::size_t r = 0; r < whole->row_count(); ++r)
-            check(same_row(from_file, r, *whole, r, columns), "file and memory readers give the same rows");
+            check(same_row(from_file, r, *whole, r, columns),
+                  "file and memory readers give the same rows");
     } catch (const Error& e) {
-        check(!whole.has_value() && error == e.what(), "file and memory readers fail alike", error + " / " + e.what());
+        check(!whole.has_value() && error == e.what(), "file and memory readers fail alike",
+              error + " / " + e.what());
     }
     if (!whole)
         return 0;
@@ -170,19 +183,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view prefix = bytes.substr(0, cut);
         const Shape s = shape_of(prefix);
         std::string prefix_error;
-        const std::optional<ConvergenceTable> part = read(prefix, "growing.grf", columns, &prefix_error);
+        const std::optional<ConvergenceTable> part =
+            read(prefix, "growing.grf", columns, &prefix_error);
         if (!part) {
             check(!s.header_terminated || s.quote_break_at_end,
-                  "a prefix of a readable file past its header reads", printable(prefix) + "\n" + prefix_error);
+                  "a prefix of a readable file past its header reads",
+                  printable(prefix) + "\n" + prefix_error);
             continue;
         }
         check_cells(*part, columns, prefix);
         const std::size_t kept = terminated_rows(*part);
-        check(kept == s.terminated_rows, "a prefix keeps every row that ends with a line break", printable(prefix));
-        check(kept <= whole->row_count() && kept >= rows_before, "a longer prefix never holds fewer rows");
+        check(kept == s.terminated_rows, "a prefix keeps every row that ends with a line break",
+              printable(prefix));
+        check(kept <= whole->row_count() && kept >= rows_before,
+              "a longer prefix never holds fewer rows");
         for (std::size_t r = 0; r < kept; ++r)
-            check(same_row(*part, r, *whole, r, columns), "a prefix's rows are the file's first rows",
-                  printable(prefix));
+            check(same_row(*part, r, *whole, r, columns),
+                  "a prefix's rows are the file's first rows", printable(prefix));
         check(part->consumed_bytes() <= cut, "consumed bytes lie inside the prefix");
         rows_before = kept;
     }

@@ -13,7 +13,8 @@
 //   the graph uses (but for an unfinished last line, which each graph judges by the
 //   columns it reads).
 
-#include "app/core/error.h"
+#include "base/core/error.h"
+#include "graphs/core/graph_request.h"
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -32,8 +33,8 @@ using namespace convdiag::fuzz;
 
 namespace {
 
-constexpr ColumnSet every_column{Column::par,  Column::percent_force, Column::value, Column::iter,
-                                 Column::id,   Column::step,          Column::node};
+constexpr ColumnSet every_column{Column::par, Column::percent_force, Column::value, Column::iter,
+                                 Column::id,  Column::step,          Column::node};
 constexpr std::string_view project = "1";
 constexpr std::string_view scia_name = "BEM 012";
 
@@ -55,14 +56,16 @@ bool same_figure(const FigureDescription& a, const FigureDescription& b) {
     for (std::size_t i = 0; i < a.parts.size(); ++i) {
         const SeriesPart& p = a.parts[i];
         const SeriesPart& q = b.parts[i];
-        if (p.name != q.name || !(p.colour == q.colour) || p.line != q.line || p.x != q.x || p.y != q.y)
+        if (p.name != q.name || !(p.colour == q.colour) || p.line != q.line || p.x != q.x ||
+            p.y != q.y)
             return false;
     }
     for (std::size_t i = 0; i < a.labels.size(); ++i) {
         const PointLabel& p = a.labels[i];
         const PointLabel& q = b.labels[i];
-        if (p.x != q.x || p.y != q.y || p.text != q.text || p.dx_pt != q.dx_pt || p.dy_pt != q.dy_pt ||
-            p.align != q.align || p.font_pt != q.font_pt || p.arrow != q.arrow)
+        if (p.x != q.x || p.y != q.y || p.text != q.text || p.dx_pt != q.dx_pt ||
+            p.dy_pt != q.dy_pt || p.align != q.align || p.font_pt != q.font_pt ||
+            p.arrow != q.arrow)
             return false;
     }
     for (std::size_t i = 0; i < a.legend.size(); ++i)
@@ -87,8 +90,8 @@ std::string load_factor(double percent_force) {
     return text;
 }
 
-void check_figure(Graph graph, const ConvergenceTable& t, std::string_view entity, const FigureDescription& f,
-                  std::string_view bytes) {
+void check_figure(Graph graph, const ConvergenceTable& t, std::string_view entity,
+                  const FigureDescription& f, std::string_view bytes) {
     const std::string code = entity == "phi" ? "fi" : "u";
     const Column x_column = graph == Graph::force ? Column::percent_force : Column::step;
 
@@ -103,8 +106,8 @@ void check_figure(Graph graph, const ConvergenceTable& t, std::string_view entit
 
     // The parts: all kept rows, in file order, cut at the split.
     const std::size_t expected_parts = rows.empty() ? 0 : split == 0 ? 1 : 2;
-    check(f.parts.size() == expected_parts, "one part without a split, two with one, none without rows",
-          printable(bytes));
+    check(f.parts.size() == expected_parts,
+          "one part without a split, two with one, none without rows", printable(bytes));
     std::vector<double> xs, ys;
     for (const SeriesPart& p : f.parts) {
         check(!p.x.empty() && p.x.size() == p.y.size(), "a drawn part has points");
@@ -124,8 +127,8 @@ void check_figure(Graph graph, const ConvergenceTable& t, std::string_view entit
         check(f.parts[0].name == "Initial increments" && f.parts[0].colour == Rgb{0, 0, 255} &&
                   f.parts[0].line == LineStyle::solid,
               "the first of two parts is blue, solid, \"Initial increments\"");
-        check(f.parts[1].name == "Refinement of the last increment" && f.parts[1].colour == Rgb{255, 0, 0} &&
-                  f.parts[1].line == LineStyle::dashed,
+        check(f.parts[1].name == "Refinement of the last increment" &&
+                  f.parts[1].colour == Rgb{255, 0, 0} && f.parts[1].line == LineStyle::dashed,
               "the second part is red, dashed, \"Refinement of the last increment\"");
     }
 
@@ -136,8 +139,9 @@ void check_figure(Graph graph, const ConvergenceTable& t, std::string_view entit
                   f.legend[i].line == f.parts[i].line,
               "a legend entry per part, in drawing order");
     check(!f.legend.back().colour.has_value() &&
-              f.legend.back().text == (graph == Graph::force ? "'Black numbers' = iterations within increment"
-                                                             : "'Black numbers' = Node (top) & Load factor (bottom)"),
+              f.legend.back().text == (graph == Graph::force
+                                           ? "'Black numbers' = iterations within increment"
+                                           : "'Black numbers' = Node (top) & Load factor (bottom)"),
           "the note ends the legend");
 
     // Every label refers to a drawn point.
@@ -152,7 +156,8 @@ void check_figure(Graph graph, const ConvergenceTable& t, std::string_view entit
         // One label per force level, ascending, at the level's latest row.
         std::vector<double> levels;
         for (std::size_t r : rows)
-            if (std::find(levels.begin(), levels.end(), t.number(Column::percent_force, r)) == levels.end())
+            if (std::find(levels.begin(), levels.end(), t.number(Column::percent_force, r)) ==
+                levels.end())
                 levels.push_back(t.number(Column::percent_force, r));
         std::sort(levels.begin(), levels.end());
         check(f.labels.size() == levels.size(), "one label per force level", printable(bytes));
@@ -166,8 +171,8 @@ void check_figure(Graph graph, const ConvergenceTable& t, std::string_view entit
             check(label.x == levels[i] && label.y == t.number(Column::value, *latest) &&
                       label.text == t.text(Column::iter, *latest),
                   "a level's label is the ITER of its latest row, at that row", printable(bytes));
-            check(label.dx_pt == 5 && label.dy_pt == 5 && label.align == HAlign::left && label.font_pt == 10 &&
-                      label.arrow,
+            check(label.dx_pt == 5 && label.dy_pt == 5 && label.align == HAlign::left &&
+                      label.font_pt == 10 && label.arrow,
                   "force labels: 5 pt right and up, left-aligned, 10 pt, with an arrow");
         }
     } else {
@@ -179,8 +184,8 @@ void check_figure(Graph graph, const ConvergenceTable& t, std::string_view entit
             check(label.x == xs[i] && label.y == ys[i] && label.text == text,
                   "a step label is NODE above the load factor, at its point",
                   printable(label.text) + " / " + printable(text));
-            check(label.dx_pt == 5 && label.dy_pt == 5 && label.align == HAlign::center && label.font_pt == 9 &&
-                      !label.arrow,
+            check(label.dx_pt == 5 && label.dy_pt == 5 && label.align == HAlign::center &&
+                      label.font_pt == 9 && !label.arrow,
                   "step labels: 5 pt right and up, centred, 9 pt, no arrow");
         }
     }
@@ -200,16 +205,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::string_view entity : {"u", "phi"}) {
             std::optional<FigureDescription> from_file;
             try {
-                from_file = graph == Graph::force ? generate_force_figure(path, entity, project, scia_name)
-                                                  : generate_step_figure(path, entity, project, scia_name);
+                const GraphRequest request{
+                    path, graph == Graph::force ? GraphKind::force : GraphKind::step,
+                    std::string(entity), std::string(project), std::string(scia_name)};
+                from_file = read_graph_figure(request);
             } catch (const Error&) {
             }
-            check(from_file.has_value() == table.has_value(), "the file-level request fails exactly when reading fails");
+            check(from_file.has_value() == table.has_value(),
+                  "the file-level request fails exactly when reading fails");
             if (!table)
                 continue;
             const FigureDescription figure = describe(graph, *table, entity);
             check_figure(graph, *table, entity, figure, bytes);
-            check(same_figure(figure, *from_file), "the file-level request describes the same figure");
+            check(same_figure(figure, *from_file),
+                  "the file-level request describes the same figure");
             // Each graph judges an unfinished last line by the columns it reads, so a line
             // SCIA Engineer is still writing may already be a row for one graph and not yet
             // for the other; every other row is the same for both.

@@ -1,8 +1,11 @@
 #pragma once
 
 // Shared by the fuzz targets: a property check that stops the run with the input saved,
-// a small deterministic choice source drawn from the input, and independent UTF-8 and
-// UTF-16 codecs to check the readers against.
+// a small deterministic choice source drawn from the input, and an independent UTF-8
+// decoder and UTF-16 encoder to check the readers against. UTF-8 is written with the
+// program's own append_utf8, which the UTF-16 tests pin down from literal bytes.
+
+#include "base/core/encoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +34,7 @@ inline void check(bool holds, const char* what, const std::string& detail = {}) 
 /// Choices derived from the input itself (a 64-bit mix of its bytes), so every input
 /// replays the same way and the fuzzer's mutations also move the choices.
 class Choices {
-public:
+  public:
     explicit Choices(std::string_view data) {
         for (unsigned char c : data)
             state_ = (state_ ^ c) * 0x100000001B3ull;
@@ -44,7 +47,7 @@ public:
         return bound == 0 ? 0 : static_cast<std::size_t>(state_ % bound);
     }
 
-private:
+  private:
     std::uint64_t state_ = 0xCBF29CE484222325ull;
 };
 
@@ -87,23 +90,8 @@ inline std::optional<std::vector<char32_t>> utf8_code_points(std::string_view te
 
 inline std::string utf8_of(const std::vector<char32_t>& code_points) {
     std::string out;
-    for (char32_t cp : code_points) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    for (char32_t cp : code_points)
+        append_utf8(out, cp);
     return out;
 }
 
@@ -136,15 +124,14 @@ inline std::string utf16_of(const std::vector<char32_t>& code_points, ByteOrder 
 
 inline std::string printable(std::string_view bytes, std::size_t limit = 200) {
     std::string out;
-    static const char digits[] = "0123456789ABCDEF";
     for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             out += static_cast<char>(c);
         } else {
             out += "\\x";
-            out += digits[c >> 4];
-            out += digits[c & 0xF];
+            out += hex_digits[c >> 4];
+            out += hex_digits[c & 0xF];
         }
     }
     if (bytes.size() > limit)

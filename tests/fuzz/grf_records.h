@@ -12,11 +12,11 @@ namespace convdiag::fuzz {
 
 struct GrfRecord {
     std::size_t begin = 0;
-    std::size_t end = 0;          ///< after its line break, if it has one
-    bool terminated = false;      ///< a line break ends it
-    bool blank = false;           ///< only spaces and tabs before its line break
-    bool open_quote = false;      ///< a quoted field runs to the end of the bytes
-    bool break_in_quote = false;  ///< a line break lies inside a quoted field
+    std::size_t end = 0;         ///< after its line break, if it has one
+    bool terminated = false;     ///< a line break ends it
+    bool blank = false;          ///< only spaces and tabs before its line break
+    bool open_quote = false;     ///< a quoted field runs to the end of the bytes
+    bool break_in_quote = false; ///< a line break lies inside a quoted field
 };
 
 /// Returns the records of GRF bytes: a UTF-8 byte-order mark is skipped; fields end at ";"
@@ -24,7 +24,9 @@ struct GrfRecord {
 /// doubled, ";" and line breaks included, and then on to the field's end.
 inline std::vector<GrfRecord> grf_records(std::string_view b) {
     const std::size_t n = b.size();
-    auto after_break = [&](std::size_t at) { return at + (b[at] == '\r' && at + 1 < n && b[at + 1] == '\n' ? 2 : 1); };
+    auto after_break = [&](std::size_t at) {
+        return at + (b[at] == '\r' && at + 1 < n && b[at + 1] == '\n' ? 2 : 1);
+    };
     auto is_break = [](char c) { return c == '\r' || c == '\n'; };
 
     std::vector<GrfRecord> records;

@@ -23,7 +23,8 @@ inline std::string in_memory_file(std::string_view bytes) {
         std::abort();
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n <= 0)
             std::abort();
         done += static_cast<std::size_t>(n);

@@ -9,8 +9,8 @@
 // - the lines hold no line break, and joined with LF they give the text with every
 //   CR LF, CR and LF made one LF, less one final line break.
 
-#include "app/core/error.h"
-#include "results/core/utf16.h"
+#include "base/core/error.h"
+#include "base/core/utf16.h"
 #include "tests/fuzz/fuzz_check.h"
 
 #include <cstdint>
@@ -80,9 +80,11 @@ std::pair<std::size_t, std::size_t> end_position(std::string_view utf8) {
 }
 
 void check_error(std::string_view bytes, const std::string& what) {
-    check(what.rfind(std::string(source) + ": ", 0) == 0, "error description starts with the file", what);
+    check(what.rfind(std::string(source) + ": ", 0) == 0, "error description starts with the file",
+          what);
     if (bytes.size() % 2 != 0) {
-        check(what.find("odd number of bytes (" + std::to_string(bytes.size()) + ")") != std::string::npos,
+        check(what.find("odd number of bytes (" + std::to_string(bytes.size()) + ")") !=
+                  std::string::npos,
               "odd length error names the byte count", what);
         return;
     }
@@ -94,9 +96,10 @@ void check_error(std::string_view bytes, const std::string& what) {
 
     const ByteOrder order = byte_order(bytes);
     const std::uint32_t unit = unit_at(bytes, offset, order);
-    const bool lone_high = unit >= 0xD800 && unit <= 0xDBFF &&
-                           (offset + 4 > bytes.size() || unit_at(bytes, offset + 2, order) < 0xDC00 ||
-                            unit_at(bytes, offset + 2, order) > 0xDFFF);
+    const bool lone_high =
+        unit >= 0xD800 && unit <= 0xDBFF &&
+        (offset + 4 > bytes.size() || unit_at(bytes, offset + 2, order) < 0xDC00 ||
+         unit_at(bytes, offset + 2, order) > 0xDFFF);
     const bool lone_low = unit >= 0xDC00 && unit <= 0xDFFF;
     check(lone_high || lone_low, "error offset points at an unpaired surrogate", what);
 
@@ -108,7 +111,8 @@ void check_error(std::string_view bytes, const std::string& what) {
     }
     const auto [want_line, want_column] = end_position(before);
     check(line == want_line && column == want_column, "error line and column match the offset",
-          what + " / expected line " + std::to_string(want_line) + ", column " + std::to_string(want_column));
+          what + " / expected line " + std::to_string(want_line) + ", column " +
+              std::to_string(want_column));
 }
 
 void check_lines(std::string_view text) {
@@ -160,8 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto cps = utf8_code_points(text);
         check(cps.has_value(), "decoded text is valid UTF-8", printable(bytes));
         const std::size_t bom = bom_length(bytes);
-        check(utf16_of(*cps, byte_order(bytes)) == bytes.substr(bom), "decoded text encodes back to the input",
-              printable(bytes));
+        check(utf16_of(*cps, byte_order(bytes)) == bytes.substr(bom),
+              "decoded text encodes back to the input", printable(bytes));
         check_lines(text);
     } catch (const Error& e) {
         check_error(bytes, e.what());
@@ -172,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Any bytes as code points: three bytes each, surrogates left out.
     std::vector<char32_t> cps;
     for (std::size_t i = 0; i + 3 <= size; i += 3) {
-        const char32_t cp = (char32_t{data[i]} << 16 | char32_t{data[i + 1]} << 8 | data[i + 2]) % 0x110000;
+        const char32_t cp =
+            (char32_t{data[i]} << 16 | char32_t{data[i + 1]} << 8 | data[i + 2]) % 0x110000;
         if (cp < 0xD800 || cp > 0xDFFF)
             cps.push_back(cp);
     }

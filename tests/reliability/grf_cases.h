@@ -41,7 +41,8 @@ inline const std::array<GrfCase, 19> grf_cases{{
     // STEP is written STEPS: Graph #A does not use it.
     {"grf_missing_column",
      regular_force,
-     {"line 1: the header has no column \"STEP\" (its columns: \"NNC\", \"ID\", \"STEPS\", \"INCR\", "
+     {"line 1: the header has no column \"STEP\" (its columns: \"NNC\", \"ID\", \"STEPS\", "
+      "\"INCR\", "
       "\"ITER\", \"PAR\", \"PERCENT_FORCE\", \"VALUE\", \"NODE\")"}},
     {"grf_duplicate_column",
      {"line 1: the header names the column \"VALUE\" twice (fields 8 and 10)"},
@@ -67,8 +68,10 @@ inline const std::array<GrfCase, 19> grf_cases{{
      regular_force,
      {"line 6, column \"NODE\": the text is not valid UTF-8 (byte 0xFF at byte 3 of the cell)"}},
     {"grf_decimal_comma",
-     {"line 6, column \"VALUE\": \"1,5\" is not a number (numbers are written with \".\" as decimal point)"},
-     {"line 6, column \"VALUE\": \"1,5\" is not a number (numbers are written with \".\" as decimal point)"}},
+     {"line 6, column \"VALUE\": \"1,5\" is not a number (numbers are written with \".\" as "
+      "decimal point)"},
+     {"line 6, column \"VALUE\": \"1,5\" is not a number (numbers are written with \".\" as "
+      "decimal point)"}},
     {"grf_nan",
      {"line 6, column \"VALUE\": \"nan\" is not a finite number"},
      {"line 6, column \"VALUE\": \"nan\" is not a finite number"}},

@@ -3,7 +3,7 @@
 // A throw-away SCIA Engineer TEMP tree for tests: the names SCIA Engineer uses carry '$',
 // which git fixtures and shells handle badly, so the tests build the tree themselves.
 
-#include "app/core/fs_text.h"
+#include "base/core/fs_text.h"
 
 #include <atomic>
 #include <filesystem>
@@ -62,9 +62,7 @@ class TempTree {
     std::string base() const { return from_fs_path(root_); }
 
     /// The full path of a relative one, joined with the platform's separator.
-    std::string path(std::string_view relative) const {
-        return from_fs_path(full(relative));
-    }
+    std::string path(std::string_view relative) const { return from_fs_path(full(relative)); }
 
     /// Writes a file (making its folders) and returns its full path.
     std::string file(std::string_view relative, std::string_view bytes = {}) const {

@@ -36,6 +36,12 @@ std::optional<QString> FakePlatform::pick_directory(const QString& title) {
     return picked_directory;
 }
 
+std::optional<SavePick> FakePlatform::pick_save_file(const QString& title, const QString& suggested,
+                                                     const QString&) {
+    shown.push_back({Kind::save_picker, title, suggested});
+    return picked_save_file;
+}
+
 RegistryRead FakePlatform::read_registry(const std::string& subkey, const std::string& value_name) {
     registry_reads.push_back(subkey + "|" + value_name);
     return registry_answer;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/qt/platform.h"
+#include "base/qt/platform.h"
 
 #include <QString>
 
@@ -14,8 +14,8 @@ namespace convdiag {
 /// A platform that records every call and answers from a script, so handlers run
 /// headless and tests can read exactly what the user would have been shown.
 class FakePlatform final : public Platform {
-public:
-    enum class Kind { information, warning, error, question, directory_picker };
+  public:
+    enum class Kind { information, warning, error, question, directory_picker, save_picker };
 
     /// One message box or dialog as the user would have seen it.
     struct Shown {
@@ -25,12 +25,13 @@ public:
     };
 
     std::vector<Shown> shown;
-    std::deque<bool> yes_no_answers;               ///< answers to questions, in order (No when empty)
-    std::optional<QString> picked_directory;       ///< what the picker returns
-    RegistryRead registry_answer;                  ///< what every registry read returns
-    std::vector<std::string> registry_reads;       ///< "subkey|value" of every read
-    std::optional<std::string> open_answer;        ///< failure description for open_file
-    std::vector<std::string> opened;               ///< paths handed to open_file
+    std::deque<bool> yes_no_answers;          ///< answers to questions, in order (No when empty)
+    std::optional<QString> picked_directory;  ///< what the picker returns
+    std::optional<SavePick> picked_save_file; ///< what the save picker returns
+    RegistryRead registry_answer;             ///< what every registry read returns
+    std::vector<std::string> registry_reads;  ///< "subkey|value" of every read
+    std::optional<std::string> open_answer;   ///< failure description for open_file
+    std::vector<std::string> opened;          ///< paths handed to open_file
 
     /// The boxes of one kind that were shown.
     std::vector<Shown> of_kind(Kind kind) const;
@@ -40,6 +41,8 @@ public:
     void show_error(const QString& title, const QString& text) override;
     bool ask_yes_no(const QString& title, const QString& text) override;
     std::optional<QString> pick_directory(const QString& title) override;
+    std::optional<SavePick> pick_save_file(const QString& title, const QString& suggested,
+                                           const QString& filters) override;
     RegistryRead read_registry(const std::string& subkey, const std::string& value_name) override;
     std::optional<std::string> open_file(const std::string& path) override;
 };

@@ -1,6 +1,6 @@
-#include "logs/core/opener.h"
+#include "base/core/opener.h"
 
-#include "app/core/fs_text.h"
+#include "base/core/fs_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "results/core/registry.h"
+#include "base/core/registry.h"
 
 #include "results/core/result_tree.h"
 #include "tests/windows/scratch_key.h"

@@ -1,4 +1,4 @@
-#include "app/core/fs_text.h"
+#include "base/core/fs_text.h"
 #include "graphs/core/convergence_table.h"
 #include "results/core/analysis_files.h"
 #include "results/core/analysis_scan.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/wide_text.h"
+#include "base/core/wide_text.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/wide_text.h"
+#include "base/core/wide_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "graphs/core/convergence_table.h"
 
-#include "app/core/error.h"
-#include "app/core/fs_text.h"
+#include "base/core/error.h"
+#include "base/core/fs_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
+#include "graphs/core/graph_request.h"
 #include "graphs/core/graphs.h"
 
-#include "app/core/error.h"
+#include "base/core/error.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ std::vector<std::string> legend_texts(const FigureDescription& f) {
 
 TEST(Graphs, ForceFigureLabelsEachLevelWithItsIterations) {
     const FigureDescription f =
-        generate_force_figure(fixture("split_refinement.grf"), "u", "1", "BEM 012");
+        read_graph_figure({fixture("split_refinement.grf"), GraphKind::force, "u", "1", "BEM 012"});
     EXPECT_EQ(f.width_in, 10);
     EXPECT_EQ(f.height_in, 6);
     EXPECT_EQ(f.title, "Project 1, combination \"BEM 012\", graph of u-values vs applied force");
@@ -71,7 +72,7 @@ TEST(Graphs, ForceFigureLabelsEachLevelWithItsIterations) {
 
 TEST(Graphs, StepFigureLabelsEveryPointWithNodeAndLoadFactor) {
     const FigureDescription f =
-        generate_step_figure(fixture("split_refinement.grf"), "phi", "3", "");
+        read_graph_figure({fixture("split_refinement.grf"), GraphKind::step, "phi", "3", ""});
     EXPECT_EQ(f.title, "Project 3, combination \"\", graph of phi-values vs step");
     EXPECT_EQ(f.x_label, "Step number (cumulative iteration number)");
     EXPECT_EQ(f.y_label, "Max. rotation phi [rad]");
@@ -99,9 +100,9 @@ TEST(Graphs, StepFigureLabelsEveryPointWithNodeAndLoadFactor) {
 
 TEST(Graphs, BothGraphsSplitAtTheSameRow) {
     const FigureDescription a =
-        generate_force_figure(fixture("split_refinement.grf"), "u", "1", "x");
+        read_graph_figure({fixture("split_refinement.grf"), GraphKind::force, "u", "1", "x"});
     const FigureDescription b =
-        generate_step_figure(fixture("split_refinement.grf"), "u", "1", "x");
+        read_graph_figure({fixture("split_refinement.grf"), GraphKind::step, "u", "1", "x"});
     ASSERT_EQ(a.parts.size(), 2u);
     ASSERT_EQ(b.parts.size(), 2u);
     EXPECT_EQ(a.parts[1].y, b.parts[1].y);
@@ -139,12 +140,19 @@ TEST(Graphs, TitleAndAxisTakeTheEntityText) {
 
 TEST(Graphs, FailuresComeBeforeAnyFigure) {
     // Graph #A does not need STEP; Graph #B does.
-    EXPECT_NO_THROW(generate_force_figure(fixture("missing_column.grf"), "u", "1", ""));
-    EXPECT_THAT([] { generate_step_figure(fixture("missing_column.grf"), "u", "1", ""); },
-                ThrowsMessage<Error>(
-                    HasSubstr("missing_column.grf: line 1: the header has no column \"STEP\"")));
-    EXPECT_THAT([] { generate_force_figure(fixture("absent.grf"), "u", "1", ""); },
-                ThrowsMessage<Error>(HasSubstr("absent.grf: the file does not exist")));
+    EXPECT_NO_THROW(
+        read_graph_figure({fixture("missing_column.grf"), GraphKind::force, "u", "1", ""}));
+    EXPECT_THAT(
+        [] {
+            read_graph_figure({fixture("missing_column.grf"), GraphKind::step, "u", "1", ""});
+        },
+        ThrowsMessage<Error>(
+            HasSubstr("missing_column.grf: line 1: the header has no column \"STEP\"")));
+    EXPECT_THAT(
+        [] {
+            read_graph_figure({fixture("absent.grf"), GraphKind::force, "u", "1", ""});
+        },
+        ThrowsMessage<Error>(HasSubstr("absent.grf: the file does not exist")));
 
     // A table read for Graph #A cannot describe Graph #B.
     const ConvergenceTable t = parse_convergence_table(

@@ -1,5 +1,6 @@
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/point_labels.h"
+#include "tests/support/fake_platform.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,9 +42,15 @@ FigureDescription rising_figure(int points = 20) {
     return f;
 }
 
+/// What the figure windows' save pickers and boxes go through.
+FakePlatform& platform() {
+    static FakePlatform fake;
+    return fake;
+}
+
 /// Shows `figure` and waits until it can take keys and has been drawn.
 FigureWindow* open(const FigureDescription& figure) {
-    FigureWindow* window = show_figure(figure);
+    FigureWindow* window = show_figure(figure, platform());
     QApplication::setActiveWindow(window);
     if (!QTest::qWaitForWindowActive(window))
         qWarning("figure window not active");

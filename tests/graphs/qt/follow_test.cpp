@@ -1,8 +1,10 @@
-#include "app/qt/main_window.h"
+#include "app/graph_handlers.h"
+#include "app/main_window.h"
+#include "graphs/core/graph_request.h"
 #include "graphs/core/graphs.h"
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/follow.h"
-#include "graphs/qt/graph_handlers.h"
+#include "graphs/qt/graph_window.h"
 #include "graphs/qt/series_curve.h"
 #include "tests/support/fake_platform.h"
 
@@ -140,8 +142,8 @@ class FollowTest : public QObject {
 
         // Back to home: home now holds every point.
         window->go_home();
-        QCOMPARE(window->view(),
-                 home_view(generate_step_figure(path_.toStdString(), "u", "1", "")));
+        QCOMPARE(window->view(), home_view(read_graph_figure(
+                                     {path_.toStdString(), GraphKind::step, "u", "1", ""})));
     }
 
     void a_window_at_home_rescales_to_new_rows_data() {
@@ -157,9 +159,10 @@ class FollowTest : public QObject {
         write(path_, steps(5, 20), QIODevice::Append);
         QTRY_COMPARE(rows_in_status(window), 20);
         const std::string path = path_.toStdString();
-        const FigureDescription now = GraphKind(graph) == GraphKind::force
-                                          ? generate_force_figure(path, "u", "1", "")
-                                          : generate_step_figure(path, "u", "1", "");
+        const FigureDescription now =
+            GraphKind(graph) == GraphKind::force
+                ? read_graph_figure({path, GraphKind::force, "u", "1", ""})
+                : read_graph_figure({path, GraphKind::step, "u", "1", ""});
         QCOMPARE(window->view(), home_view(now));
         QVERIFY(window->view().x_upper > before.x_upper);
     }
@@ -245,13 +248,15 @@ class FollowTest : public QObject {
 
   private:
     FigureWindow* open_following(GraphKind graph) {
-        FigureWindow* window = show_followable_figure({path_.toStdString(), graph, "u", "1", ""});
+        FigureWindow* window =
+            open_graph_window({path_.toStdString(), graph, "u", "1", ""}, platform_);
         window->follow_action()->trigger();
         return window;
     }
 
     QTemporaryDir dir_;
     QString path_;
+    FakePlatform platform_;
 };
 
 QTEST_MAIN(FollowTest)

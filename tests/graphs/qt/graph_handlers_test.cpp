@@ -1,6 +1,6 @@
-#include "app/qt/main_window.h"
+#include "app/graph_handlers.h"
+#include "app/main_window.h"
 #include "graphs/qt/figure_window.h"
-#include "graphs/qt/graph_handlers.h"
 #include "graphs/qt/point_labels.h"
 #include "graphs/qt/series_curve.h"
 #include "tests/support/fake_platform.h"

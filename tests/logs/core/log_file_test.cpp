@@ -1,7 +1,7 @@
 #include "logs/core/log_file.h"
 
-#include "app/core/error.h"
-#include "app/core/fs_text.h"
+#include "base/core/error.h"
+#include "base/core/fs_text.h"
 
 #include <gtest/gtest.h>
 

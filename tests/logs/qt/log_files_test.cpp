@@ -1,6 +1,6 @@
-#include "app/qt/main_window.h"
-#include "logs/qt/log_files.h"
-#include "logs/qt/reference_messages.h"
+#include "app/log_files.h"
+#include "app/main_window.h"
+#include "app/window_operations.h"
 #include "tests/support/fake_platform.h"
 
 #include <QDir>

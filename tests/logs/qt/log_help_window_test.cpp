@@ -1,5 +1,5 @@
-#include "app/qt/main_window.h"
-#include "app/qt/resources.h"
+#include "app/main_window.h"
+#include "base/qt/resources.h"
 #include "logs/qt/log_help_window.h"
 #include "tests/support/fake_platform.h"
 

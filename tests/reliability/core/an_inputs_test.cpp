@@ -2,8 +2,8 @@
 // Each case is a committed fixture named after it (tests/reliability/data/); the handler
 // level of the same cases is in tests/reliability/qt/.
 
-#include "app/core/error.h"
-#include "app/core/fs_text.h"
+#include "base/core/error.h"
+#include "base/core/fs_text.h"
 #include "results/core/an_file.h"
 #include "results/core/result_tree.h"
 
@@ -28,7 +28,9 @@ struct AnCase {
     std::optional<std::string> name;
 };
 
-void PrintTo(const AnCase& c, std::ostream* os) { *os << c.fixture; }
+void PrintTo(const AnCase& c, std::ostream* os) {
+    *os << c.fixture;
+}
 
 class AnInputs : public ::testing::TestWithParam<AnCase> {};
 
@@ -49,12 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
     Matrix, AnInputs,
     ::testing::Values(
         AnCase{"an_odd_byte_count.AN",
-               "not UTF-16 text: it has an odd number of bytes (83), but every UTF-16 unit takes two bytes",
-               {}, {}},
+               "not UTF-16 text: it has an odd number of bytes (83), but every UTF-16 unit takes "
+               "two bytes",
+               {},
+               {}},
         AnCase{"an_lone_high_surrogate.AN",
-               "not valid UTF-16 text at line 4, column 5 (byte 72): high surrogate U+D83D has no partner", {}, {}},
+               "not valid UTF-16 text at line 4, column 5 (byte 72): high surrogate U+D83D has no "
+               "partner",
+               {},
+               {}},
         AnCase{"an_lone_low_surrogate.AN",
-               "not valid UTF-16 text at line 4, column 5 (byte 72): low surrogate U+DE00 has no partner", {}, {}},
+               "not valid UTF-16 text at line 4, column 5 (byte 72): low surrogate U+DE00 has no "
+               "partner",
+               {},
+               {}},
         AnCase{"an_big_endian_bom.AN", {}, "NL_0001", "BEM 015 Stütze"},
         AnCase{"an_no_bom.AN", {}, "NL_0001", "BEM 012"},
         AnCase{"an_three_non_blank_lines.AN", {}, "NL_0001", std::nullopt},
@@ -71,7 +81,8 @@ TEST(AnInputs, FolderLinesAreJoinedAsTextNeverResolved) {
     EXPECT_EQ(join_path(project_folder("/T", "1", '/'), "../outside", '/'),
               "/T/$001$064.EP_Model_1/../outside");
     // An absolute folder line stays below the project folder: it is never taken alone.
-    EXPECT_EQ(join_path(project_folder("/T", "1", '/'), "/etc", '/'), "/T/$001$064.EP_Model_1//etc");
+    EXPECT_EQ(join_path(project_folder("/T", "1", '/'), "/etc", '/'),
+              "/T/$001$064.EP_Model_1//etc");
     EXPECT_EQ(join_path(project_folder("C:\\T", "1", '\\'), "C:\\Windows", '\\'),
               "C:\\T\\$001$064.EP_Model_1\\C:\\Windows");
 }

@@ -1,11 +1,12 @@
 // Damaged and unusual GRF files through the whole core request, file to figure
 // description, for both graphs. The committed cases are in grf_cases.h; the cases that
 // need a file system state (a 10 MB line, a file replaced between requests, a folder, no
-// permission) are made here. The handler level of the same cases is in
+// permission, a FIFO, a device) are made here. The handler level of the same cases is in
 // tests/reliability/qt/.
 
-#include "app/core/error.h"
-#include "app/core/fs_text.h"
+#include "base/core/error.h"
+#include "base/core/fs_text.h"
+#include "graphs/core/graph_request.h"
 #include "graphs/core/graphs.h"
 #include "tests/reliability/grf_cases.h"
 
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace convdiag {
@@ -27,14 +29,15 @@ using ::testing::ThrowsMessage;
 enum class Graph { force, step };
 
 FigureDescription request(Graph graph, const std::string& path) {
-    return graph == Graph::force ? generate_force_figure(path, "u", "1", "BEM 012")
-                                 : generate_step_figure(path, "u", "1", "BEM 012");
+    return graph == Graph::force ? read_graph_figure({path, GraphKind::force, "u", "1", "BEM 012"})
+                                 : read_graph_figure({path, GraphKind::step, "u", "1", "BEM 012"});
 }
 
 void expect_outcome(Graph graph, const std::string& path, const GraphOutcome& expected) {
     SCOPED_TRACE(graph == Graph::force ? "Graph #A" : "Graph #B");
     if (expected.error) {
-        EXPECT_THAT([&] { request(graph, path); }, ThrowsMessage<Error>(StrEq(path + ": " + expected.error)));
+        EXPECT_THAT([&] { request(graph, path); },
+                    ThrowsMessage<Error>(StrEq(path + ": " + expected.error)));
         return;
     }
     const FigureDescription figure = request(graph, path);
@@ -59,7 +62,9 @@ TEST_P(GrfInputs, EndInTheGraphOrAClearError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, GrfInputs, ::testing::ValuesIn(reliability::grf_cases),
-                         [](const ::testing::TestParamInfo<GrfCase>& test) { return std::string(test.param.name); });
+                         [](const ::testing::TestParamInfo<GrfCase>& test) {
+                             return std::string(test.param.name);
+                         });
 
 TEST(GrfInputs, QuotedFieldKeepsItsSemicolonAndLineBreak) {
     const FigureDescription figure =
@@ -70,7 +75,7 @@ TEST(GrfInputs, QuotedFieldKeepsItsSemicolonAndLineBreak) {
 
 /// A folder of its own per test, for the cases that need a file system state.
 class GrfFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("convdiag-reliability-" + std::to_string(::getpid()) + "-" +
@@ -110,8 +115,8 @@ TEST_F(GrfFiles, GigabyteFileIsRefusedByItsSize) {
     // window for minutes and take over 10 GB of memory (docs/reliability.md).
     const std::string path = write("huge.grf", "");
     std::filesystem::resize_file(dir / "huge.grf", std::uintmax_t{1} << 30);
-    const char* description =
-        "is too large to draw: 1073741824 bytes (1024 MiB); convergence tables are drawn up to 128 MiB";
+    const char* description = "is too large to draw: 1073741824 bytes (1024 MiB); convergence "
+                              "tables are drawn up to 128 MiB";
     expect_outcome(Graph::force, path, {description});
     expect_outcome(Graph::step, path, {description});
 }
@@ -130,7 +135,8 @@ TEST_F(GrfFiles, FileShrinksOrIsReplacedBetweenRequests) {
     expect_outcome(Graph::step, path, {"line 6, column \"VALUE\": \"nan\" is not a finite number"});
 
     write("moving.grf", "");
-    expect_outcome(Graph::force, path, {"the file is empty; expected a header line naming the columns"});
+    expect_outcome(Graph::force, path,
+                   {"the file is empty; expected a header line naming the columns"});
 
     std::filesystem::remove(dir / "moving.grf");
     expect_outcome(Graph::step, path, {"the file does not exist"});
@@ -147,9 +153,35 @@ TEST_F(GrfFiles, FileWithoutReadPermission) {
     const std::string path = write("unreadable.grf", fixture_bytes("grf_valid.grf"));
     std::filesystem::permissions(dir / "unreadable.grf", std::filesystem::perms::none);
     if (std::ifstream(dir / "unreadable.grf").good())
-        GTEST_SKIP() << "this user reads files without read permission (root): the case cannot be made here";
+        GTEST_SKIP()
+            << "this user reads files without read permission (root): the case cannot be made here";
     expect_outcome(Graph::force, path, {"cannot be opened for reading (Permission denied)"});
     expect_outcome(Graph::step, path, {"cannot be opened for reading (Permission denied)"});
+}
+
+// What is not a regular file is refused before it is opened: a FIFO would block the read
+// until a writer comes, and a device such as /dev/zero never ends one.
+TEST_F(GrfFiles, FifoIsRefusedAtOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file systems have no FIFOs";
+#else
+    const std::filesystem::path fifo = dir / "$001$064.GRF4000001";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string path = from_fs_path(fifo);
+    const char* description =
+        "is a FIFO (named pipe), not a regular file; expected a convergence table file";
+    expect_outcome(Graph::force, path, {description});
+    expect_outcome(Graph::step, path, {description});
+#endif
+}
+
+TEST_F(GrfFiles, DeviceIsRefusedAtOnce) {
+    if (!std::filesystem::exists("/dev/zero"))
+        GTEST_SKIP() << "this system has no /dev/zero";
+    const char* description =
+        "is a character device, not a regular file; expected a convergence table file";
+    expect_outcome(Graph::force, "/dev/zero", {description});
+    expect_outcome(Graph::step, "/dev/zero", {description});
 }
 
 } // namespace

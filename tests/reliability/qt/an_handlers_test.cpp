@@ -3,10 +3,10 @@
 // from the keyboard) and the name look-up (get_scia_analysis_name). Each case ends in the
 // expected error box or the expected fields, and the window holds nothing half done.
 
-#include "app/core/fs_text.h"
-#include "app/qt/main_window.h"
-#include "app/qt/qt_text.h"
-#include "results/qt/result_handlers.h"
+#include "app/main_window.h"
+#include "app/result_handlers.h"
+#include "base/core/fs_text.h"
+#include "base/qt/qt_text.h"
 #include "tests/results/temp_tree.h"
 #include "tests/support/fake_platform.h"
 
@@ -25,7 +25,8 @@ namespace {
 const std::string project = "$001$064.EP_Model_1";
 
 std::string fixture_bytes(const std::string& name) {
-    std::ifstream in(std::string(CONVDIAG_SOURCE_DIR) + "/tests/reliability/data/" + name, std::ios::binary);
+    std::ifstream in(std::string(CONVDIAG_SOURCE_DIR) + "/tests/reliability/data/" + name,
+                     std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -58,7 +59,9 @@ class QuietStdout {
     std::streambuf* old_;
 };
 
-QString q(const std::string& utf8) { return from_utf8(utf8); }
+QString q(const std::string& utf8) {
+    return from_utf8(utf8);
+}
 
 } // namespace
 
@@ -68,39 +71,66 @@ class AnHandlersTest : public QObject {
   private slots:
     void analysis_list_and_choice_data() {
         QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QString>("scan_error");  // after "<AN path>: ", or empty
-        QTest::addColumn<QString>("folder");      // the listed analysis folder
-        QTest::addColumn<QString>("grf_path");    // relative to the base, or empty
+        QTest::addColumn<QString>("scan_error"); // after "<AN path>: ", or empty
+        QTest::addColumn<QString>("folder");     // the listed analysis folder
+        QTest::addColumn<QString>("grf_path");   // relative to the base, or empty
         QTest::addColumn<QString>("name_label");
-        QTest::addColumn<QString>("choice_error"); // after "An error occurred: ", relative to the base
+        QTest::addColumn<QString>(
+            "choice_error"); // after "An error occurred: ", relative to the base
 
-        QTest::addRow("odd byte count")
-            << "an_odd_byte_count.AN"
-            << "not UTF-16 text: it has an odd number of bytes (83), but every UTF-16 unit takes two bytes"
-            << "" << "" << "" << "";
-        QTest::addRow("lone high surrogate")
-            << "an_lone_high_surrogate.AN"
-            << "not valid UTF-16 text at line 4, column 5 (byte 72): high surrogate U+D83D has no partner" << ""
-            << "" << "" << "";
-        QTest::addRow("lone low surrogate")
-            << "an_lone_low_surrogate.AN"
-            << "not valid UTF-16 text at line 4, column 5 (byte 72): low surrogate U+DE00 has no partner" << ""
-            << "" << "" << "";
-        QTest::addRow("big-endian BOM") << "an_big_endian_bom.AN" << "" << "NL_0001"
+        QTest::addRow("odd byte count") << "an_odd_byte_count.AN"
+                                        << "not UTF-16 text: it has an odd number of bytes (83), "
+                                           "but every UTF-16 unit takes two bytes"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::addRow("lone high surrogate") << "an_lone_high_surrogate.AN"
+                                             << "not valid UTF-16 text at line 4, column 5 (byte "
+                                                "72): high surrogate U+D83D has no partner"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "";
+        QTest::addRow("lone low surrogate") << "an_lone_low_surrogate.AN"
+                                            << "not valid UTF-16 text at line 4, column 5 (byte "
+                                               "72): low surrogate U+DE00 has no partner"
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "";
+        QTest::addRow("big-endian BOM") << "an_big_endian_bom.AN"
+                                        << ""
+                                        << "NL_0001"
                                         << "$001$064.EP_Model_1/NL_0001/$001$064.GRF4000001"
-                                        << "BEM 015 Stütze" << "";
-        QTest::addRow("no BOM") << "an_no_bom.AN" << "" << "NL_0001"
-                                << "$001$064.EP_Model_1/NL_0001/$001$064.GRF4000001" << "BEM 012" << "";
-        QTest::addRow("three non-blank lines") << "an_three_non_blank_lines.AN" << "" << "NL_0001"
-                                               << "$001$064.EP_Model_1/NL_0001/$001$064.GRF4000001" << "N/A"
+                                        << "BEM 015 Stütze"
+                                        << "";
+        QTest::addRow("no BOM") << "an_no_bom.AN"
+                                << ""
+                                << "NL_0001"
+                                << "$001$064.EP_Model_1/NL_0001/$001$064.GRF4000001"
+                                << "BEM 012"
+                                << "";
+        QTest::addRow("three non-blank lines") << "an_three_non_blank_lines.AN"
+                                               << ""
+                                               << "NL_0001"
+                                               << "$001$064.EP_Model_1/NL_0001/$001$064.GRF4000001"
+                                               << "N/A"
                                                << "";
         // Joined as text: the folder beside the project is used, and its Info folder (which
         // is not there) is where the name would be looked up.
-        QTest::addRow("folder with ..") << "an_dotdot_folder.AN" << "" << "../outside"
-                                        << "$001$064.EP_Model_1/../outside/$001$064.GRF4000001" << "N/A"
+        QTest::addRow("folder with ..") << "an_dotdot_folder.AN"
+                                        << ""
+                                        << "../outside"
+                                        << "$001$064.EP_Model_1/../outside/$001$064.GRF4000001"
+                                        << "N/A"
                                         << "";
         // Joined as text, an absolute folder line stays below the project folder.
-        QTest::addRow("absolute folder") << "an_absolute_folder.AN" << "" << "/etc" << "" << ""
+        QTest::addRow("absolute folder") << "an_absolute_folder.AN"
+                                         << ""
+                                         << "/etc"
+                                         << ""
+                                         << ""
                                          << "Folder not found: %1/$001$064.EP_Model_1//etc";
     }
     void analysis_list_and_choice() {
@@ -124,14 +154,16 @@ class AnHandlersTest : public QObject {
             QuietStdout quiet;
             QTest::mouseClick(w.load_dropdown_button, Qt::LeftButton);
             if (!scan_error.isEmpty())
-                QVERIFY(quiet.text().find("Error: " + t.an_path + ": " + to_utf8(scan_error)) != std::string::npos);
+                QVERIFY(quiet.text().find("Error: " + t.an_path + ": " + to_utf8(scan_error)) !=
+                        std::string::npos);
         }
 
         if (!scan_error.isEmpty()) {
             QCOMPARE(platform.shown.size(), size_t(1));
             QCOMPARE(int(platform.shown[0].kind), int(Kind::error));
             QCOMPARE(platform.shown[0].title, QString("Error"));
-            QCOMPARE(platform.shown[0].text, "An error occurred: " + q(t.an_path) + ": " + scan_error);
+            QCOMPARE(platform.shown[0].text,
+                     "An error occurred: " + q(t.an_path) + ": " + scan_error);
             QCOMPARE(w.dropdown_menu->count(), 2);
             QCOMPARE(w.dropdown_menu->currentText(), QString("OLD_2"));
             QCOMPARE(w.file_path_entry->text(), QString());
@@ -168,13 +200,20 @@ class AnHandlersTest : public QObject {
     void name_look_up_never_fails_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("name");
-        QTest::addRow("odd byte count") << "an_odd_byte_count.AN" << "";
-        QTest::addRow("lone high surrogate") << "an_lone_high_surrogate.AN" << "";
-        QTest::addRow("lone low surrogate") << "an_lone_low_surrogate.AN" << "";
-        QTest::addRow("big-endian BOM") << "an_big_endian_bom.AN" << "BEM 015 Stütze";
-        QTest::addRow("no BOM") << "an_no_bom.AN" << "BEM 012";
-        QTest::addRow("three non-blank lines") << "an_three_non_blank_lines.AN" << "";
-        QTest::addRow("folder with ..") << "an_dotdot_folder.AN" << "BEM 012";
+        QTest::addRow("odd byte count") << "an_odd_byte_count.AN"
+                                        << "";
+        QTest::addRow("lone high surrogate") << "an_lone_high_surrogate.AN"
+                                             << "";
+        QTest::addRow("lone low surrogate") << "an_lone_low_surrogate.AN"
+                                            << "";
+        QTest::addRow("big-endian BOM") << "an_big_endian_bom.AN"
+                                        << "BEM 015 Stütze";
+        QTest::addRow("no BOM") << "an_no_bom.AN"
+                                << "BEM 012";
+        QTest::addRow("three non-blank lines") << "an_three_non_blank_lines.AN"
+                                               << "";
+        QTest::addRow("folder with ..") << "an_dotdot_folder.AN"
+                                        << "BEM 012";
     }
     void name_look_up_never_fails() {
         QFETCH(QString, fixture);

@@ -4,11 +4,11 @@
 // in a figure window showing the expected parts, points and labels. The main window is
 // left exactly as it was either way: a graph request reads the entries, never writes them.
 
-#include "app/core/fs_text.h"
-#include "app/qt/main_window.h"
-#include "app/qt/qt_text.h"
+#include "app/graph_handlers.h"
+#include "app/main_window.h"
+#include "base/core/fs_text.h"
+#include "base/qt/qt_text.h"
 #include "graphs/qt/figure_window.h"
-#include "graphs/qt/graph_handlers.h"
 #include "graphs/qt/point_labels.h"
 #include "graphs/qt/series_curve.h"
 #include "tests/reliability/grf_cases.h"
@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace convdiag;
@@ -31,7 +32,9 @@ namespace {
 
 enum class Graph { force, step };
 
-QString q(const std::string& utf8) { return from_utf8(utf8); }
+QString q(const std::string& utf8) {
+    return from_utf8(utf8);
+}
 
 std::string fixture_bytes(const std::string& name) {
     std::ifstream in(reliability::reliability_fixture(name), std::ios::binary);
@@ -40,12 +43,18 @@ std::string fixture_bytes(const std::string& name) {
 
 /// Every field of the main window a handler could change, as text.
 QStringList window_state(const MainWindow& w) {
-    QStringList state = {w.version_entry->text(),        w.base_TEMP_entry->text(),
-                         w.project_number_entry->text(), w.dropdown_analysis_type_menu->currentText(),
-                         w.dropdown_menu->currentText(), w.grf_dropdown->currentText(),
-                         w.scia_name_var->text(),        w.file_path_entry->text(),
-                         w.dropdown_graph_y_menu->currentText(), w.log_path_entry->text(),
-                         w.global_log_path_entry->text(), w.current_subfolder_path,
+    QStringList state = {w.version_entry->text(),
+                         w.base_TEMP_entry->text(),
+                         w.project_number_entry->text(),
+                         w.dropdown_analysis_type_menu->currentText(),
+                         w.dropdown_menu->currentText(),
+                         w.grf_dropdown->currentText(),
+                         w.scia_name_var->text(),
+                         w.file_path_entry->text(),
+                         w.dropdown_graph_y_menu->currentText(),
+                         w.log_path_entry->text(),
+                         w.global_log_path_entry->text(),
+                         w.current_subfolder_path,
                          w.current_scia_name};
     state << w.dropdown_values << QString::number(w.dropdown_menu->count())
           << QString::number(w.grf_dropdown->count());
@@ -88,7 +97,8 @@ void expect_request(Graph graph, const QString& path, const GraphOutcome& expect
     fill_window(w, path);
     const QStringList before = window_state(w);
 
-    FigureWindow* figure = graph == Graph::force ? generate_graph_force(w, path) : generate_graph_step(w, path);
+    FigureWindow* figure =
+        graph == Graph::force ? generate_graph_force(w, path) : generate_graph_step(w, path);
 
     QCOMPARE(window_state(w), before);
     if (expected.error) {
@@ -111,11 +121,13 @@ void expect_request(Graph graph, const QString& path, const GraphOutcome& expect
     QCOMPARE(int(figure->labels().size()), expected.labels);
     QCOMPARE(figure->legend_texts().size(), expected.parts + 1);
     QCOMPARE(figure->legend_texts().last(),
-             graph == Graph::force ? QString("'Black numbers' = iterations within increment")
-                                   : QString("'Black numbers' = Node (top) & Load factor (bottom)"));
+             graph == Graph::force
+                 ? QString("'Black numbers' = iterations within increment")
+                 : QString("'Black numbers' = Node (top) & Load factor (bottom)"));
     QCOMPARE(figure->figure_title(),
-             graph == Graph::force ? QString("Project 1, combination \"BEM 012\", graph of u-values vs applied force")
-                                   : QString("Project 1, combination \"BEM 012\", graph of u-values vs step"));
+             graph == Graph::force
+                 ? QString("Project 1, combination \"BEM 012\", graph of u-values vs applied force")
+                 : QString("Project 1, combination \"BEM 012\", graph of u-values vs step"));
     close_figure_windows();
 }
 
@@ -136,13 +148,15 @@ class GrfHandlersTest : public QObject {
   private slots:
     void init() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("convdiag-reliability-qt-" + std::to_string(::getpid()) + "-" + QTest::currentTestFunction());
+               ("convdiag-reliability-qt-" + std::to_string(::getpid()) + "-" +
+                QTest::currentTestFunction());
         std::filesystem::create_directories(dir_);
     }
     void cleanup() {
         close_figure_windows();
         std::error_code ec;
-        std::filesystem::permissions(dir_ / "unreadable.grf", std::filesystem::perms::owner_all, ec);
+        std::filesystem::permissions(dir_ / "unreadable.grf", std::filesystem::perms::owner_all,
+                                     ec);
         std::filesystem::remove_all(dir_, ec);
     }
 
@@ -177,7 +191,8 @@ class GrfHandlersTest : public QObject {
         QTest::mouseClick(w.graph_step_button, Qt::LeftButton);
         QVERIFY(figure_windows().isEmpty());
         QCOMPARE(platform.shown.size(), size_t(1));
-        QVERIFY(platform.shown[0].text.endsWith("line 6, column \"VALUE\": \"nan\" is not a finite number"));
+        QVERIFY(platform.shown[0].text.endsWith(
+            "line 6, column \"VALUE\": \"nan\" is not a finite number"));
     }
 
     void ten_megabyte_line() {
@@ -185,14 +200,16 @@ class GrfHandlersTest : public QObject {
         bytes.insert(bytes.find(";0.00250;12\r\n") + 9, std::string(10'000'000, '7'));
         const QString path = q(write("long_line.grf", bytes));
         expect_request(Graph::force, path, reliability::regular_force);
-        expect_request(Graph::step, path, {"line 6, column \"NODE\": the cell is longer than 8 MiB"});
+        expect_request(Graph::step, path,
+                       {"line 6, column \"NODE\": the cell is longer than 8 MiB"});
     }
 
     void gigabyte_file_is_refused_by_its_size() {
         const QString path = q(write("huge.grf", ""));
         std::filesystem::resize_file(dir_ / "huge.grf", std::uintmax_t{1} << 30);
         expect_request(Graph::step, path,
-                       {"is too large to draw: 1073741824 bytes (1024 MiB); convergence tables are drawn up to 128 MiB"});
+                       {"is too large to draw: 1073741824 bytes (1024 MiB); convergence tables are "
+                        "drawn up to 128 MiB"});
     }
 
     void file_shrinks_or_is_replaced_between_requests() {
@@ -202,7 +219,8 @@ class GrfHandlersTest : public QObject {
         write("moving.grf", valid.substr(0, valid.find("4000001;5;")));
         expect_request(Graph::step, path, {nullptr, 1, 2, 2});
         write("moving.grf", fixture_bytes("grf_too_many_fields.grf"));
-        expect_request(Graph::force, path, {"line 5: expected 9 fields as in the header (line 1), found 10"});
+        expect_request(Graph::force, path,
+                       {"line 5: expected 9 fields as in the header (line 1), found 10"});
         std::filesystem::remove(dir_ / "moving.grf");
         expect_request(Graph::force, path, {"the file does not exist"});
     }
@@ -218,9 +236,28 @@ class GrfHandlersTest : public QObject {
         const QString path = q(write("unreadable.grf", fixture_bytes("grf_valid.grf")));
         std::filesystem::permissions(dir_ / "unreadable.grf", std::filesystem::perms::none);
         if (std::ifstream(dir_ / "unreadable.grf").good())
-            QSKIP("this user reads files without read permission (root): the case cannot be made here");
+            QSKIP("this user reads files without read permission (root): the case cannot be made "
+                  "here");
         expect_request(Graph::force, path, {"cannot be opened for reading (Permission denied)"});
         expect_request(Graph::step, path, {"cannot be opened for reading (Permission denied)"});
+    }
+
+    // Typed as the graph file path, a FIFO or a device gets its box at once instead of
+    // holding the main window.
+    void fifo_or_device_is_refused_at_once() {
+#ifdef _WIN32
+        QSKIP("Windows file systems have no FIFOs");
+#else
+        const std::filesystem::path fifo = dir_ / "$001$064.GRF4000001";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        expect_request(
+            Graph::force, q(from_fs_path(fifo)),
+            {"is a FIFO (named pipe), not a regular file; expected a convergence table file"});
+        if (std::filesystem::exists("/dev/zero"))
+            expect_request(
+                Graph::step, "/dev/zero",
+                {"is a character device, not a regular file; expected a convergence table file"});
+#endif
     }
 };
 

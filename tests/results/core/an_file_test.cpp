@@ -1,7 +1,7 @@
 #include "results/core/an_file.h"
 
-#include "app/core/error.h"
-#include "app/core/fs_text.h"
+#include "base/core/error.h"
+#include "base/core/fs_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,11 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class AnFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              to_fs_path("convdiag an ř " + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+              to_fs_path("convdiag an ř " +
+                         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -42,8 +43,9 @@ std::string utf16le_with_bom(std::u16string_view text) {
 }
 
 TEST_F(AnFileTest, ReadsFolderNameAndAnalysisName) {
-    const std::string path = write("$001$064.AN4000001",
-                                   utf16le_with_bom(u"header\r\n  NL_0001 \r\n\r\n  \r\nid\r\n BEM 012 \r\ntype\r\n"));
+    const std::string path =
+        write("$001$064.AN4000001",
+              utf16le_with_bom(u"header\r\n  NL_0001 \r\n\r\n  \r\nid\r\n BEM 012 \r\ntype\r\n"));
     const auto lines = read_utf16_lines(path);
     EXPECT_EQ(an_folder_name(lines), "NL_0001");
     EXPECT_EQ(an_analysis_name(lines), "BEM 012");

@@ -21,7 +21,8 @@ TEST(ResultTree, EmptyBaseOrProjectGivesTheTextAsTyped) {
     // An empty base leaves a relative path that starts with the project folder.
     EXPECT_EQ(info_folder("", "1", '\\'), "$001$064.EP_Model_1\\Info");
     EXPECT_EQ(project_folder("/tmp", "", '/'), "/tmp/$00$064.EP_Model_1");
-    EXPECT_EQ(info_folder("/home/Jiří Novák/TEMP", "2", '/'), "/home/Jiří Novák/TEMP/$002$064.EP_Model_1/Info");
+    EXPECT_EQ(info_folder("/home/Jiří Novák/TEMP", "2", '/'),
+              "/home/Jiří Novák/TEMP/$002$064.EP_Model_1/Info");
 }
 
 TEST(ResultTree, ParentPathIsTextBeforeTheLastSeparator) {
@@ -43,10 +44,12 @@ TEST(ResultTree, ParentPathIsTextBeforeTheLastSeparator) {
 }
 
 TEST(ResultTree, AnalysisTypesMapToIdDigitsAndPrefixes) {
-    EXPECT_EQ(an_prefix(*analysis_type_from_text("Nonlinear stability - initial state")), "$001$064.AN4");
+    EXPECT_EQ(an_prefix(*analysis_type_from_text("Nonlinear stability - initial state")),
+              "$001$064.AN4");
     EXPECT_EQ(an_prefix(*analysis_type_from_text("Nonlinear analysis")), "$001$064.AN1");
-    EXPECT_EQ(an_prefix(*analysis_type_from_text("Initial global geometrical imperfection analysis")),
-              "$001$064.AN6");
+    EXPECT_EQ(
+        an_prefix(*analysis_type_from_text("Initial global geometrical imperfection analysis")),
+        "$001$064.AN6");
     EXPECT_FALSE(analysis_type_from_text("nonlinear analysis"));
     EXPECT_FALSE(analysis_type_from_text(" Nonlinear analysis"));
     EXPECT_EQ(an_prefix(AnalysisType::nonlinear_analysis).size() + 6, an_name_length);

@@ -1,6 +1,6 @@
-#include "results/core/utf16.h"
+#include "base/core/utf16.h"
 
-#include "app/core/error.h"
+#include "base/core/error.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,9 +55,9 @@ TEST(Utf16, UnpairedSurrogatesSayWhere) {
         const char* where;
     };
     const std::vector<Case> cases = {
-        {u"ab\r\ncd\xD800", "line 2, column 3"},       // high surrogate at the end
-        {u"a\xD800x", "line 1, column 2"},             // high surrogate followed by a letter
-        {u"x\ny\rz\xDC00", "line 3, column 2"},        // lone low surrogate
+        {u"ab\r\ncd\xD800", "line 2, column 3"}, // high surrogate at the end
+        {u"a\xD800x", "line 1, column 2"},       // high surrogate followed by a letter
+        {u"x\ny\rz\xDC00", "line 3, column 2"},  // lone low surrogate
     };
     for (const Case& c : cases) {
         try {

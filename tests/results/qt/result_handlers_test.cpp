@@ -1,10 +1,11 @@
-#include "results/qt/result_handlers.h"
+#include "app/result_handlers.h"
 
-#include "app/core/fs_text.h"
-#include "app/qt/main_window.h"
-#include "app/qt/qt_text.h"
+#include "app/main_window.h"
+#include "base/core/fs_text.h"
+#include "base/qt/qt_text.h"
 #include "tests/results/temp_tree.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/window_fields.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -36,20 +37,6 @@ class CapturedStdout {
 
 QString q(const std::string& utf8) {
     return from_utf8(utf8);
-}
-
-/// Puts something in every field that the operations may change or keep.
-void fill_derived_fields(MainWindow& w) {
-    w.dropdown_menu->addItems({"NL_01", "NL_02"});
-    w.dropdown_menu->setCurrentIndex(1);
-    w.grf_dropdown->addItems({"$001$064.GRF1000001"});
-    w.grf_dropdown->setCurrentIndex(0);
-    w.file_path_entry->setText("grf");
-    w.log_path_entry->setText("log");
-    w.global_log_path_entry->setText("smlog");
-    w.current_scia_name = "BEM 012";
-    w.scia_name_var->setText("BEM 012");
-    w.dropdown_values = {"NL_01", "NL_02"};
 }
 
 void expect_derived_fields_kept(const MainWindow& w) {

@@ -1,10 +1,10 @@
 // Walks the committed sample TEMP tree (examples/TEMP) the way a user does: analysis type,
 // analysis, graph file, as each choice is made with the keyboard.
 
-#include "results/qt/result_handlers.h"
+#include "app/result_handlers.h"
 
-#include "app/core/fs_text.h"
-#include "app/qt/main_window.h"
+#include "app/main_window.h"
+#include "base/core/fs_text.h"
 #include "tests/support/fake_platform.h"
 
 #include <QTest>

@@ -1,0 +1,75 @@
+# Fails, naming the file and line, when an include of convdiag's own sources points up a
+# layer, or when an engine (a core folder) includes Qt.
+#   cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
+# The layers, bottom up (docs/architecture.md):
+#   base/core  <-  results/core graphs/core logs/core
+#   base/core  <-  base/qt
+#   base/qt + <feature>/core  <-  <feature>/qt
+#   everything  <-  app
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "check_layers.cmake: set SOURCE_DIR")
+endif()
+
+set(features results graphs logs)
+# The folders of the tree that a file in each part may include from.
+set(may_see_base/core base/core)
+set(may_see_base/qt base/core base/qt)
+foreach(feature IN LISTS features)
+    set(may_see_${feature}/core base/core ${feature}/core)
+    set(may_see_${feature}/qt base/core base/qt ${feature}/core ${feature}/qt)
+endforeach()
+set(may_see_app base/core base/qt app)
+foreach(feature IN LISTS features)
+    list(APPEND may_see_app ${feature}/core ${feature}/qt)
+endforeach()
+
+set(parts base/core base/qt app)
+foreach(feature IN LISTS features)
+    list(APPEND parts ${feature}/core ${feature}/qt)
+endforeach()
+
+set(faults "")
+foreach(part IN LISTS parts)
+    file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
+         ${SOURCE_DIR}/${part}/*.h ${SOURCE_DIR}/${part}/*.cpp)
+    foreach(source IN LISTS sources)
+        file(READ ${SOURCE_DIR}/${source} text)
+        # One list entry per line; a semicolon in the code must not split a line.
+        string(REPLACE ";" "," text "${text}")
+        string(REPLACE "\n" ";" lines "${text}")
+        set(number 0)
+        foreach(line IN LISTS lines)
+            math(EXPR number "${number} + 1")
+            if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+                set(included ${CMAKE_MATCH_1})
+                set(allowed FALSE)
+                foreach(folder IN LISTS may_see_${part})
+                    string(FIND "${included}" "${folder}/" at)
+                    if(at EQUAL 0)
+                        set(allowed TRUE)
+                    endif()
+                endforeach()
+                # A generated file of the same folder (Qt's moc output) has no folder.
+                if(NOT included MATCHES "/")
+                    set(allowed TRUE)
+                endif()
+                if(NOT allowed)
+                    list(JOIN may_see_${part} ", " seen)
+                    list(APPEND faults "${source}:${number}: includes \"${included}\", which ${part} may not see (it sees ${seen})")
+                endif()
+            elseif(part MATCHES "/core$" AND line MATCHES "^[ \t]*#[ \t]*include[ \t]*<(Q[A-Za-z]*|qcustomplot[.]h)>")
+                list(APPEND faults "${source}:${number}: includes <${CMAKE_MATCH_1}>, but ${part} is an engine and has no Qt")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(faults)
+    # One plain line per fault (FATAL_ERROR would rewrap them), in the compilers' form
+    # that editors jump to.
+    foreach(fault IN LISTS faults)
+        message(NOTICE "${fault}")
+    endforeach()
+    list(LENGTH faults count)
+    message(FATAL_ERROR "${count} include(s) point up a layer, listed above")
+endif()

@@ -1,0 +1,64 @@
+#include "graphs/core/plot_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace convdiag {
+
+std::optional<std::pair<double, double>>
+padded_limits(const std::vector<const std::vector<double>*>& values) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const std::vector<double>* list : values)
+        for (double v : *list)
+            if (std::isfinite(v)) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+    if (low > high)
+        return std::nullopt;
+    const double margin = (high - low) * data_margin;
+    low -= margin;
+    high += margin;
+    if (high - low <= std::max(std::abs(low), std::abs(high)) * 1e-12) {
+        if (high == 0 && low == 0)
+            return std::pair{-data_margin, data_margin};
+        low -= data_margin * std::abs(low);
+        high += data_margin * std::abs(high);
+    }
+    return std::pair{low, high};
+}
+
+FigureView home_view(const FigureDescription& figure) {
+    std::vector<const std::vector<double>*> xs, ys;
+    for (const SeriesPart& part : figure.parts) {
+        xs.push_back(&part.x);
+        ys.push_back(&part.y);
+    }
+    const auto x = padded_limits(xs).value_or(std::pair{0.0, 1.0});
+    const auto y = padded_limits(ys).value_or(std::pair{0.0, 1.0});
+    return {x.first, x.second, y.first, y.second};
+}
+
+double nice_step(double span, int intervals) {
+    const double raw = span / std::max(1, intervals);
+    if (!(raw > 0) || !std::isfinite(raw))
+        return 1;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double mantissa : {1.0, 2.0, 2.5, 5.0})
+        if (mantissa * magnitude >= raw * (1 - 1e-9))
+            return mantissa * magnitude;
+    return 10 * magnitude;
+}
+
+int decimals_for(double step) {
+    for (int decimals = 0; decimals < 12; ++decimals) {
+        const double scaled = step * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::round(scaled)) < 1e-6 * scaled)
+            return decimals;
+    }
+    return 12;
+}
+
+} // namespace convdiag

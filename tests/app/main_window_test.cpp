@@ -1,0 +1,266 @@
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "app/window_operations.h"
+#include "base/core/fs_text.h"
+#include "base/core/texts.h"
+#include "base/qt/resources.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/window_fields.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace convdiag;
+using Kind = FakePlatform::Kind;
+
+namespace {
+
+/// Puts something in every field a reset may empty, the analysis folder included.
+void fill_fields_a_reset_may_empty(MainWindow& w) {
+    fill_derived_fields(w);
+    w.current_subfolder_path = "/T/NL_01";
+}
+
+void expect_inputs_kept(const MainWindow& w, const QString& version, const QString& base,
+                        const QString& project) {
+    QCOMPARE(w.version_entry->text(), version);
+    QCOMPARE(w.base_TEMP_entry->text(), base);
+    QCOMPARE(w.project_number_entry->text(), project);
+    QCOMPARE(w.dropdown_graph_y_menu->currentText(), QString("phi"));
+    QCOMPARE(w.current_subfolder_path, QString("/T/NL_01"));
+    QCOMPARE(w.dropdown_values, QStringList({"NL_01", "NL_02"}));
+}
+
+void expect_file_fields_empty(const MainWindow& w) {
+    QCOMPARE(w.file_path_entry->text(), QString());
+    QCOMPARE(w.log_path_entry->text(), QString());
+    QCOMPARE(w.global_log_path_entry->text(), QString());
+    QCOMPARE(w.grf_dropdown->count(), 0);
+    QCOMPARE(w.grf_dropdown->currentText(), QString());
+    QCOMPARE(w.current_scia_name, QString());
+    QCOMPARE(w.scia_name_var->text(), QString());
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() { set_resource_root(":/"); }
+
+    void opens_with_the_defaults() {
+        FakePlatform platform;
+        MainWindow w(platform);
+        QCOMPARE(w.windowTitle(), QString::fromUtf8(texts::main_window_title.data()));
+        QCOMPARE(w.version_entry->text(), QString("26.0"));
+        QCOMPARE(w.base_TEMP_entry->text(),
+                 QString("Generate or insert the base 'TEMP' path here"));
+        QCOMPARE(w.project_number_entry->text(), QString("1"));
+        QCOMPARE(w.dropdown_analysis_type_menu->count(), 3);
+        QCOMPARE(w.dropdown_analysis_type_menu->itemText(0),
+                 QString("Nonlinear stability - initial state"));
+        QCOMPARE(w.dropdown_analysis_type_menu->itemText(1), QString("Nonlinear analysis"));
+        QCOMPARE(w.dropdown_analysis_type_menu->itemText(2),
+                 QString("Initial global geometrical imperfection analysis"));
+        QCOMPARE(w.dropdown_analysis_type_menu->currentIndex(), 0);
+        QCOMPARE(w.dropdown_menu->count(), 0);
+        QCOMPARE(w.dropdown_menu->currentText(), QString());
+        QCOMPARE(w.grf_dropdown->count(), 0);
+        QCOMPARE(w.dropdown_graph_y_menu->currentText(), QString("u"));
+        QCOMPARE(w.dropdown_graph_y_menu->count(), 2);
+        QVERIFY(w.dropdown_graph_y_menu->isEditable() == false);
+        QVERIFY(w.scia_name_var->font().bold());
+        QCOMPARE(w.scia_name_var->font().pointSize(), 9);
+        for (const char* name :
+             {"version_entry", "base_TEMP_entry", "project_number_entry", "file_path_entry",
+              "log_path_entry", "global_log_path_entry", "dropdown_menu", "grf_dropdown",
+              "dropdown_analysis_type_menu", "dropdown_graph_y_menu", "scia_name_var"})
+            QVERIFY2(w.findChild<QWidget*>(name) != nullptr, name);
+        QCOMPARE(w.findChildren<QFrame*>("separator").size(), 4);
+        QVERIFY(platform.shown.empty());
+    }
+
+    void widths_follow_the_character_counts() {
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.show();
+        QVERIFY(w.file_path_entry->width() > w.base_TEMP_entry->width());
+        QVERIFY(w.base_TEMP_entry->width() > w.version_entry->width());
+        QVERIFY(w.version_entry->width() > w.project_number_entry->width());
+        QVERIFY(w.dropdown_menu->width() > w.dropdown_graph_y_menu->width());
+        const int avg = w.fontMetrics().averageCharWidth();
+        QVERIFY(w.file_path_entry->width() >= 150 * avg);
+    }
+
+    void key_release_in_an_input_entry_resets_the_derived_fields_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("key");
+        QTest::addRow("letter in version") << "version_entry" << int(Qt::Key_5);
+        QTest::addRow("arrow in version") << "version_entry" << int(Qt::Key_Left);
+        QTest::addRow("shift in base path") << "base_TEMP_entry" << int(Qt::Key_Shift);
+        QTest::addRow("home in project") << "project_number_entry" << int(Qt::Key_Home);
+        QTest::addRow("digit in project") << "project_number_entry" << int(Qt::Key_2);
+    }
+    void key_release_in_an_input_entry_resets_the_derived_fields() {
+        QFETCH(QString, entry);
+        QFETCH(int, key);
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.dropdown_graph_y_menu->setCurrentIndex(1);
+        fill_fields_a_reset_may_empty(w);
+        const QString version = w.version_entry->text();
+        const QString base = w.base_TEMP_entry->text();
+        const QString project = w.project_number_entry->text();
+
+        auto* target = w.findChild<QLineEdit*>(entry);
+        QTest::keyClick(target, Qt::Key(key));
+
+        QCOMPARE(w.dropdown_menu->count(), 0);
+        QCOMPARE(w.dropdown_menu->currentText(), QString());
+        expect_file_fields_empty(w);
+        QCOMPARE(w.dropdown_analysis_type_menu->currentIndex(), 0);
+        const bool typed = key == Qt::Key_5 || key == Qt::Key_2;
+        expect_inputs_kept(w, entry == "version_entry" && typed ? version + "5" : version, base,
+                           entry == "project_number_entry" && typed ? project + "2" : project);
+    }
+
+    void choosing_an_analysis_type_resets_the_derived_fields() {
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.dropdown_graph_y_menu->setCurrentIndex(1);
+        fill_fields_a_reset_may_empty(w);
+        w.dropdown_analysis_type_menu->setFocus();
+        QTest::keyClick(w.dropdown_analysis_type_menu, Qt::Key_Down);
+        QCOMPARE(w.dropdown_analysis_type_menu->currentIndex(), 1);
+        QCOMPARE(w.dropdown_menu->count(), 0);
+        expect_file_fields_empty(w);
+        expect_inputs_kept(w, "26.0", "Generate or insert the base 'TEMP' path here", "1");
+    }
+
+    void reset_file_path_keeps_the_analysis_list() {
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.dropdown_graph_y_menu->setCurrentIndex(1);
+        fill_fields_a_reset_may_empty(w);
+        reset_file_path(w);
+        QCOMPARE(w.dropdown_menu->count(), 2);
+        QCOMPARE(w.dropdown_menu->currentText(), QString("NL_02"));
+        expect_file_fields_empty(w);
+        expect_inputs_kept(w, "26.0", "Generate or insert the base 'TEMP' path here", "1");
+    }
+
+    void values_set_by_the_program_run_no_handler() {
+        FakePlatform platform;
+        MainWindow w(platform);
+        fill_fields_a_reset_may_empty(w);
+        w.base_TEMP_entry->setText("/elsewhere");
+        w.version_entry->setText("25.1");
+        w.dropdown_analysis_type_menu->setCurrentIndex(2);
+        w.dropdown_graph_y_menu->setCurrentIndex(1);
+        QCOMPARE(w.dropdown_menu->count(), 2);
+        QCOMPARE(w.file_path_entry->text(), QString("grf"));
+        QCOMPARE(w.scia_name_var->text(), QString("BEM 012"));
+        QVERIFY(platform.shown.empty());
+    }
+
+    void info_path_box_shows_the_path_as_typed_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("expected");
+        const QChar sep = QChar::fromLatin1(native_separator);
+        QTest::addRow("project 3") << "/T"
+                                   << "3" << QString("/T%1$003$064.EP_Model_1%1Info").arg(sep);
+        QTest::addRow("project 12") << "/T"
+                                    << "12" << QString("/T%1$0012$064.EP_Model_1%1Info").arg(sep);
+        QTest::addRow("empty base") << ""
+                                    << "1" << QString("$001$064.EP_Model_1%1Info").arg(sep);
+    }
+    void info_path_box_shows_the_path_as_typed() {
+        QFETCH(QString, base);
+        QFETCH(QString, project);
+        QFETCH(QString, expected);
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.base_TEMP_entry->setText(base);
+        w.project_number_entry->setText(project);
+        QTest::mouseClick(w.info_path_button, Qt::LeftButton);
+        QCOMPARE(platform.shown.size(), size_t(1));
+        QCOMPARE(int(platform.shown[0].kind), int(Kind::information));
+        QCOMPARE(platform.shown[0].title, QString("Path to the info folder"));
+        QCOMPARE(platform.shown[0].text, expected);
+    }
+
+    void disclaimer_shows_once_after_start_and_again_on_the_button() {
+        FakePlatform platform;
+        auto w = start_up(platform);
+        w->show();
+        QVERIFY(platform.shown.empty()); // not before the event loop runs
+        QTRY_COMPARE(platform.shown.size(), size_t(1));
+        QTest::qWait(300);
+        QCOMPARE(platform.shown.size(), size_t(1));
+        QCOMPARE(platform.shown[0].title, QString("Disclaimer"));
+        QCOMPARE(platform.shown[0].text,
+                 QString::fromUtf8(texts::disclaimer.data(), texts::disclaimer.size()));
+        QVERIFY(platform.shown[0].text.startsWith("This tool is independently developed"));
+        QVERIFY(platform.shown[0].text.endsWith("Use at your own risk.\n\nKind regards, Zembrot"));
+        QCOMPARE(platform.shown[0].text.count("\n\n"), 5);
+        QTest::mouseClick(w->disclaimer_button, Qt::LeftButton);
+        QCOMPARE(platform.shown.size(), size_t(2));
+        QCOMPARE(platform.shown[1].text, platform.shown[0].text);
+    }
+
+    void a_file_opened_with_convdiag_is_drawn_by_the_graph_buttons() {
+        const QString grf = QString::fromUtf8(CONVDIAG_SOURCE_DIR) +
+                            "/examples/TEMP/$001$064.EP_Model_1/NL_0001/$001$064.GRF1000001";
+        FakePlatform platform;
+        auto w = start_up(platform, grf);
+        QCOMPARE(w->file_path_entry->text(), grf);
+        // Everything else is as without the file.
+        QCOMPARE(w->dropdown_menu->count(), 0);
+        QCOMPARE(w->current_scia_name, QString());
+        QTest::mouseClick(w->graph_force_button, Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::topLevelWidgets().empty());
+        bool drawn = false;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != w.get() && top->windowTitle().startsWith("Figure")) {
+                drawn = true;
+                top->close();
+            }
+        QVERIFY(drawn);
+        for (const auto& shown : platform.shown)
+            QVERIFY2(shown.title != "Error", qPrintable(shown.text));
+    }
+
+    void the_icon_is_loaded_from_the_embedded_assets() {
+        QApplication::setWindowIcon(QIcon());
+        FakePlatform platform;
+        auto w = start_up(platform);
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QVERIFY(!w->windowIcon().isNull());
+    }
+
+    void a_missing_icon_opens_the_window_silently() {
+        QApplication::setWindowIcon(QIcon());
+        set_resource_root(QDir::tempPath() + "/convdiag-no-assets-here");
+        FakePlatform platform;
+        auto w = start_up(platform);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(QApplication::windowIcon().isNull());
+        QTRY_COMPARE(platform.shown.size(), size_t(1)); // only the disclaimer
+        QCOMPARE(platform.shown[0].title, QString("Disclaimer"));
+    }
+
+    void resource_path_joins_the_relative_path_to_the_root() {
+        QCOMPARE(resource_path("assets/log_explanation.gif"),
+                 QString(":/assets/log_explanation.gif"));
+        set_resource_root("/opt/convdiag");
+        QCOMPARE(resource_path("assets/OKAPEX_ICON.png"),
+                 QString("/opt/convdiag/assets/OKAPEX_ICON.png"));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,2 @@
+#include "base/core/error.h"
+#include "logs/core/log_file.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "graphs/core/figure.h"
+#include <QString>
