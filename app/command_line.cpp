@@ -43,7 +43,7 @@ std::string in_quotes(std::string_view text) {
 
 /// An option a command takes; every one takes a value.
 struct OptionSpec {
-    std::string_view name; ///< "--graph"
+    std::string_view name;       ///< "--graph"
     std::string_view short_name; ///< "-o", or empty
 };
 
@@ -122,8 +122,8 @@ std::optional<std::string> project_option(const ParsedArgs& parsed) {
     if (it == parsed.options.end())
         return std::nullopt;
     const std::string& value = it->second;
-    if (value.empty() || !std::all_of(value.begin(), value.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; }))
+    if (value.empty() ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
         throw UsageError("--project takes the project order, a whole number such as 1, not " +
                          in_quotes(value));
     return value;
@@ -154,7 +154,8 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
     if (parsed.positional.empty())
         throw UsageError("export needs the GRF file to draw");
     if (parsed.positional.size() > 1)
-        throw UsageError("export draws one GRF file; unexpected " + in_quotes(parsed.positional[1]));
+        throw UsageError("export draws one GRF file; unexpected " +
+                         in_quotes(parsed.positional[1]));
     command.grf_path = parsed.positional.front();
 
     const std::optional<std::string> graph = take(parsed, "--graph");

@@ -27,11 +27,11 @@ enum class ExportFormat { png, svg, pdf, csv };
 struct ExportCommand {
     std::string grf_path; ///< UTF-8, as given
     GraphKind graph = GraphKind::force;
-    std::string entity = "u";                ///< "u" or "phi"
-    std::optional<std::string> name;         ///< stands for the analysis name in the title
-    std::optional<std::string> project;      ///< stands for the project entry in the title
-    double dpi = 100;                        ///< PNG only: pixels per inch of the 10 by 6 in figure
-    std::string output;                      ///< UTF-8, as given
+    std::string entity = "u";           ///< "u" or "phi"
+    std::optional<std::string> name;    ///< stands for the analysis name in the title
+    std::optional<std::string> project; ///< stands for the project entry in the title
+    double dpi = 100;                   ///< PNG only: pixels per inch of the 10 by 6 in figure
+    std::string output;                 ///< UTF-8, as given
     ExportFormat format = ExportFormat::png;
 };
 
@@ -40,10 +40,10 @@ enum class ReportFormat { pdf, text };
 /// `convdiag report BASE_TEMP_PATH ...`: every analysis of a project, in one PDF or as a
 /// table on standard output.
 struct ReportCommand {
-    std::optional<std::string> base_path;     ///< as given; unset when read from the registry
-    std::optional<std::string> scia_version;  ///< --version: read the base path from the registry
-    std::string project = "1";                ///< the project order, as the project entry holds it
-    std::vector<AnalysisType> types;          ///< in the order of the analysis-type drop-down
+    std::optional<std::string> base_path;    ///< as given; unset when read from the registry
+    std::optional<std::string> scia_version; ///< --version: read the base path from the registry
+    std::string project = "1";               ///< the project order, as the project entry holds it
+    std::vector<AnalysisType> types;         ///< in the order of the analysis-type drop-down
     std::string entity = "u";
     ReportFormat format = ReportFormat::pdf;
     std::string output; ///< empty for the text format
@@ -52,7 +52,7 @@ struct ReportCommand {
 /// What the command line asks for.
 struct CommandLine {
     enum class Kind {
-        window,  ///< the main window, as without arguments
+        window, ///< the main window, as without arguments
         exporting,
         report,
         help,

@@ -1,19 +1,19 @@
 #include "app/command_line_run.h"
 
+#include "app/report.h"
+#include "app/report_pdf.h"
 #include "base/core/atomic_file.h"
 #include "base/core/console.h"
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
-#include "app/report.h"
+#include "base/core/registry.h"
 #include "base/core/texts.h"
 #include "base/qt/qt_platform.h"
 #include "base/qt/qt_text.h"
-#include "app/report_pdf.h"
 #include "graphs/core/figure_csv.h"
 #include "graphs/core/graph_request.h"
 #include "graphs/qt/offscreen_figure.h"
 #include "results/core/analysis_files.h"
-#include "base/core/registry.h"
 #include "results/core/result_tree.h"
 
 #include <QApplication>
@@ -38,8 +38,7 @@ void print(std::FILE* stream, std::string_view text) {
 /// The analysis name the main window would show for a GRF file: looked up in the Info
 /// folder beside the file's folder when the file lies in a TEMP tree, else empty.
 std::string analysis_name_for(const std::string& grf_path) {
-    return scia_analysis_name(parent_path(grf_path),
-                              from_fs_path(to_fs_path(grf_path).filename()));
+    return scia_analysis_name(parent_path(grf_path), from_fs_path(to_fs_path(grf_path).filename()));
 }
 
 /// The project order of the project folder a GRF file lies in ("$002$064.EP_Model_1"
@@ -75,9 +74,9 @@ void run_export(const ExportCommand& command) {
     OffscreenFigure drawn(figure, platform);
     write_file_atomically(command.output, [&](const std::string& temporary) {
         const QString path = from_utf8(temporary);
-        const bool done = command.format == ExportFormat::png ? drawn.save_png(path, command.dpi)
+        const bool done = command.format == ExportFormat::png   ? drawn.save_png(path, command.dpi)
                           : command.format == ExportFormat::svg ? drawn.save_svg(path)
-                                                                 : drawn.save_pdf(path);
+                                                                : drawn.save_pdf(path);
         if (!done)
             throw Error("Cannot write " + command.output);
     });

@@ -107,8 +107,8 @@ bool table_row(ReportPainter& page, const Cells& cells, const QFont& font, bool 
     std::array<double, overview_columns.size()> widths{};
     for (std::size_t c = 0; c < cells.size(); ++c) {
         widths[c] = overview_columns[c].share * page.area().width();
-        height = std::max(height, page.height_of(cells[c], font, widths[c] - 2 * pad,
-                                                 overview_columns[c].flags));
+        height = std::max(
+            height, page.height_of(cells[c], font, widths[c] - 2 * pad, overview_columns[c].flags));
     }
     height += 2 * pad;
     if (height > page.room())
@@ -134,8 +134,8 @@ void overview(ReportPainter& page, const ReportDocument& doc) {
     page.paragraph(QStringLiteral("Convergence report, project ") + from_utf8(doc.project_order),
                    report_font(14, true));
     page.move(4 * page.pt());
-    page.paragraph(QStringLiteral("Base TEMP path: ") + from_utf8(doc.base_path),
-                   report_font(9), Qt::TextWrapAnywhere, gray);
+    page.paragraph(QStringLiteral("Base TEMP path: ") + from_utf8(doc.base_path), report_font(9),
+                   Qt::TextWrapAnywhere, gray);
     page.paragraph(QStringLiteral("Entity: ") + from_utf8(doc.entity) + QStringLiteral(" · ") +
                        QString::number(doc.analyses.size()) +
                        (doc.analyses.size() == 1 ? " analysis" : " analyses") +
@@ -208,8 +208,8 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
         const double height = std::min(page.area().width() * ratio,
                                        (page.room() - gap * (figures_left - 1)) / figures_left);
         const double width = height / ratio;
-        const QRectF target(page.area().left() + (page.area().width() - width) / 2, page.y(),
-                            width, height);
+        const QRectF target(page.area().left() + (page.area().width() - width) / 2, page.y(), width,
+                            height);
         drawn.paint(page.painter(), target);
         page.move(height + gap);
     }

@@ -3,8 +3,8 @@
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <system_error>

@@ -10,6 +10,8 @@ std::vector<std::string> program_arguments(int argc, char* argv[]) {
 
 void attach_parent_console() {}
 
-bool stderr_is_terminal() { return isatty(STDERR_FILENO) != 0; }
+bool stderr_is_terminal() {
+    return isatty(STDERR_FILENO) != 0;
+}
 
 } // namespace convdiag

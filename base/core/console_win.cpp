@@ -63,6 +63,8 @@ void attach_parent_console() {
         console_code_page_before = 0;
 }
 
-bool stderr_is_terminal() { return _isatty(_fileno(stderr)) != 0; }
+bool stderr_is_terminal() {
+    return _isatty(_fileno(stderr)) != 0;
+}
 
 } // namespace convdiag

@@ -83,9 +83,9 @@ bool OffscreenFigure::save_pdf(const QString& path) {
     pdf.setTitle(title_);
     const QSizeF inches(size_.width() / figure_style::figure_dpi,
                         size_.height() / figure_style::figure_dpi);
-    pdf.setPageLayout(QPageLayout(QPageSize(inches, QPageSize::Inch, QString(),
-                                            QPageSize::ExactMatch),
-                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    pdf.setPageLayout(
+        QPageLayout(QPageSize(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QCPPainter painter;
     if (!painter.begin(&pdf))
         return false;

@@ -116,8 +116,8 @@ class CommandLineEndToEndTest : public QObject {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QSize>("size");
         QTest::addRow("graph A") << QStringList{"--graph", "A"} << QSize(1000, 600);
-        QTest::addRow("graph B, phi") << QStringList{"--graph", "B", "--entity", "phi"}
-                                      << QSize(1000, 600);
+        QTest::addRow("graph B, phi")
+            << QStringList{"--graph", "B", "--entity", "phi"} << QSize(1000, 600);
         QTest::addRow("200 dpi") << QStringList{"--graph", "B", "--dpi", "200"}
                                  << QSize(2000, 1200);
     }
@@ -126,7 +126,8 @@ class CommandLineEndToEndTest : public QObject {
         QFETCH(QSize, size);
         QTemporaryDir out;
         const QString png = out.filePath("graph.png");
-        const Run run = run_convdiag(QStringList{"export", stab_grf} + options + QStringList{"-o", png});
+        const Run run =
+            run_convdiag(QStringList{"export", stab_grf} + options + QStringList{"-o", png});
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
         QCOMPARE(run.err, QString());
         const QImage image(png);
@@ -162,28 +163,33 @@ class CommandLineEndToEndTest : public QObject {
     void pdf_has_its_header_and_one_page() {
         QTemporaryDir out;
         const QString pdf = out.filePath("graph.pdf");
-        const Run run = run_convdiag(
-            {"export", stab_grf, "--graph", "A", "--name", "Own name", "--project", "4", "-o", pdf});
+        const Run run = run_convdiag({"export", stab_grf, "--graph", "A", "--name", "Own name",
+                                      "--project", "4", "-o", pdf});
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
         const QByteArray bytes = contents(pdf);
         QVERIFY(bytes.startsWith("%PDF-"));
         QCOMPARE(pdf_pages(bytes), 1);
         // 10 by 6 inches: 720 by 432 points.
-        QVERIFY(QRegularExpression(R"(/MediaBox \[0 0 720(\.0+)? 432(\.0+)?\])").match(QString::fromLatin1(bytes)).hasMatch());
+        QVERIFY(QRegularExpression(R"(/MediaBox \[0 0 720(\.0+)? 432(\.0+)?\])")
+                    .match(QString::fromLatin1(bytes))
+                    .hasMatch());
     }
 
     void csv_rows_are_the_drawn_points_data() {
         QTest::addColumn<QString>("graph");
         QTest::addColumn<QString>("entity");
-        QTest::addRow("A u") << "A" << "u";
-        QTest::addRow("B phi") << "B" << "phi";
+        QTest::addRow("A u") << "A"
+                             << "u";
+        QTest::addRow("B phi") << "B"
+                               << "phi";
     }
     void csv_rows_are_the_drawn_points() {
         QFETCH(QString, graph);
         QFETCH(QString, entity);
         QTemporaryDir out;
         const QString csv = out.filePath("points.csv");
-        const Run run = run_convdiag({"export", nl_grf, "--graph", graph, "--entity", entity, "-o", csv});
+        const Run run =
+            run_convdiag({"export", nl_grf, "--graph", graph, "--entity", entity, "-o", csv});
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
 
         const FigureDescription figure = read_graph_figure(
@@ -230,7 +236,9 @@ class CommandLineEndToEndTest : public QObject {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("pages");
         QTest::addRow("all types") << QStringList{} << 6;
-        QTest::addRow("one type") << QStringList{"--type", "Initial global geometrical imperfection analysis"} << 3;
+        QTest::addRow("one type") << QStringList{"--type",
+                                                 "Initial global geometrical imperfection analysis"}
+                                  << 3;
     }
     void report_pdf_has_the_overview_and_a_page_per_analysis() {
         QFETCH(QStringList, options);
@@ -271,7 +279,8 @@ class CommandLineEndToEndTest : public QObject {
         const QString not_a_number = data + "not_a_number.grf";
         const QString without_step = data + "missing_column.grf"; // Graph #A draws it
         QTest::addRow("missing GRF file")
-            << QStringList{"export", project + "/NL_0001/nothing.grf", "--graph", "A", "-o", "OUT/old.png"}
+            << QStringList{"export",     project + "/NL_0001/nothing.grf", "--graph", "A", "-o",
+                           "OUT/old.png"}
             << 1 << "An error occurred: ";
         QTest::addRow("bad table, PNG")
             << QStringList{"export", not_a_number, "--graph", "A", "-o", "OUT/old.png"} << 1
@@ -280,7 +289,8 @@ class CommandLineEndToEndTest : public QObject {
             << QStringList{"export", without_step, "--graph", "B", "-o", "OUT/new.csv"} << 1
             << "An error occurred: ";
         QTest::addRow("unknown option")
-            << QStringList{"export", stab_grf, "--graph", "A", "--colour", "red", "-o", "OUT/new.png"}
+            << QStringList{"export",   stab_grf, "--graph", "A",
+                           "--colour", "red",    "-o",      "OUT/new.png"}
             << 2 << "unknown option '--colour'";
         QTest::addRow("unknown format")
             << QStringList{"export", stab_grf, "--graph", "A", "-o", "OUT/new.jpg"} << 2
@@ -298,8 +308,8 @@ class CommandLineEndToEndTest : public QObject {
             << QStringList{"report", sample, "-o", "OUT/missing/new.pdf"} << 1 << "does not exist";
         QTest::addRow("report, not a PDF")
             << QStringList{"report", sample, "-o", "OUT/new.png"} << 2 << "Usage:";
-        QTest::addRow("neither file nor command") << QStringList{"OUT/nothing.grf"} << 2
-                                                  << "no such file or command";
+        QTest::addRow("neither file nor command")
+            << QStringList{"OUT/nothing.grf"} << 2 << "no such file or command";
     }
     void bad_input_writes_nothing() {
         QFETCH(QStringList, args);
@@ -328,8 +338,7 @@ class CommandLineEndToEndTest : public QObject {
         QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner));
         const Run run =
             run_convdiag({"export", stab_grf, "--graph", "A", "-o", out.filePath("graph.png")});
-        QFile::setPermissions(out.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.err.contains("Cannot write "), qPrintable(run.err));
         QCOMPARE(entries(out.path()), QStringList{});

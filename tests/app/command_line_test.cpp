@@ -26,7 +26,9 @@ struct Case {
     const char* error = "";
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParseCommandLine : public ::testing::TestWithParam<Case> {};
 
@@ -47,15 +49,22 @@ TEST_P(ParseCommandLine, Case) {
 
 const std::vector<Case> cases{
     // The window, as without a command line, and as "Open with" starts it.
-    {"no_arguments", {}, [](const CommandLine& l) {
+    {"no_arguments",
+     {},
+     [](const CommandLine& l) {
          EXPECT_EQ(l.kind, Kind::window);
          EXPECT_EQ(l.open_path, "");
      }},
-    {"existing_file_opens_window", {existing}, [](const CommandLine& l) {
+    {"existing_file_opens_window",
+     {existing},
+     [](const CommandLine& l) {
          EXPECT_EQ(l.kind, Kind::window);
          EXPECT_EQ(l.open_path, existing);
      }},
-    {"missing_file", {"/data/nothing.grf"}, nullptr, "no such file or command: '/data/nothing.grf'"},
+    {"missing_file",
+     {"/data/nothing.grf"},
+     nullptr,
+     "no such file or command: '/data/nothing.grf'"},
     {"file_with_more_arguments", {existing, "x"}, nullptr, "unknown command"},
     {"unknown_top_option", {"--frobnicate"}, nullptr, "unknown option '--frobnicate'"},
     {"help", {"--help"}, [](const CommandLine& l) { EXPECT_EQ(l.kind, Kind::help); }},
@@ -65,8 +74,8 @@ const std::vector<Case> cases{
 
     // export
     {"export_all_options",
-     {"export", "in.grf", "--graph", "B", "--entity", "phi", "--name", "BEM 012", "--project",
-      "2", "--dpi", "200", "-o", "out.png"},
+     {"export", "in.grf", "--graph", "B", "--entity", "phi", "--name", "BEM 012", "--project", "2",
+      "--dpi", "200", "-o", "out.png"},
      [](const CommandLine& l) {
          ASSERT_EQ(l.kind, Kind::exporting);
          const ExportCommand& e = l.exporting;
@@ -102,39 +111,73 @@ const std::vector<Case> cases{
          EXPECT_EQ(l.exporting.grf_path, "-odd.grf");
          EXPECT_EQ(l.exporting.format, ExportFormat::pdf);
      }},
-    {"export_help", {"export", "--graph", "Q", "-h"},
+    {"export_help",
+     {"export", "--graph", "Q", "-h"},
      [](const CommandLine& l) { EXPECT_EQ(l.kind, Kind::help); }},
-    {"export_without_file", {"export", "--graph", "A", "-o", "o.png"}, nullptr, "needs the GRF file"},
-    {"export_two_files", {"export", "a.grf", "b.grf", "--graph", "A", "-o", "o.png"}, nullptr,
+    {"export_without_file",
+     {"export", "--graph", "A", "-o", "o.png"},
+     nullptr,
+     "needs the GRF file"},
+    {"export_two_files",
+     {"export", "a.grf", "b.grf", "--graph", "A", "-o", "o.png"},
+     nullptr,
      "unexpected 'b.grf'"},
-    {"export_without_graph", {"export", "in.grf", "-o", "o.png"}, nullptr, "--graph A or --graph B"},
-    {"export_bad_graph", {"export", "in.grf", "--graph", "C", "-o", "o.png"}, nullptr,
+    {"export_without_graph",
+     {"export", "in.grf", "-o", "o.png"},
+     nullptr,
+     "--graph A or --graph B"},
+    {"export_bad_graph",
+     {"export", "in.grf", "--graph", "C", "-o", "o.png"},
+     nullptr,
      "--graph takes A or B, not 'C'"},
-    {"export_bad_entity", {"export", "in.grf", "--graph", "A", "--entity", "fi", "-o", "o.png"},
-     nullptr, "--entity takes u or phi, not 'fi'"},
-    {"export_unknown_option", {"export", "in.grf", "--graph", "A", "--colour", "red", "-o", "o.png"},
-     nullptr, "unknown option '--colour'"},
-    {"export_option_twice", {"export", "in.grf", "--graph", "A", "--graph", "B", "-o", "o.png"},
-     nullptr, "'--graph' is given twice"},
-    {"export_value_missing", {"export", "in.grf", "--graph", "A", "-o"}, nullptr,
+    {"export_bad_entity",
+     {"export", "in.grf", "--graph", "A", "--entity", "fi", "-o", "o.png"},
+     nullptr,
+     "--entity takes u or phi, not 'fi'"},
+    {"export_unknown_option",
+     {"export", "in.grf", "--graph", "A", "--colour", "red", "-o", "o.png"},
+     nullptr,
+     "unknown option '--colour'"},
+    {"export_option_twice",
+     {"export", "in.grf", "--graph", "A", "--graph", "B", "-o", "o.png"},
+     nullptr,
+     "'--graph' is given twice"},
+    {"export_value_missing",
+     {"export", "in.grf", "--graph", "A", "-o"},
+     nullptr,
      "option '-o' needs a value"},
-    {"export_without_output", {"export", "in.grf", "--graph", "A"}, nullptr, "needs the output file"},
-    {"export_unknown_format", {"export", "in.grf", "--graph", "A", "-o", "out.jpg"}, nullptr,
+    {"export_without_output",
+     {"export", "in.grf", "--graph", "A"},
+     nullptr,
+     "needs the output file"},
+    {"export_unknown_format",
+     {"export", "in.grf", "--graph", "A", "-o", "out.jpg"},
+     nullptr,
      "not 'out.jpg'"},
-    {"export_no_ending", {"export", "in.grf", "--graph", "A", "-o", "dir.x/out"}, nullptr,
+    {"export_no_ending",
+     {"export", "in.grf", "--graph", "A", "-o", "dir.x/out"},
+     nullptr,
      "the output's ending picks the format"},
-    {"export_dpi_too_small", {"export", "in.grf", "--graph", "A", "--dpi", "5", "-o", "o.png"},
-     nullptr, "--dpi takes a number from 10 to 600, not '5'"},
+    {"export_dpi_too_small",
+     {"export", "in.grf", "--graph", "A", "--dpi", "5", "-o", "o.png"},
+     nullptr,
+     "--dpi takes a number from 10 to 600, not '5'"},
     {"export_dpi_not_a_number",
-     {"export", "in.grf", "--graph", "A", "--dpi", "200dpi", "-o", "o.png"}, nullptr, "'200dpi'"},
-    {"export_dpi_for_pdf", {"export", "in.grf", "--graph", "A", "--dpi", "200", "-o", "o.pdf"},
-     nullptr, "PNG file only"},
+     {"export", "in.grf", "--graph", "A", "--dpi", "200dpi", "-o", "o.png"},
+     nullptr,
+     "'200dpi'"},
+    {"export_dpi_for_pdf",
+     {"export", "in.grf", "--graph", "A", "--dpi", "200", "-o", "o.pdf"},
+     nullptr,
+     "PNG file only"},
     {"export_project_not_a_number",
-     {"export", "in.grf", "--graph", "A", "--project", "1a", "-o", "o.png"}, nullptr,
+     {"export", "in.grf", "--graph", "A", "--project", "1a", "-o", "o.png"},
+     nullptr,
      "--project takes the project order"},
 
     // report
-    {"report_defaults", {"report", "C:\\TEMP", "-o", "r.pdf"},
+    {"report_defaults",
+     {"report", "C:\\TEMP", "-o", "r.pdf"},
      [](const CommandLine& l) {
          ASSERT_EQ(l.kind, Kind::report);
          const ReportCommand& r = l.report;
@@ -165,12 +208,21 @@ const std::vector<Case> cases{
          EXPECT_EQ(l.report.output, "");
      }},
     {"report_without_base", {"report", "-o", "r.pdf"}, nullptr, "needs the base TEMP path"},
-    {"report_base_and_version", {"report", "T", "--version", "26.0", "-o", "r.pdf"}, nullptr,
+    {"report_base_and_version",
+     {"report", "T", "--version", "26.0", "-o", "r.pdf"},
+     nullptr,
      "not both"},
-    {"report_bad_type", {"report", "T", "--type", "linear", "-o", "r.pdf"}, nullptr,
+    {"report_bad_type",
+     {"report", "T", "--type", "linear", "-o", "r.pdf"},
+     nullptr,
      "--type takes stability, nonlinear, imperfection or all, not 'linear'"},
-    {"report_bad_format", {"report", "T", "--format", "html"}, nullptr, "--format takes pdf or text"},
-    {"report_text_with_output", {"report", "T", "--format", "text", "-o", "r.pdf"}, nullptr,
+    {"report_bad_format",
+     {"report", "T", "--format", "html"},
+     nullptr,
+     "--format takes pdf or text"},
+    {"report_text_with_output",
+     {"report", "T", "--format", "text", "-o", "r.pdf"},
+     nullptr,
      "leave out -o"},
     {"report_not_pdf", {"report", "T", "-o", "r.png"}, nullptr, "the report is a PDF file"},
     {"report_without_output", {"report", "T"}, nullptr, "-o REPORT.pdf"},

@@ -65,7 +65,8 @@ TEST(Report, ABadAnalysisShowsWhyAndTheOthersFollow) {
     const std::string good_grf = "PAR;PERCENT_FORCE;VALUE;ITER;ID;STEP;NODE\r\n"
                                  "u;50;0.001;1;1;1;7\r\nu;100;0.002;1;2;2;7\r\n";
     auto analysis = [&](const std::string& id, const std::string& folder) {
-        tree.an_file("$001$064.AN" + id, "x\r\n" + folder + "\r\nNNC=" + id + "\r\nName " + id + "\r\n");
+        tree.an_file("$001$064.AN" + id,
+                     "x\r\n" + folder + "\r\nNNC=" + id + "\r\nName " + id + "\r\n");
         tree.file(project + folder + "/$001$064.LOG");
     };
     analysis("4000001", "GOOD");
@@ -119,9 +120,10 @@ TEST(Report, TheTextTableLinesUpItsColumns) {
     bad.folder_name = "G";
     bad.error = "Folder not found: /t/G";
     const std::string table = overview_text_table({good, bad});
-    EXPECT_EQ(table, "TYPE          ANALYSIS        FOLDER        ROWS  VERDICT\n"
-                     "stability     BEM 015 Stütze  STAB_IS_0002    31  Initial increments only.\n"
-                     "imperfection                  G                   Error: Folder not found: /t/G\n");
+    EXPECT_EQ(table,
+              "TYPE          ANALYSIS        FOLDER        ROWS  VERDICT\n"
+              "stability     BEM 015 Stütze  STAB_IS_0002    31  Initial increments only.\n"
+              "imperfection                  G                   Error: Folder not found: /t/G\n");
 }
 
 } // namespace

@@ -26,8 +26,8 @@ std::string contents(const std::string& path) {
 }
 
 std::size_t entries(const std::string& folder) {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(to_fs_path(folder)),
-                                                  fs::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(to_fs_path(folder)), fs::directory_iterator()));
 }
 
 TEST(AtomicFile, ReplacesAnExistingFileOnlyWithACompleteOne) {

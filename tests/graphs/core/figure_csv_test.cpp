@@ -10,7 +10,10 @@ namespace {
 
 TEST(FigureCsv, OneRowPerDrawnPointWithTheLabelAtThatPoint) {
     FigureDescription figure;
-    figure.parts.push_back({"Initial increments", {0, 0, 255}, LineStyle::solid, {20, 20, 30},
+    figure.parts.push_back({"Initial increments",
+                            {0, 0, 255},
+                            LineStyle::solid,
+                            {20, 20, 30},
                             {0.001, 0.001, -0.0025}});
     figure.parts.push_back({"Refinement; last", {255, 0, 0}, LineStyle::dashed, {25}, {0.5}});
     // Two labels at one place go to the two points there, in order; one line break and
