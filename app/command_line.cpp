@@ -42,7 +42,7 @@ std::string in_quotes(std::string_view text) {
 }
 
 /// An option a command takes; every one takes a value.
-struct OptionSpec {
+struct OptionName {
     std::string_view name;       ///< "--graph"
     std::string_view short_name; ///< "-o", or empty
 };
@@ -55,8 +55,8 @@ struct ParsedArgs {
 };
 
 /// Splits a command's arguments into options and positional arguments. Every option of
-/// `specs` takes a value; --help and -h ask for the help whatever else is given.
-ParsedArgs split_arguments(std::span<const std::string> args, std::span<const OptionSpec> specs) {
+/// `known` takes a value; --help and -h ask for the help whatever else is given.
+ParsedArgs split_arguments(std::span<const std::string> args, std::span<const OptionName> known) {
     ParsedArgs parsed;
     bool options_ended = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -81,19 +81,19 @@ ParsedArgs split_arguments(std::span<const std::string> args, std::span<const Op
                 value = arg.substr(eq + 1);
             }
         }
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) {
+        const auto option = std::find_if(known.begin(), known.end(), [&](const OptionName& s) {
             return s.name == name || (!s.short_name.empty() && s.short_name == name);
         });
-        if (spec == specs.end())
+        if (option == known.end())
             throw UsageError("unknown option " + in_quotes(name));
         if (!value) {
             if (i + 1 >= args.size())
                 throw UsageError("option " + in_quotes(name) + " needs a value");
             value = args[++i];
         }
-        const std::string key(spec->name);
+        const std::string key(option->name);
         if (parsed.options.contains(key))
-            throw UsageError("option " + in_quotes(spec->name) + " is given twice");
+            throw UsageError("option " + in_quotes(option->name) + " is given twice");
         parsed.options.emplace(key, std::move(*value));
     }
     return parsed;
@@ -139,13 +139,13 @@ std::string_view extension_of(std::string_view path) {
 }
 
 ExportCommand parse_export(std::span<const std::string> args, CommandLine& line) {
-    static constexpr std::array<OptionSpec, 6> specs{{{"--graph", ""},
+    static constexpr std::array<OptionName, 6> known{{{"--graph", ""},
                                                       {"--entity", ""},
                                                       {"--name", ""},
                                                       {"--project", ""},
                                                       {"--dpi", ""},
                                                       {"--output", "-o"}}};
-    ParsedArgs parsed = split_arguments(args, specs);
+    ParsedArgs parsed = split_arguments(args, known);
     ExportCommand command;
     if (parsed.help) {
         line.kind = CommandLine::Kind::help;
@@ -204,13 +204,13 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
 }
 
 ReportCommand parse_report(std::span<const std::string> args, CommandLine& line) {
-    static constexpr std::array<OptionSpec, 6> specs{{{"--version", ""},
+    static constexpr std::array<OptionName, 6> known{{{"--version", ""},
                                                       {"--project", ""},
                                                       {"--type", ""},
                                                       {"--entity", ""},
                                                       {"--format", ""},
                                                       {"--output", "-o"}}};
-    ParsedArgs parsed = split_arguments(args, specs);
+    ParsedArgs parsed = split_arguments(args, known);
     ReportCommand command;
     if (parsed.help) {
         line.kind = CommandLine::Kind::help;
