@@ -1,5 +1,6 @@
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
+#include "base/core/read_file.h"
 #include "base/core/registry.h"
 #include "graphs/core/convergence_table.h"
 #include "results/core/an_file.h"
@@ -123,9 +124,9 @@ TEST_F(TempTreeTest, ScanAndLookUpWalkTheTreeWithBackslashes) {
 
 TEST_F(TempTreeTest, FailuresNameThePathInUtf8) {
     const std::string missing = join_path(analysis, "$001$064.GRF4000009");
-    EXPECT_THAT([&] { read_file_bytes(missing); },
+    EXPECT_THAT([&] { read_whole_file(missing, "a convergence table file"); },
                 ::testing::ThrowsMessage<Error>(HasSubstr(missing)));
-    EXPECT_THAT([&] { read_file_bytes(analysis); },
+    EXPECT_THAT([&] { read_whole_file(analysis, "a convergence table file"); },
                 ::testing::ThrowsMessage<Error>(HasSubstr(analysis + ": is a folder")));
 }
 

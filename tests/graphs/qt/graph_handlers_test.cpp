@@ -68,9 +68,12 @@ class GraphHandlersTest : public QObject {
                 << graph << fixture("qt_no_such_file.grf") << "qt_no_such_file.grf";
             QTest::addRow("%s, no VALUE column", graph)
                 << graph << fixture("qt_without_value.grf") << "VALUE";
-            // The path is used as typed: a trailing space names another file.
+#ifndef _WIN32
+            // The path is used as typed: a trailing space names another file. (Windows
+            // itself drops trailing spaces from file names, so there it names the same one.)
             QTest::addRow("%s, trailing space", graph) << graph << good + " "
                                                        << "qt_refinement.grf ";
+#endif
             QTest::addRow("%s, a folder", graph) << graph << fixture("") << "data";
         }
     }
@@ -91,7 +94,9 @@ class GraphHandlersTest : public QObject {
         QVERIFY(figure_windows().isEmpty());
     }
 
-    void every_click_opens_a_window_of_its_own_data() { graph_kinds(); }
+    void every_click_opens_a_window_of_its_own_data() {
+        graph_kinds();
+    }
     void every_click_opens_a_window_of_its_own() {
         QFETCH(QString, graph);
         FakePlatform platform;

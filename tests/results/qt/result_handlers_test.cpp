@@ -7,6 +7,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/window_fields.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -242,7 +243,8 @@ class ResultHandlersTest : public QObject {
         CapturedStdout out;
         QTest::mouseClick(w.load_dropdown_button, Qt::LeftButton);
 
-        const QString expected = description.arg(q(tree.base()));
+        // The program joins with the system's separator.
+        const QString expected = QDir::toNativeSeparators(description.arg(q(tree.base())));
         QCOMPARE(platform.shown.size(), size_t(1));
         QCOMPARE(int(platform.shown[0].kind), int(Kind::error));
         QCOMPARE(platform.shown[0].title, QString("Error"));
@@ -359,7 +361,8 @@ class ResultHandlersTest : public QObject {
         const QString project_folder = q(tree.path(project));
         QCOMPARE(platform.shown.size(), size_t(1));
         QCOMPARE(platform.shown[0].title, QString("Error"));
-        QCOMPARE(platform.shown[0].text, "An error occurred: " + description.arg(project_folder));
+        QCOMPARE(platform.shown[0].text,
+                 "An error occurred: " + QDir::toNativeSeparators(description.arg(project_folder)));
         QCOMPARE(w.current_subfolder_path, q(tree.path(project + "/NL_0001")));
         QCOMPARE(w.log_path_entry->text(),
                  logs_filled ? q(tree.path(project + "/NL_0001/$001$064.LOG")) : QString());
