@@ -17,11 +17,11 @@
 #include "results/core/result_tree.h"
 
 #include <QApplication>
-#include <QByteArray>
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #ifndef CONVDIAG_VERSION
 #define CONVDIAG_VERSION "unknown"
@@ -145,7 +145,7 @@ int report_usage_error(const UsageError& error) {
     return exit_usage;
 }
 
-int run_command(const CommandLine& line, int& argc, char* argv[]) {
+int run_command(const CommandLine& line, int argc, char* argv[]) {
     attach_parent_console();
     if (line.kind == CommandLine::Kind::help) {
         print(stdout, help_text(CONVDIAG_VERSION));
@@ -156,10 +156,19 @@ int run_command(const CommandLine& line, int& argc, char* argv[]) {
         return exit_written;
     }
     // No display is needed to draw into files: the offscreen platform serves on every
-    // system (Windows has no DISPLAY to look at), unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
+    // system (Windows has no DISPLAY to test), unless the user chose a platform. It is
+    // asked for on Qt's own command line, which wins over any other choice and reaches Qt
+    // where a changed environment may not (a program run under Wine).
+    std::vector<char*> qt_args(argv, argv + argc);
+    char platform_option[] = "-platform";
+    char offscreen[] = "offscreen";
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qt_args.push_back(platform_option);
+        qt_args.push_back(offscreen);
+    }
+    int qt_argc = static_cast<int>(qt_args.size());
+    qt_args.push_back(nullptr);
+    QApplication app(qt_argc, qt_args.data());
     try {
         if (line.kind == CommandLine::Kind::exporting)
             run_export(line.exporting);

@@ -13,7 +13,7 @@ inline constexpr int exit_usage = 2;
 /// window and, unless QT_QPA_PLATFORM names one, no display: export, report, --help,
 /// --version. Failures go to standard error as the error box words them. `argc` and
 /// `argv` are handed to Qt. Returns the exit code.
-int run_command(const CommandLine& line, int& argc, char* argv[]);
+int run_command(const CommandLine& line, int argc, char* argv[]);
 
 /// Prints the usage error and the usage text to standard error; returns exit_usage.
 int report_usage_error(const UsageError& error);
