@@ -1,8 +1,16 @@
+#include "app/command_line.h"
+#include "app/command_line_run.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "base/core/console.h"
+#include "base/core/fs_text.h"
 #include "base/qt/qt_platform.h"
+#include "base/qt/qt_text.h"
 
 #include <QApplication>
+
+#include <filesystem>
+#include <system_error>
 
 #ifndef _WIN32
 #include <csignal>
@@ -14,9 +22,23 @@ int main(int argc, char* argv[]) {
     // gone, a write must fail quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    convdiag::CommandLine line;
+    try {
+        line = convdiag::parse_command_line(
+            convdiag::program_arguments(argc, argv), [](const std::string& path) {
+                std::error_code ec;
+                return std::filesystem::is_regular_file(convdiag::to_fs_path(path), ec);
+            });
+    } catch (const convdiag::UsageError& e) {
+        return convdiag::report_usage_error(e);
+    }
+    if (line.kind != convdiag::CommandLine::Kind::window)
+        return convdiag::run_command(line, argc, argv);
+
     QApplication app(argc, argv);
     convdiag::QtPlatform platform;
-    std::unique_ptr<convdiag::MainWindow> window = convdiag::start_up(platform);
+    std::unique_ptr<convdiag::MainWindow> window =
+        convdiag::start_up(platform, convdiag::from_utf8(line.open_path));
     platform.set_parent(window.get());
 
     // Figure and explanation windows are independent top-level windows; closing the main

@@ -13,8 +13,9 @@
 
 namespace convdiag {
 
-std::unique_ptr<MainWindow> start_up(Platform& platform) {
+std::unique_ptr<MainWindow> start_up(Platform& platform, const QString& graph_file) {
     auto window = std::make_unique<MainWindow>(platform);
+    window->file_path_entry->setText(graph_file);
 
     const QImage icon(resource_path("assets/OKAPEX_ICON.png"));
     if (!icon.isNull())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 namespace convdiag {
@@ -9,7 +11,8 @@ class Platform;
 
 /// Builds the main window, gives every window the program's icon (silently keeping the
 /// default one when the icon cannot be loaded) and arms the disclaimer to show 100 ms
-/// later, from the event loop, over the finished window.
-std::unique_ptr<MainWindow> start_up(Platform& platform);
+/// later, from the event loop, over the finished window. A `graph_file` (as Windows passes
+/// a file opened with convdiag) stands in the graph file path, ready for the graph buttons.
+std::unique_ptr<MainWindow> start_up(Platform& platform, const QString& graph_file = {});
 
 } // namespace convdiag

@@ -316,6 +316,28 @@ class MainWindowTest : public QObject {
         QCOMPARE(platform.shown[1].text, platform.shown[0].text);
     }
 
+    void a_file_opened_with_convdiag_is_drawn_by_the_graph_buttons() {
+        const QString grf = QString::fromUtf8(CONVDIAG_SOURCE_DIR) +
+                            "/examples/TEMP/$001$064.EP_Model_1/NL_0001/$001$064.GRF1000001";
+        FakePlatform platform;
+        auto w = start_up(platform, grf);
+        QCOMPARE(w->file_path_entry->text(), grf);
+        // Everything else is as without the file.
+        QCOMPARE(w->dropdown_menu->count(), 0);
+        QCOMPARE(w->current_scia_name, QString());
+        QTest::mouseClick(w->graph_force_button, Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::topLevelWidgets().empty());
+        bool drawn = false;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != w.get() && top->windowTitle().startsWith("Figure")) {
+                drawn = true;
+                top->close();
+            }
+        QVERIFY(drawn);
+        for (const auto& shown : platform.shown)
+            QVERIFY2(shown.title != "Error", qPrintable(shown.text));
+    }
+
     void the_icon_is_loaded_from_the_embedded_assets() {
         QApplication::setWindowIcon(QIcon());
         FakePlatform platform;

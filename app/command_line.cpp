@@ -1,0 +1,380 @@
+#include "app/command_line.h"
+
+#include "base/core/utf16.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace convdiag {
+namespace {
+
+/// The largest --dpi: 6000 by 3600 pixels already take 86 MB while they are drawn.
+constexpr double max_dpi = 600;
+constexpr double min_dpi = 10;
+
+struct TypeName {
+    AnalysisType type;
+    std::string_view option;
+};
+
+constexpr std::array<TypeName, 3> type_names{{
+    {AnalysisType::nonlinear_stability_initial_state, "stability"},
+    {AnalysisType::nonlinear_analysis, "nonlinear"},
+    {AnalysisType::initial_imperfection, "imperfection"},
+}};
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string in_quotes(std::string_view text) {
+    std::string out = "'";
+    out += text;
+    out += '\'';
+    return out;
+}
+
+/// An option a command takes; every one takes a value.
+struct OptionName {
+    std::string_view name;       ///< "--graph"
+    std::string_view short_name; ///< "-o", or empty
+};
+
+/// Options as given (by long name) and the positional arguments, in order.
+struct ParsedArgs {
+    std::map<std::string, std::string, std::less<>> options;
+    std::vector<std::string> positional;
+    bool help = false;
+};
+
+/// Splits a command's arguments into options and positional arguments. Every option of
+/// `known` takes a value; --help and -h ask for the help whatever else is given.
+ParsedArgs split_arguments(std::span<const std::string> args, std::span<const OptionName> known) {
+    ParsedArgs parsed;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_ended || arg.size() < 2 || arg[0] != '-') {
+            parsed.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            parsed.help = true;
+            continue;
+        }
+        std::string_view name = arg;
+        std::optional<std::string> value;
+        if (arg.starts_with("--")) {
+            if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+                name = std::string_view(arg).substr(0, eq);
+                value = arg.substr(eq + 1);
+            }
+        }
+        const auto option = std::find_if(known.begin(), known.end(), [&](const OptionName& s) {
+            return s.name == name || (!s.short_name.empty() && s.short_name == name);
+        });
+        if (option == known.end())
+            throw UsageError("unknown option " + in_quotes(name));
+        if (!value) {
+            if (i + 1 >= args.size())
+                throw UsageError("option " + in_quotes(name) + " needs a value");
+            value = args[++i];
+        }
+        const std::string key(option->name);
+        if (parsed.options.contains(key))
+            throw UsageError("option " + in_quotes(option->name) + " is given twice");
+        parsed.options.emplace(key, std::move(*value));
+    }
+    return parsed;
+}
+
+std::optional<std::string> take(ParsedArgs& parsed, std::string_view name) {
+    const auto it = parsed.options.find(name);
+    if (it == parsed.options.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::string entity_option(const ParsedArgs& parsed) {
+    const auto it = parsed.options.find("--entity");
+    if (it == parsed.options.end())
+        return "u";
+    if (it->second != "u" && it->second != "phi")
+        throw UsageError("--entity takes u or phi, not " + in_quotes(it->second));
+    return it->second;
+}
+
+/// The project order as the project entry would hold it: digits only, since it becomes
+/// part of a folder name ("$00" + order + "$064.EP_Model_1").
+std::optional<std::string> project_option(const ParsedArgs& parsed) {
+    const auto it = parsed.options.find("--project");
+    if (it == parsed.options.end())
+        return std::nullopt;
+    const std::string& value = it->second;
+    if (value.empty() ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw UsageError("--project takes the project order, a whole number such as 1, not " +
+                         in_quotes(value));
+    return value;
+}
+
+std::string_view extension_of(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return {};
+    return name.substr(dot + 1);
+}
+
+ExportCommand parse_export(std::span<const std::string> args, CommandLine& line) {
+    static constexpr std::array<OptionName, 6> known{{{"--graph", ""},
+                                                      {"--entity", ""},
+                                                      {"--name", ""},
+                                                      {"--project", ""},
+                                                      {"--dpi", ""},
+                                                      {"--output", "-o"}}};
+    ParsedArgs parsed = split_arguments(args, known);
+    ExportCommand command;
+    if (parsed.help) {
+        line.kind = CommandLine::Kind::help;
+        return command;
+    }
+    if (parsed.positional.empty())
+        throw UsageError("export needs the GRF file to draw");
+    if (parsed.positional.size() > 1)
+        throw UsageError("export draws one GRF file; unexpected " +
+                         in_quotes(parsed.positional[1]));
+    command.grf_path = parsed.positional.front();
+
+    const std::optional<std::string> graph = take(parsed, "--graph");
+    if (!graph)
+        throw UsageError("export needs --graph A or --graph B");
+    if (*graph == "A" || *graph == "a")
+        command.graph = GraphKind::force;
+    else if (*graph == "B" || *graph == "b")
+        command.graph = GraphKind::step;
+    else
+        throw UsageError("--graph takes A or B, not " + in_quotes(*graph));
+
+    command.entity = entity_option(parsed);
+    command.name = take(parsed, "--name");
+    command.project = project_option(parsed);
+
+    const std::optional<std::string> output = take(parsed, "--output");
+    if (!output || output->empty())
+        throw UsageError("export needs the output file: -o OUT.png, .svg, .pdf or .csv");
+    command.output = *output;
+    const std::string ext = lower(extension_of(command.output));
+    if (ext == "png")
+        command.format = ExportFormat::png;
+    else if (ext == "svg")
+        command.format = ExportFormat::svg;
+    else if (ext == "pdf")
+        command.format = ExportFormat::pdf;
+    else if (ext == "csv")
+        command.format = ExportFormat::csv;
+    else
+        throw UsageError("the output's ending picks the format: .png, .svg, .pdf or .csv, not " +
+                         in_quotes(command.output));
+
+    if (const std::optional<std::string> dpi = take(parsed, "--dpi")) {
+        if (command.format != ExportFormat::png)
+            throw UsageError("--dpi sets the resolution of a PNG file only");
+        double value = 0;
+        const char* end = dpi->data() + dpi->size();
+        const auto [ptr, ec] = std::from_chars(dpi->data(), end, value);
+        if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < min_dpi ||
+            value > max_dpi)
+            throw UsageError("--dpi takes a number from 10 to 600, not " + in_quotes(*dpi));
+        command.dpi = value;
+    }
+    return command;
+}
+
+ReportCommand parse_report(std::span<const std::string> args, CommandLine& line) {
+    static constexpr std::array<OptionName, 6> known{{{"--version", ""},
+                                                      {"--project", ""},
+                                                      {"--type", ""},
+                                                      {"--entity", ""},
+                                                      {"--format", ""},
+                                                      {"--output", "-o"}}};
+    ParsedArgs parsed = split_arguments(args, known);
+    ReportCommand command;
+    if (parsed.help) {
+        line.kind = CommandLine::Kind::help;
+        return command;
+    }
+    command.scia_version = take(parsed, "--version");
+    if (parsed.positional.size() > 1)
+        throw UsageError("report takes one base TEMP path; unexpected " +
+                         in_quotes(parsed.positional[1]));
+    if (!parsed.positional.empty()) {
+        if (command.scia_version)
+            throw UsageError("give either the base TEMP path or --version, not both");
+        command.base_path = parsed.positional.front();
+    } else if (!command.scia_version) {
+        throw UsageError("report needs the base TEMP path, or --version V to read it from the "
+                         "registry");
+    }
+    if (command.scia_version && command.scia_version->empty())
+        throw UsageError("--version needs the SCIA Engineer version, such as 26.0");
+
+    command.project = project_option(parsed).value_or("1");
+    command.entity = entity_option(parsed);
+
+    const std::string type = take(parsed, "--type").value_or("all");
+    if (lower(type) == "all") {
+        for (const TypeName& t : type_names)
+            command.types.push_back(t.type);
+    } else if (const std::optional<AnalysisType> one = analysis_type_from_option(type)) {
+        command.types.push_back(*one);
+    } else {
+        throw UsageError("--type takes stability, nonlinear, imperfection or all, not " +
+                         in_quotes(type));
+    }
+
+    const std::string format = take(parsed, "--format").value_or("pdf");
+    if (format == "pdf")
+        command.format = ReportFormat::pdf;
+    else if (format == "text")
+        command.format = ReportFormat::text;
+    else
+        throw UsageError("--format takes pdf or text, not " + in_quotes(format));
+
+    const std::optional<std::string> output = take(parsed, "--output");
+    if (command.format == ReportFormat::text) {
+        if (output)
+            throw UsageError("--format text prints the table on standard output; leave out -o");
+    } else {
+        if (!output || output->empty())
+            throw UsageError("report needs the output file: -o REPORT.pdf (or --format text)");
+        if (lower(extension_of(*output)) != "pdf")
+            throw UsageError("the report is a PDF file: -o REPORT.pdf, not " + in_quotes(*output));
+        command.output = *output;
+    }
+    return command;
+}
+
+} // namespace
+
+std::optional<AnalysisType> analysis_type_from_option(std::string_view value) {
+    const std::string name = lower(value);
+    for (const TypeName& t : type_names)
+        if (t.option == name)
+            return t.type;
+    return analysis_type_from_text(trim(value));
+}
+
+std::string_view analysis_type_option(AnalysisType type) {
+    for (const TypeName& t : type_names)
+        if (t.type == type)
+            return t.option;
+    return type_names.front().option;
+}
+
+CommandLine parse_command_line(std::span<const std::string> args, const FileCheck& is_file) {
+    CommandLine line;
+    if (args.empty())
+        return line;
+    const std::string& first = args.front();
+    const std::span<const std::string> rest = args.subspan(1);
+    if (first == "export") {
+        line.kind = CommandLine::Kind::exporting;
+        line.exporting = parse_export(rest, line);
+    } else if (first == "report") {
+        line.kind = CommandLine::Kind::report;
+        line.report = parse_report(rest, line);
+    } else if (first == "--help" || first == "-h") {
+        line.kind = CommandLine::Kind::help;
+    } else if (first == "--version") {
+        if (!rest.empty())
+            throw UsageError("--version takes nothing after it");
+        line.kind = CommandLine::Kind::version;
+    } else if (args.size() == 1 && is_file(first)) {
+        line.open_path = first;
+    } else if (first.starts_with("-")) {
+        throw UsageError("unknown option " + in_quotes(first));
+    } else if (args.size() == 1) {
+        throw UsageError("no such file or command: " + in_quotes(first));
+    } else {
+        throw UsageError("unknown command " + in_quotes(first) + " (export or report)");
+    }
+    return line;
+}
+
+std::string usage_text() {
+    return "Usage:\n"
+           "  convdiag                  (the main window)\n"
+           "  convdiag GRF_FILE         (the main window, with GRF_FILE as the graph file)\n"
+           "  convdiag export GRF_FILE --graph A|B [--entity u|phi] [--name TEXT]\n"
+           "                  [--project N] [--dpi N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv\n"
+           "  convdiag report BASE_TEMP_PATH|--version V [--project N] [--type TYPE|all]\n"
+           "                  [--entity u|phi] -o REPORT.pdf | --format text\n"
+           "  convdiag --help | --version\n";
+}
+
+std::string help_text(std::string_view version) {
+    std::string text = "convdiag ";
+    text += version;
+    text += " - convergence graphs of SCIA Engineer nonlinear analyses\n\n";
+    text += usage_text();
+    text +=
+        R"(
+Without arguments convdiag opens its main window. With one existing file, as Windows
+passes it from "Open with", the main window opens with that file as the graph file, and
+the graph buttons draw it at once.
+
+export: draws one graph of a GRF file into a file, with no window and no display.
+  --graph A|B        A: the values against the applied force; B: against the step
+  --entity u|phi     the displacement u (default) or the rotation phi
+  --name TEXT        the analysis name in the title; by default the name SCIA Engineer
+                     gives the analysis when the file lies in a TEMP tree, else empty
+  --project N        the project order in the title; by default the order of the project
+                     folder the file lies in, else 1
+  --dpi N            PNG only: pixels per inch, 10 to 600 (default 100: 1000 by 600)
+  -o, --output OUT   the ending picks the format:
+                     .png, .svg, .pdf  the figure the graph window shows, 10 by 6 inches
+                     .csv              the drawn points: part;x;y;label, UTF-8, "."
+                                       as the decimal point, one row per point
+
+report: every analysis of a project, found as the main window finds them, in one PDF:
+an overview table (type, analysis name, folder, rows, verdict, or what went wrong),
+then a page per analysis with Graph #A, Graph #B, the GRF and LOG paths and the verdict.
+  BASE_TEMP_PATH     the base TEMP folder of SCIA Engineer
+  --version V        read the base TEMP path of SCIA Engineer version V (such as 26.0)
+                     from the registry instead, as "Generate base 'TEMP' path" does
+  --project N        the project order (default 1)
+  --type TYPE        stability     Nonlinear stability - initial state
+                     nonlinear     Nonlinear analysis
+                     imperfection  Initial global geometrical imperfection analysis
+                     all           all three (default)
+                     The texts of the analysis-type drop-down are taken too.
+  --entity u|phi     the entity of the graphs, rows and verdicts (default u)
+  --format pdf|text  text: print the overview table on standard output, no PDF
+  -o, --output FILE  the PDF to write
+
+An output file is written under a temporary name beside it and renamed once complete:
+a failure never leaves a half-written file, and an existing file is replaced only by a
+complete one.
+
+Exit codes:
+  0  the output was written
+  1  an input could not be read or drawn, or the output could not be written
+  2  the command line is wrong
+)";
+    return text;
+}
+
+} // namespace convdiag

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "base/core/error.h"
+#include "graphs/core/graph_request.h"
+#include "results/core/result_tree.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace convdiag {
+
+/// A command line that asks for something convdiag does not offer; what() says what is
+/// wrong, and the program then shows usage_text() and ends with exit code 2.
+class UsageError : public Error {
+  public:
+    using Error::Error;
+};
+
+/// What `convdiag export` writes, chosen by the output's ending.
+enum class ExportFormat { png, svg, pdf, csv };
+
+/// `convdiag export GRF_FILE --graph A|B ...`: one graph of one file, without a window.
+struct ExportCommand {
+    std::string grf_path; ///< UTF-8, as given
+    GraphKind graph = GraphKind::force;
+    std::string entity = "u";           ///< "u" or "phi"
+    std::optional<std::string> name;    ///< stands for the analysis name in the title
+    std::optional<std::string> project; ///< stands for the project entry in the title
+    double dpi = 100;                   ///< PNG only: pixels per inch of the 10 by 6 in figure
+    std::string output;                 ///< UTF-8, as given
+    ExportFormat format = ExportFormat::png;
+};
+
+enum class ReportFormat { pdf, text };
+
+/// `convdiag report BASE_TEMP_PATH ...`: every analysis of a project, in one PDF or as a
+/// table on standard output.
+struct ReportCommand {
+    std::optional<std::string> base_path;    ///< as given; unset when read from the registry
+    std::optional<std::string> scia_version; ///< --version: read the base path from the registry
+    std::string project = "1";               ///< the project order, as the project entry holds it
+    std::vector<AnalysisType> types;         ///< in the order of the analysis-type drop-down
+    std::string entity = "u";
+    ReportFormat format = ReportFormat::pdf;
+    std::string output; ///< empty for the text format
+};
+
+/// What the command line asks for.
+struct CommandLine {
+    enum class Kind {
+        window, ///< the main window, as without arguments
+        exporting,
+        report,
+        help,
+        version,
+    };
+    Kind kind = Kind::window;
+    std::string open_path; ///< window: the GRF file to put into the graph file path, if any
+    ExportCommand exporting;
+    ReportCommand report;
+};
+
+/// True when a file (not a folder) is at the UTF-8 path.
+using FileCheck = std::function<bool(const std::string& path)>;
+
+/// Reads the arguments that follow the program's name. No arguments open the main window,
+/// and so does one argument naming an existing file (as Windows passes it from "Open
+/// with"); otherwise the first argument is a command: export, report, --help or --version.
+/// Options take their value as the next argument or after "=" (--graph=B); "--" ends the
+/// options. Throws UsageError for anything else, naming the argument at fault.
+CommandLine parse_command_line(std::span<const std::string> args, const FileCheck& is_file);
+
+/// Returns the analysis type a --type value names: a short name (stability, nonlinear,
+/// imperfection; any letter case) or the analysis-type drop-down's text; nothing otherwise.
+std::optional<AnalysisType> analysis_type_from_option(std::string_view value);
+
+/// Returns the short name of an analysis type, as --type takes it ("stability", ...).
+std::string_view analysis_type_option(AnalysisType type);
+
+/// Returns the lines that show how the program is called, for usage errors.
+std::string usage_text();
+
+/// Returns the full help: usage, every option and the exit codes.
+std::string help_text(std::string_view version);
+
+} // namespace convdiag

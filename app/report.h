@@ -1,0 +1,80 @@
+#pragma once
+
+#include "base/core/fs_text.h"
+#include "graphs/core/figure.h"
+#include "results/core/result_tree.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace convdiag {
+
+/// One analysis of a project as a report shows it: where its files are, and either what
+/// its GRF file says (rows and verdict) or why it could not be read.
+struct ReportAnalysis {
+    AnalysisType type = AnalysisType::nonlinear_stability_initial_state;
+    std::string an_path;     ///< the AN file that describes it
+    std::string folder_name; ///< the analysis folder as its AN file names it; may be empty
+    std::string folder;      ///< the analysis folder's path, once known
+    std::string name;        ///< its name inside SCIA Engineer, or empty
+    std::string grf_path;    ///< once found
+    std::string log_path;    ///< once found
+    std::size_t rows = 0;    ///< the rows of the entity, one drawn point each
+    std::string verdict;     ///< see verdict_text
+    std::string error;       ///< the failure's description; empty when the file was read
+};
+
+/// Where a report looks.
+struct ReportScope {
+    std::string base_path;
+    std::string project_order;
+    std::vector<AnalysisType> types;
+    std::string entity = "u";
+};
+
+/// Finds every analysis of the scope's types, as the analysis list and the graph-file
+/// selection find them: the AN files of each type in the project's Info folder (by name:
+/// the type's prefix, 18 characters, letter case counting), the analysis folder that each
+/// names, its LOG and sm_log files, and among its GRF files the one whose id is the AN
+/// file's (or the only one, which the window would select by itself). Types come in the
+/// order of the analysis-type drop-down, the AN files of a type sorted by name. An
+/// analysis whose files cannot be found keeps the failure's description in `error`.
+/// Throws Error only when the Info folder itself is missing or cannot be listed.
+std::vector<ReportAnalysis> find_report_analyses(const ReportScope& scope,
+                                                 char separator = native_separator);
+
+/// Reads the analysis's GRF file with the columns of both graphs and fills its row count
+/// and verdict for the entity, or `error`. Does nothing to an analysis that already failed.
+void read_report_analysis(ReportAnalysis& analysis, std::string_view entity);
+
+/// Graph #A and Graph #B of an analysis, or why they could not be described.
+struct AnalysisFigures {
+    std::optional<FigureDescription> force;
+    std::optional<FigureDescription> step;
+    std::string error;
+};
+
+/// Reads the analysis's GRF file again and describes both graphs as the graph buttons do,
+/// with the project order and the analysis's name in their titles.
+AnalysisFigures describe_report_figures(const ReportAnalysis& analysis, std::string_view entity,
+                                        std::string_view project_order);
+
+/// Returns the overview's last column: the verdict, or "Error: " and the failure.
+std::string overview_outcome(const ReportAnalysis& analysis);
+
+/// Returns the row count as the overview shows it, empty for an analysis that failed.
+std::string overview_rows(const ReportAnalysis& analysis);
+
+/// Returns the overview as a text table for a terminal: a header line, then one line per
+/// analysis with its type (as --type names it), name, folder, rows and outcome, the
+/// columns padded with spaces to line up.
+std::string overview_text_table(const std::vector<ReportAnalysis>& analyses);
+
+/// Returns the progress line of the index-th (from 1) of `count` analyses:
+/// "[3/12] STAB_IS_0002".
+std::string progress_line(std::size_t index, std::size_t count, std::string_view what);
+
+} // namespace convdiag

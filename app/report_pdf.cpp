@@ -1,0 +1,248 @@
+#include "app/report_pdf.h"
+
+#include "base/core/error.h"
+#include "base/qt/qt_text.h"
+#include "graphs/qt/offscreen_figure.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QWidget>
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <array>
+
+namespace convdiag {
+namespace {
+
+constexpr double margin_mm = 15;
+constexpr double cell_pad_pt = 3;
+
+QFont report_font(double points, bool bold = false) {
+    QFont font;
+    font.setFamilies({"DejaVu Sans", "Arial", "Helvetica"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+/// Draws text on the pages of a PDF from top to bottom, in device units.
+class ReportPainter {
+  public:
+    // The painter's origin is the top left corner inside the page margins, and width()
+    // and height() are the area inside them.
+    ReportPainter(QPdfWriter& pdf, QCPPainter& painter)
+        : pdf_(pdf), painter_(painter), area_(0, 0, pdf.width(), pdf.height()),
+          pt_(pdf.resolution() / 72.0) {}
+
+    double pt() const { return pt_; }
+    const QRectF& area() const { return area_; }
+    double y() const { return y_; }
+    void move(double dy) { y_ += dy; }
+    double room() const { return area_.bottom() - y_; }
+
+    void new_page() {
+        if (!pdf_.newPage())
+            throw Error("the PDF writer could not begin a new page");
+        y_ = area_.top();
+    }
+
+    /// Returns the height `text` takes in a box `width` wide.
+    double height_of(const QString& text, const QFont& font, double width, int flags) {
+        painter_.setFont(font);
+        return painter_.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height();
+    }
+
+    /// Draws `text` into a box at (x, y) `width` wide and returns its height.
+    double text_at(double x, double y, double width, const QString& text, const QFont& font,
+                   int flags = Qt::TextWordWrap, QColor colour = Qt::black) {
+        const double h = height_of(text, font, width, flags);
+        painter_.setPen(colour);
+        painter_.drawText(QRectF(x, y, width, h), flags, text);
+        return h;
+    }
+
+    /// Draws a paragraph across the area at the current height and moves below it.
+    void paragraph(const QString& text, const QFont& font, int flags = Qt::TextWordWrap,
+                   QColor colour = Qt::black) {
+        y_ += text_at(area_.left(), y_, area_.width(), text, font, flags, colour);
+    }
+
+    QCPPainter& painter() { return painter_; }
+
+  private:
+    QPdfWriter& pdf_;
+    QCPPainter& painter_;
+    QRectF area_;
+    double pt_ = 1;
+    double y_ = 0;
+};
+
+struct Column {
+    const char* header;
+    double share; ///< of the table's width
+    int flags;
+};
+
+constexpr std::array<Column, 5> overview_columns{{
+    {"Type", 0.17, Qt::TextWordWrap},
+    {"Analysis", 0.14, Qt::TextWordWrap | Qt::TextWrapAnywhere},
+    {"Folder", 0.15, Qt::TextWrapAnywhere},
+    {"Rows", 0.07, Qt::TextWordWrap | Qt::AlignRight},
+    {"Verdict", 0.47, Qt::TextWordWrap},
+}};
+
+using Cells = std::array<QString, overview_columns.size()>;
+
+/// Draws one table row at the current height; returns false, drawing nothing, when it
+/// does not fit on the page.
+bool table_row(ReportPainter& page, const Cells& cells, const QFont& font, bool header,
+               const std::array<QColor, overview_columns.size()>& colours) {
+    const double pad = cell_pad_pt * page.pt();
+    double height = 0;
+    std::array<double, overview_columns.size()> widths{};
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        widths[c] = overview_columns[c].share * page.area().width();
+        height = std::max(
+            height, page.height_of(cells[c], font, widths[c] - 2 * pad, overview_columns[c].flags));
+    }
+    height += 2 * pad;
+    if (height > page.room())
+        return false;
+    QPainter& p = page.painter();
+    const QRectF row(page.area().left(), page.y(), page.area().width(), height);
+    if (header)
+        p.fillRect(row, QColor(0xe8, 0xe8, 0xe8));
+    p.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 0.5 * page.pt()));
+    p.drawLine(row.bottomLeft(), row.bottomRight());
+    double x = row.left();
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        page.text_at(x + pad, row.top() + pad, widths[c] - 2 * pad, cells[c], font,
+                     overview_columns[c].flags, colours[c]);
+        x += widths[c];
+    }
+    page.move(height);
+    return true;
+}
+
+void overview(ReportPainter& page, const ReportDocument& doc) {
+    const QColor gray(0x50, 0x50, 0x50);
+    page.paragraph(QStringLiteral("Convergence report, project ") + from_utf8(doc.project_order),
+                   report_font(14, true));
+    page.move(4 * page.pt());
+    page.paragraph(QStringLiteral("Base TEMP path: ") + from_utf8(doc.base_path), report_font(9),
+                   Qt::TextWrapAnywhere, gray);
+    page.paragraph(QStringLiteral("Entity: ") + from_utf8(doc.entity) + QStringLiteral(" · ") +
+                       QString::number(doc.analyses.size()) +
+                       (doc.analyses.size() == 1 ? " analysis" : " analyses") +
+                       QStringLiteral(" · written ") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                       QStringLiteral(" by convdiag ") + from_utf8(doc.program_version),
+                   report_font(9), Qt::TextWordWrap, gray);
+    page.move(10 * page.pt());
+
+    Cells header;
+    for (std::size_t c = 0; c < header.size(); ++c)
+        header[c] = QString::fromLatin1(overview_columns[c].header);
+    const std::array<QColor, 5> black{Qt::black, Qt::black, Qt::black, Qt::black, Qt::black};
+    const QFont header_font = report_font(8, true);
+    const QFont font = report_font(8);
+    table_row(page, header, header_font, true, black);
+    if (doc.analyses.empty())
+        page.paragraph(QStringLiteral("No analyses of these types in the project's Info folder."),
+                       font);
+    for (const ReportAnalysis& a : doc.analyses) {
+        const Cells cells{from_utf8(analysis_type_text(a.type)), from_utf8(a.name),
+                          from_utf8(a.folder_name), from_utf8(overview_rows(a)),
+                          from_utf8(overview_outcome(a))};
+        std::array<QColor, 5> colours = black;
+        if (!a.error.empty())
+            colours[4] = QColor(0xb0, 0, 0);
+        if (!table_row(page, cells, font, false, colours)) {
+            page.new_page();
+            table_row(page, header, header_font, true, black);
+            table_row(page, cells, font, false, colours);
+        }
+    }
+}
+
+void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportAnalysis& a,
+                   Platform& platform) {
+    const QColor gray(0x50, 0x50, 0x50);
+    // An AN file that names no folder is known by its own name.
+    QString heading = a.folder_name.empty() ? QFileInfo(from_utf8(a.an_path)).fileName()
+                                            : from_utf8(a.folder_name);
+    if (!a.name.empty())
+        heading += QStringLiteral(" · ") + from_utf8(a.name);
+    page.paragraph(heading, report_font(13, true), Qt::TextWordWrap | Qt::TextWrapAnywhere);
+    page.paragraph(from_utf8(analysis_type_text(a.type)), report_font(9), Qt::TextWordWrap, gray);
+    page.move(4 * page.pt());
+    const QFont small = report_font(8);
+    page.paragraph(QStringLiteral("GRF file: ") +
+                       (a.grf_path.empty() ? QStringLiteral("–") : from_utf8(a.grf_path)),
+                   small, Qt::TextWrapAnywhere);
+    page.paragraph(QStringLiteral("LOG file: ") +
+                       (a.log_path.empty() ? QStringLiteral("–") : from_utf8(a.log_path)),
+                   small, Qt::TextWrapAnywhere);
+    page.move(4 * page.pt());
+
+    const AnalysisFigures figures = describe_report_figures(a, doc.entity, doc.project_order);
+    if (!figures.error.empty()) {
+        page.paragraph(QStringLiteral("Error: ") + from_utf8(figures.error), report_font(10),
+                       Qt::TextWordWrap | Qt::TextWrapAnywhere, QColor(0xb0, 0, 0));
+        return;
+    }
+    page.paragraph(from_utf8(a.verdict), report_font(10));
+    page.move(8 * page.pt());
+
+    // Both graphs fill the width, or less when a long verdict left less height.
+    const double gap = 8 * page.pt();
+    for (const FigureDescription* figure : {&*figures.force, &*figures.step}) {
+        OffscreenFigure drawn(*figure, platform);
+        const double ratio = double(drawn.size().height()) / drawn.size().width();
+        const double figures_left = figure == &*figures.force ? 2 : 1;
+        const double height = std::min(page.area().width() * ratio,
+                                       (page.room() - gap * (figures_left - 1)) / figures_left);
+        const double width = height / ratio;
+        const QRectF target(page.area().left() + (page.area().width() - width) / 2, page.y(), width,
+                            height);
+        drawn.paint(page.painter(), target);
+        page.move(height + gap);
+    }
+}
+
+} // namespace
+
+void write_report_pdf(const QString& path, const ReportDocument& document,
+                      const ReportProgress& progress, Platform& platform) {
+    QPdfWriter pdf(path);
+    // The plots' own resolution: text then keeps its size relative to the graphs.
+    pdf.setResolution(QWidget().logicalDpiY());
+    pdf.setCreator(QStringLiteral("convdiag ") + from_utf8(document.program_version));
+    pdf.setTitle(QStringLiteral("Convergence report, project ") +
+                 from_utf8(document.project_order));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(margin_mm, margin_mm, margin_mm, margin_mm),
+                                  QPageLayout::Millimeter));
+    QCPPainter painter;
+    if (!painter.begin(&pdf))
+        throw Error("the PDF writer could not start");
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    ReportPainter page(pdf, painter);
+    overview(page, document);
+    for (std::size_t i = 0; i < document.analyses.size(); ++i) {
+        if (progress)
+            progress(i + 1, document.analyses[i]);
+        page.new_page();
+        analysis_page(page, document, document.analyses[i], platform);
+    }
+    if (!painter.end())
+        throw Error("the PDF writer could not finish");
+}
+
+} // namespace convdiag

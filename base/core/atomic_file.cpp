@@ -1,0 +1,104 @@
+#include "base/core/atomic_file.h"
+
+#include "base/core/error.h"
+#include "base/core/fs_text.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace convdiag {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string cannot_write(std::string_view path, std::string_view why) {
+    std::string text = "Cannot write ";
+    text += path;
+    text += ": ";
+    text += why;
+    return text;
+}
+
+/// The folder the file goes into; "." for a bare name.
+fs::path folder_of(const fs::path& file) {
+    const fs::path parent = file.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+void remove_quietly(const std::string& path) {
+    std::error_code ignored;
+    fs::remove(to_fs_path(path), ignored);
+}
+
+} // namespace
+
+void check_output_folder(std::string_view path) {
+    const fs::path file = to_fs_path(path);
+    if (file.filename().empty())
+        throw Error(cannot_write(path, "the path names a folder, not a file"));
+    const fs::path folder = folder_of(file);
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (!fs::exists(status))
+        throw Error(cannot_write(path, "the folder " + from_fs_path(folder) + " does not exist"));
+    if (!fs::is_directory(status))
+        throw Error(cannot_write(path, from_fs_path(folder) + " is not a folder"));
+    if (fs::is_directory(fs::status(file, ec)))
+        throw Error(cannot_write(path, "a folder of that name is there"));
+}
+
+std::string temporary_path_beside(std::string_view path) {
+    const fs::path file = to_fs_path(path);
+    const std::string stem = from_fs_path(file.stem());
+    const std::string extension = from_fs_path(file.extension());
+    // Random rather than the process id, which Windows' C library does not offer as
+    // getpid; two programs writing the same file each get a temporary of their own. The
+    // ending stays last, for writers that choose the format by it.
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (;;) {
+        char tag[32];
+        std::snprintf(tag, sizeof tag, ".%08x.tmp", static_cast<unsigned>(random()));
+        fs::path temporary = file;
+        temporary.replace_filename(to_fs_path("." + stem + tag + extension));
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(temporary, ec)))
+            return from_fs_path(temporary);
+    }
+}
+
+void write_file_atomically(std::string_view path,
+                           const std::function<void(const std::string& temporary)>& write) {
+    check_output_folder(path);
+    const std::string temporary = temporary_path_beside(path);
+    try {
+        write(temporary);
+        std::error_code ec;
+        if (!fs::is_regular_file(to_fs_path(temporary), ec))
+            throw Error(cannot_write(path, "nothing was written"));
+        // Replaces an existing file in one step (MoveFileEx with replacing on Windows).
+        fs::rename(to_fs_path(temporary), to_fs_path(path), ec);
+        if (ec)
+            throw Error(cannot_write(path, ec.message()));
+    } catch (...) {
+        remove_quietly(temporary);
+        throw;
+    }
+}
+
+void write_bytes_atomically(std::string_view path, std::string_view bytes) {
+    write_file_atomically(path, [&](const std::string& temporary) {
+        std::ofstream out(to_fs_path(temporary), std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw Error(cannot_write(path, "the file cannot be created there"));
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            throw Error(cannot_write(path, "writing failed (is the disk full?)"));
+    });
+}
+
+} // namespace convdiag

@@ -1,0 +1,66 @@
+// Writes the inputs of the whole-program measurements (bench/command_line_bench.sh):
+//   make_bench_tree grf FILE ROWS_PER_ENTITY
+//   make_bench_tree tree BASE ANALYSES ROWS_PER_ENTITY
+// The tree is a TEMP folder with one project whose analyses cycle through the three
+// types, each with its AN file, its folder, LOG file and GRF file, and the sm_log file.
+
+#include "bench/grf_generator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/// UTF-16 little-endian with a byte-order mark, as SCIA Engineer writes AN files; the
+/// texts here are ASCII.
+std::string utf16le(const std::string& ascii) {
+    std::string bytes("\xFF\xFE", 2);
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: make_bench_tree grf FILE ROWS | tree BASE ANALYSES ROWS\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 4 && std::string(argv[1]) == "grf") {
+        write(argv[2], convdiag::bench::make_grf(std::strtoull(argv[3], nullptr, 10)));
+        return 0;
+    }
+    if (argc != 5 || std::string(argv[1]) != "tree")
+        return usage();
+    const fs::path project = fs::path(argv[2]) / "$001$064.EP_Model_1";
+    const int analyses = std::atoi(argv[3]);
+    const std::string grf = convdiag::bench::make_grf(std::strtoull(argv[4], nullptr, 10));
+    const char* types = "416";
+    const char* folders[] = {"STAB_IS_", "NL_", "GLOB_IMP_"};
+    write(project / "$001$064.sm_log", "sm_log\r\n");
+    for (int i = 0; i < analyses; ++i) {
+        char id[8], folder[32];
+        std::snprintf(id, sizeof id, "%c%06d", types[i % 3], i + 1);
+        std::snprintf(folder, sizeof folder, "%s%04d", folders[i % 3], i + 1);
+        write(project / "Info" / (std::string("$001$064.AN") + id),
+              utf16le(std::string("SCIA Engineer - analysis info\r\n") + folder + "\r\nNNC=" + id +
+                      "\r\nCOMB " + std::to_string(i + 1) + "\r\n"));
+        write(project / folder / "$001$064.LOG", "LOG\r\n");
+        write(project / folder / (std::string("$001$064.GRF") + id), grf);
+    }
+    return 0;
+}

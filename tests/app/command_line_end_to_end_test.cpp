@@ -1,0 +1,349 @@
+// Runs the built program as an engineer would from a terminal, on the sample tree, with
+// no display: what it writes, what it prints, and its exit codes.
+
+#include "base/core/fs_text.h"
+#include "graphs/core/graph_request.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <unistd.h>
+
+using namespace convdiag;
+
+namespace {
+
+const QString sample = QString::fromUtf8(CONVDIAG_SOURCE_DIR) + "/examples/TEMP";
+const QString project = sample + "/$001$064.EP_Model_1";
+const QString stab_grf = project + "/STAB_IS_0001/$001$064.GRF4000001";
+const QString nl_grf = project + "/NL_0001/$001$064.GRF1000001";
+
+struct Run {
+    int exit_code = -1;
+    QString out;
+    QString err;
+};
+
+/// Runs convdiag without any display or chosen platform, so that it must find its own.
+Run run_convdiag(const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(name);
+    process.setProcessEnvironment(env);
+    process.start(QString::fromUtf8(CONVDIAG_EXECUTABLE), args);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    Run run;
+    run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    // Qt's note on a missing XDG_RUNTIME_DIR (test machines running as root) is not ours.
+    for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n'))
+        if (!line.isEmpty() && !line.startsWith("QStandardPaths: "))
+            run.err += line + '\n';
+    return run;
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Returns the page count a PDF's page tree states.
+int pdf_pages(const QByteArray& pdf) {
+    const QRegularExpression count(R"(/Type\s*/Pages\b[^>]*?/Count\s+(\d+))");
+    const QRegularExpressionMatch m = count.match(QString::fromLatin1(pdf));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+/// Splits CSV text with quoted fields into rows of fields.
+QList<QStringList> csv_rows(const QString& text) {
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ';') {
+            row << field;
+            field.clear();
+        } else if (c == '\r') {
+        } else if (c == '\n') {
+            row << field;
+            field.clear();
+            rows << row;
+            row.clear();
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class CommandLineEndToEndTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void png_has_the_figure_size_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("graph A") << QStringList{"--graph", "A"} << QSize(1000, 600);
+        QTest::addRow("graph B, phi")
+            << QStringList{"--graph", "B", "--entity", "phi"} << QSize(1000, 600);
+        QTest::addRow("200 dpi") << QStringList{"--graph", "B", "--dpi", "200"}
+                                 << QSize(2000, 1200);
+    }
+    void png_has_the_figure_size() {
+        QFETCH(QStringList, options);
+        QFETCH(QSize, size);
+        QTemporaryDir out;
+        const QString png = out.filePath("graph.png");
+        const Run run =
+            run_convdiag(QStringList{"export", stab_grf} + options + QStringList{"-o", png});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        QCOMPARE(run.err, QString());
+        const QImage image(png);
+        QCOMPARE(image.size(), size);
+        // Not a blank page: the blue and red series are there.
+        bool blue = false, red = false;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) {
+                const QColor c = image.pixelColor(x, y);
+                blue |= c == QColor(0, 0, 255);
+                red |= c == QColor(255, 0, 0);
+            }
+        QVERIFY(blue && red);
+        QCOMPARE(entries(out.path()), QStringList{"graph.png"});
+    }
+
+    void svg_parses_and_carries_the_title_the_window_gives() {
+        QTemporaryDir out;
+        const QString svg = out.filePath("graph.svg");
+        const Run run = run_convdiag({"export", stab_grf, "--graph", "B", "-o", svg});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        QXmlStreamReader xml(contents(svg));
+        while (!xml.atEnd())
+            xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QSvgRenderer renderer(svg);
+        QVERIFY(renderer.isValid());
+        // The name comes from the tree's AN file, the project order from its folder.
+        QVERIFY(contents(svg).contains(
+            "Project 1, combination &quot;BEM 012&quot;, graph of u-values vs step"));
+    }
+
+    void pdf_has_its_header_and_one_page() {
+        QTemporaryDir out;
+        const QString pdf = out.filePath("graph.pdf");
+        const Run run = run_convdiag({"export", stab_grf, "--graph", "A", "--name", "Own name",
+                                      "--project", "4", "-o", pdf});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        const QByteArray bytes = contents(pdf);
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QCOMPARE(pdf_pages(bytes), 1);
+        // 10 by 6 inches: 720 by 432 points.
+        QVERIFY(QRegularExpression(R"(/MediaBox \[0 0 720(\.0+)? 432(\.0+)?\])")
+                    .match(QString::fromLatin1(bytes))
+                    .hasMatch());
+    }
+
+    void csv_rows_are_the_drawn_points_data() {
+        QTest::addColumn<QString>("graph");
+        QTest::addColumn<QString>("entity");
+        QTest::addRow("A u") << "A"
+                             << "u";
+        QTest::addRow("B phi") << "B"
+                               << "phi";
+    }
+    void csv_rows_are_the_drawn_points() {
+        QFETCH(QString, graph);
+        QFETCH(QString, entity);
+        QTemporaryDir out;
+        const QString csv = out.filePath("points.csv");
+        const Run run =
+            run_convdiag({"export", nl_grf, "--graph", graph, "--entity", entity, "-o", csv});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+
+        const FigureDescription figure = read_graph_figure(
+            {nl_grf.toStdString(), graph == "A" ? GraphKind::force : GraphKind::step,
+             entity.toStdString(), "1", ""});
+        const QList<QStringList> rows = csv_rows(QString::fromUtf8(contents(csv)));
+        QCOMPARE(rows.value(0), (QStringList{"part", "x", "y", "label"}));
+        qsizetype r = 1;
+        qsizetype labelled = 0;
+        for (const SeriesPart& part : figure.parts)
+            for (std::size_t i = 0; i < part.x.size(); ++i, ++r) {
+                const QStringList row = rows.value(r);
+                QCOMPARE(row.size(), qsizetype(4));
+                QCOMPARE(row[0], QString::fromStdString(part.name));
+                QCOMPARE(row[1].toDouble(), part.x[i]);
+                QCOMPARE(row[2].toDouble(), part.y[i]);
+                labelled += row[3].isEmpty() ? 0 : 1;
+            }
+        QCOMPARE(rows.size(), r);
+        // Every label of the figure stands at one of its points.
+        QCOMPARE(labelled, qsizetype(figure.labels.size()));
+    }
+
+    void report_overview_lists_every_analysis() {
+        const Run run = run_convdiag({"report", sample, "--format", "text"});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        QCOMPARE(run.err, QString()); // no progress lines into a pipe
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6);
+        QVERIFY(lines[0].startsWith("TYPE"));
+        const QStringList expected{
+            R"(^stability\s+BEM 012\s+STAB_IS_0001\s+87\s+Initial increments up to 90 % of the load)",
+            R"(^stability\s+BEM 015 Stütze\s+STAB_IS_0002\s+31\s+Initial increments only, up to 100 %)",
+            R"(^nonlinear\s+NC 101\s+NL_0001\s+81\s+Initial increments up to 80 %)",
+            R"(^imperfection\s+IMP 001\s+GLOB_IMP_0001\s+14\s+Initial increments only, up to 100 %)",
+            R"(^imperfection\s+IMP 002\s+GLOB_IMP_0001\s+52\s+Initial increments up to 100 %)",
+        };
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(QRegularExpression(expected[i]).match(lines[i + 1]).hasMatch(),
+                     qPrintable(lines[i + 1]));
+    }
+
+    void report_pdf_has_the_overview_and_a_page_per_analysis_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("pages");
+        QTest::addRow("all types") << QStringList{} << 6;
+        QTest::addRow("one type") << QStringList{"--type",
+                                                 "Initial global geometrical imperfection analysis"}
+                                  << 3;
+    }
+    void report_pdf_has_the_overview_and_a_page_per_analysis() {
+        QFETCH(QStringList, options);
+        QFETCH(int, pages);
+        QTemporaryDir out;
+        const QString pdf = out.filePath("report.pdf");
+        const Run run = run_convdiag(QStringList{"report", sample, "-o", pdf} + options);
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        const QByteArray bytes = contents(pdf);
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QCOMPARE(pdf_pages(bytes), pages);
+        QCOMPARE(entries(out.path()), QStringList{"report.pdf"});
+    }
+
+    void help_and_version_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("starts");
+        QTest::addRow("help") << QStringList{"--help"} << "convdiag 7.3 - ";
+        QTest::addRow("export help") << QStringList{"export", "--help"} << "convdiag 7.3 - ";
+        QTest::addRow("version") << QStringList{"--version"} << "convdiag 7.3\n";
+    }
+    void help_and_version() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, starts);
+        const Run run = run_convdiag(args);
+        QCOMPARE(run.exit_code, 0);
+        QVERIFY(run.out.startsWith(starts));
+        QCOMPARE(run.err, QString());
+    }
+
+    /// Each bad input ends with its exit code and message and leaves the output folder as
+    /// it was: an existing file untouched, no new or temporary file.
+    void bad_input_writes_nothing_data() {
+        QTest::addColumn<QStringList>("args"); // OUT stands for the output folder
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<QString>("message");
+        const QString data = QString::fromUtf8(CONVDIAG_SOURCE_DIR) + "/tests/graphs/data/";
+        const QString not_a_number = data + "not_a_number.grf";
+        const QString without_step = data + "missing_column.grf"; // Graph #A draws it
+        QTest::addRow("missing GRF file")
+            << QStringList{"export",     project + "/NL_0001/nothing.grf", "--graph", "A", "-o",
+                           "OUT/old.png"}
+            << 1 << "An error occurred: ";
+        QTest::addRow("bad table, PNG")
+            << QStringList{"export", not_a_number, "--graph", "A", "-o", "OUT/old.png"} << 1
+            << "An error occurred: ";
+        QTest::addRow("bad table, CSV")
+            << QStringList{"export", without_step, "--graph", "B", "-o", "OUT/new.csv"} << 1
+            << "An error occurred: ";
+        QTest::addRow("unknown option")
+            << QStringList{"export",   stab_grf, "--graph", "A",
+                           "--colour", "red",    "-o",      "OUT/new.png"}
+            << 2 << "unknown option '--colour'";
+        QTest::addRow("unknown format")
+            << QStringList{"export", stab_grf, "--graph", "A", "-o", "OUT/new.jpg"} << 2
+            << "Usage:";
+        QTest::addRow("output folder missing")
+            << QStringList{"export", stab_grf, "--graph", "A", "-o", "OUT/missing/new.png"} << 1
+            << "does not exist";
+        QTest::addRow("output folder is a file")
+            << QStringList{"export", stab_grf, "--graph", "A", "-o", "OUT/old.png/new.png"} << 1
+            << "is not a folder";
+        QTest::addRow("report, no project there")
+            << QStringList{"report", sample, "--project", "7", "-o", "OUT/new.pdf"} << 1
+            << "Info folder not found at: ";
+        QTest::addRow("report, output folder missing")
+            << QStringList{"report", sample, "-o", "OUT/missing/new.pdf"} << 1 << "does not exist";
+        QTest::addRow("report, not a PDF")
+            << QStringList{"report", sample, "-o", "OUT/new.png"} << 2 << "Usage:";
+        QTest::addRow("neither file nor command")
+            << QStringList{"OUT/nothing.grf"} << 2 << "no such file or command";
+    }
+    void bad_input_writes_nothing() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit_code);
+        QFETCH(QString, message);
+        QTemporaryDir out;
+        {
+            QFile old(out.filePath("old.png"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        for (QString& arg : args)
+            arg.replace("OUT", out.path());
+        const Run run = run_convdiag(args);
+        QCOMPARE(run.exit_code, exit_code);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(entries(out.path()), QStringList{"old.png"});
+        QCOMPARE(contents(out.filePath("old.png")), QByteArray("old"));
+    }
+
+    void a_folder_that_cannot_be_written_is_left_as_it_was() {
+        if (geteuid() == 0)
+            QSKIP("running as root: permission bits do not stop root from writing");
+        QTemporaryDir out;
+        QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner));
+        const Run run =
+            run_convdiag({"export", stab_grf, "--graph", "A", "-o", out.filePath("graph.png")});
+        QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(run.err.contains("Cannot write "), qPrintable(run.err));
+        QCOMPARE(entries(out.path()), QStringList{});
+    }
+};
+
+QTEST_MAIN(CommandLineEndToEndTest)
+#include "command_line_end_to_end_test.moc"

@@ -1,0 +1,130 @@
+#include "app/report.h"
+
+#include "base/core/error.h"
+#include "tests/results/temp_tree.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace convdiag {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::string sample_base = std::string(CONVDIAG_SOURCE_DIR) + "/examples/TEMP";
+const std::vector<AnalysisType> all_types{AnalysisType::nonlinear_stability_initial_state,
+                                          AnalysisType::nonlinear_analysis,
+                                          AnalysisType::initial_imperfection};
+
+std::vector<ReportAnalysis> read_all(const ReportScope& scope) {
+    std::vector<ReportAnalysis> analyses = find_report_analyses(scope, '/');
+    for (ReportAnalysis& a : analyses)
+        read_report_analysis(a, scope.entity);
+    return analyses;
+}
+
+TEST(Report, FindsEveryAnalysisOfTheSampleTreeWithItsOwnGraphFile) {
+    const std::vector<ReportAnalysis> analyses = read_all({sample_base, "1", all_types, "u"});
+    struct Expected {
+        const char* folder;
+        const char* name;
+        const char* grf;
+        std::size_t rows;
+    };
+    // GLOB_IMP_0001 holds the graph files of two analyses: each gets the one of its id.
+    const std::vector<Expected> expected{
+        {"STAB_IS_0001", "BEM 012", "$001$064.GRF4000001", 87},
+        {"STAB_IS_0002", "BEM 015 Stütze", "$001$064.GRF4000002", 31},
+        {"NL_0001", "NC 101", "$001$064.GRF1000001", 81},
+        {"GLOB_IMP_0001", "IMP 001", "$001$064.GRF6000001", 14},
+        {"GLOB_IMP_0001", "IMP 002", "$001$064.grf6000002", 52},
+    };
+    ASSERT_EQ(analyses.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ReportAnalysis& a = analyses[i];
+        SCOPED_TRACE(a.an_path);
+        EXPECT_EQ(a.error, "");
+        EXPECT_EQ(a.folder_name, expected[i].folder);
+        EXPECT_EQ(a.name, expected[i].name);
+        EXPECT_EQ(a.grf_path, a.folder + "/" + expected[i].grf);
+        EXPECT_EQ(a.log_path, a.folder + "/$001$064.LOG");
+        EXPECT_EQ(a.rows, expected[i].rows);
+        EXPECT_THAT(a.verdict, StartsWith("Initial increments"));
+    }
+    EXPECT_EQ(analyses[0].type, AnalysisType::nonlinear_stability_initial_state);
+    EXPECT_EQ(analyses[2].type, AnalysisType::nonlinear_analysis);
+    EXPECT_EQ(analyses[4].type, AnalysisType::initial_imperfection);
+}
+
+TEST(Report, ABadAnalysisShowsWhyAndTheOthersFollow) {
+    test::TempTree tree;
+    const std::string project = "$001$064.EP_Model_1/";
+    tree.file(project + "$001$064.sm_log");
+    const std::string good_grf = "PAR;PERCENT_FORCE;VALUE;ITER;ID;STEP;NODE\r\n"
+                                 "u;50;0.001;1;1;1;7\r\nu;100;0.002;1;2;2;7\r\n";
+    auto analysis = [&](const std::string& id, const std::string& folder) {
+        tree.an_file("$001$064.AN" + id,
+                     "x\r\n" + folder + "\r\nNNC=" + id + "\r\nName " + id + "\r\n");
+        tree.file(project + folder + "/$001$064.LOG");
+    };
+    analysis("4000001", "GOOD");
+    tree.file(project + "GOOD/$001$064.GRF4000001", good_grf);
+    analysis("4000002", "MISSING_COLUMN");
+    tree.file(project + "MISSING_COLUMN/$001$064.GRF4000002", "PAR;VALUE\r\nu;1\r\n");
+    tree.an_file("$001$064.AN4000003", "only one line");
+    analysis("4000004", "OTHER_IDS");
+    tree.file(project + "OTHER_IDS/$001$064.GRF4000008", good_grf);
+    tree.file(project + "OTHER_IDS/$001$064.GRF4000009", good_grf);
+    tree.an_file("$001$064.AN4000005", "x\r\nNO_SUCH_FOLDER\r\n");
+    analysis("4000006", "LAST");
+    tree.file(project + "LAST/$001$064.GRF4000006", good_grf);
+
+    const std::vector<ReportAnalysis> analyses =
+        read_all({tree.base(), "1", {AnalysisType::nonlinear_stability_initial_state}, "u"});
+    ASSERT_EQ(analyses.size(), 6u);
+    EXPECT_EQ(analyses[0].error, "");
+    EXPECT_EQ(analyses[0].name, "Name 4000001");
+    EXPECT_THAT(analyses[1].error, HasSubstr("PERCENT_FORCE"));
+    EXPECT_THAT(analyses[2].error, HasSubstr("does not have a valid second line."));
+    EXPECT_THAT(analyses[3].error, HasSubstr("No GRF file of analysis 4000004 in: "));
+    EXPECT_THAT(analyses[4].error, StartsWith("Folder not found: "));
+    EXPECT_EQ(analyses[5].error, "");
+    EXPECT_EQ(analyses[5].rows, 2u);
+
+    // The overview line of a failure says why where the verdict would stand.
+    EXPECT_THAT(overview_outcome(analyses[4]), StartsWith("Error: Folder not found: "));
+    EXPECT_EQ(overview_rows(analyses[4]), "");
+}
+
+TEST(Report, WithoutTheInfoFolderThereIsNoReport) {
+    test::TempTree tree;
+    try {
+        find_report_analyses({tree.base(), "2", all_types, "u"}, '/');
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), StartsWith("Info folder not found at: " + tree.base()));
+    }
+}
+
+TEST(Report, TheTextTableLinesUpItsColumns) {
+    ReportAnalysis good;
+    good.type = AnalysisType::nonlinear_stability_initial_state;
+    good.name = "BEM 015 Stütze";
+    good.folder_name = "STAB_IS_0002";
+    good.rows = 31;
+    good.verdict = "Initial increments only.";
+    ReportAnalysis bad;
+    bad.type = AnalysisType::initial_imperfection;
+    bad.folder_name = "G";
+    bad.error = "Folder not found: /t/G";
+    const std::string table = overview_text_table({good, bad});
+    EXPECT_EQ(table,
+              "TYPE          ANALYSIS        FOLDER        ROWS  VERDICT\n"
+              "stability     BEM 015 Stütze  STAB_IS_0002    31  Initial increments only.\n"
+              "imperfection                  G                   Error: Folder not found: /t/G\n");
+}
+
+} // namespace
+} // namespace convdiag
