@@ -464,8 +464,10 @@ class FigureWindowTest : public QObject {
         const QRect node(place_x - 15, at.y() - 7 - 10 - 14, 30, 14);
         QVERIFY(black_pixels(window, load_factor) > 15);
         QVERIFY(black_pixels(window, node) > 20);
+        // And nothing else near the point: all of it stands in the label's own box (with
+        // room for the wider fonts of other systems), above the load factor's baseline.
         QCOMPARE(black_pixels(window, QRect(at.x() - 60, at.y() - 60, 120, 120)),
-                 black_pixels(window, QRect(place_x - 15, at.y() - 31, 30, 26)));
+                 black_pixels(window, QRect(place_x - 25, at.y() - 45, 50, 40)));
     }
 
     void every_iteration_label_has_its_arrow_data() {
