@@ -46,16 +46,8 @@ std::string analysis_name_for(const std::string& grf_path) {
 std::string project_order_for(const std::string& grf_path) {
     const std::string project = parent_path(parent_path(grf_path));
     const std::size_t cut = project.find_last_of("/\\");
-    const std::string folder = cut == std::string::npos ? project : project.substr(cut + 1);
-    constexpr std::string_view head = "$00", tail = "$064.EP_Model_1";
-    if (folder.size() > head.size() + tail.size() && folder.starts_with(head) &&
-        folder.ends_with(tail)) {
-        const std::string order =
-            folder.substr(head.size(), folder.size() - head.size() - tail.size());
-        if (order.find_first_not_of("0123456789") == std::string::npos)
-            return order;
-    }
-    return std::string(texts::project_default);
+    return project_order_of(cut == std::string::npos ? project : project.substr(cut + 1))
+        .value_or(std::string(texts::project_default));
 }
 
 void run_export(const ExportCommand& command) {

@@ -33,8 +33,7 @@ void locate(ReportAnalysis& analysis, const ReportScope& scope, char separator) 
         analysis.error = *files.error;
         return;
     }
-    const std::string an_name = from_fs_path(to_fs_path(analysis.an_path).filename());
-    const std::string id = an_name.substr(file_stem.size() + 3); // after "$001$064.AN"
+    const std::string id = an_analysis_id(from_fs_path(to_fs_path(analysis.an_path).filename()));
     std::string grf;
     for (const std::string& name : files.grf_names)
         if (grf_analysis_id(name) == id) {

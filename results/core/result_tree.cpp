@@ -93,10 +93,23 @@ std::string parent_path(std::string_view path, char separator) {
     return std::string(head.substr(0, end));
 }
 
+std::optional<std::string> project_order_of(std::string_view folder_name) {
+    if (folder_name.size() <= project_folder_head.size() + project_folder_tail.size() ||
+        !folder_name.starts_with(project_folder_head) ||
+        !folder_name.ends_with(project_folder_tail))
+        return std::nullopt;
+    const std::string_view order = folder_name.substr(
+        project_folder_head.size(),
+        folder_name.size() - project_folder_head.size() - project_folder_tail.size());
+    if (order.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::string(order);
+}
+
 std::string project_folder(std::string_view base, std::string_view project_order, char separator) {
-    std::string name = "$00";
+    std::string name(project_folder_head);
     name += project_order;
-    name += "$064.EP_Model_1";
+    name += project_folder_tail;
     return join_path(base, name, separator);
 }
 
@@ -117,6 +130,11 @@ std::string log_file_path(std::string_view analysis_folder, char separator) {
 
 std::string sm_log_file_path(std::string_view project_folder, char separator) {
     return join_path(project_folder, std::string(file_stem) + ".sm_log", separator);
+}
+
+std::string an_analysis_id(std::string_view an_name) {
+    const std::size_t head = file_stem.size() + std::string_view(".AN").size();
+    return std::string(an_name.substr(std::min(head, an_name.size())));
 }
 
 bool is_grf_name(std::string_view name) {

@@ -41,6 +41,15 @@ std::string join_path(std::string_view head, std::string_view tail,
 /// counts too), without trailing separators unless that would leave nothing of a root.
 std::string parent_path(std::string_view path, char separator = native_separator);
 
+/// A project folder's name: "$00" + the project order as typed + "$064.EP_Model_1".
+inline constexpr std::string_view project_folder_head = "$00";
+inline constexpr std::string_view project_folder_tail = "$064.EP_Model_1";
+
+/// Returns the project order that names the project folder `folder_name` ("2" for
+/// "$002$064.EP_Model_1"), or nothing when the name is not one of a project folder with
+/// a whole-number order.
+std::optional<std::string> project_order_of(std::string_view folder_name);
+
 /// Returns the project folder: base + "$00" + project order as typed + "$064.EP_Model_1".
 std::string project_folder(std::string_view base, std::string_view project_order,
                            char separator = native_separator);
@@ -58,6 +67,9 @@ std::string log_file_path(std::string_view analysis_folder, char separator = nat
 
 /// Returns the project's global sm_log file inside the project folder.
 std::string sm_log_file_path(std::string_view project_folder, char separator = native_separator);
+
+/// Returns the analysis id of an AN file name: "4000001" for "$001$064.AN4000001".
+std::string an_analysis_id(std::string_view an_name);
 
 /// True when the name, upper-cased, begins with "$001$064.GRF" (a graph data file).
 bool is_grf_name(std::string_view name);

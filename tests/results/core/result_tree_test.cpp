@@ -67,6 +67,18 @@ TEST(ResultTree, GraphFileNamesInAnyCase) {
     EXPECT_EQ(grf_analysis_id("$001$064.GRF6$001$064.grf1"), "61");
 }
 
+TEST(ResultTree, ProjectFolderNamesGiveBackTheirOrder) {
+    // The inverse of project_folder, for a file whose project the user did not name.
+    for (const std::string order : {"1", "2", "12"})
+        EXPECT_EQ(project_order_of(parent_path(info_folder("/T", order, '/'), '/').substr(3)),
+                  order);
+    for (const std::string_view name :
+         {"$00$064.EP_Model_1", "$00x$064.EP_Model_1", "$001$064.EP_Model_2", "NL_0001", ""})
+        EXPECT_EQ(project_order_of(name), std::nullopt) << name;
+    EXPECT_EQ(an_analysis_id("$001$064.AN4000001"), "4000001");
+    EXPECT_EQ(an_analysis_id("$001$064.AN"), "");
+}
+
 TEST(ResultTree, VersionIsTheFirstFourCharactersNotBytes) {
     EXPECT_EQ(version_from_entry("26.0"), "26.0");
     EXPECT_EQ(version_from_entry("25.10"), "25.1");
