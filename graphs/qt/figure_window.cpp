@@ -582,25 +582,40 @@ std::optional<QString> save_figure(FigureWindow& window, const QString& path) {
         written = plot->savePdf(target, width, height, QCP::epAllowCosmetic, "convdiag",
                                 window.figure_title());
     } else if (suffix == "svg") {
-        QSvgGenerator svg;
-        svg.setFileName(target);
-        svg.setSize(QSize(width, height));
-        svg.setViewBox(QRect(0, 0, width, height));
-        svg.setResolution(plot->logicalDpiX());
-        svg.setTitle(window.figure_title());
-        QCPPainter painter;
-        if (painter.begin(&svg)) {
-            painter.setMode(QCPPainter::pmVectorized);
-            painter.setMode(QCPPainter::pmNoCaching);
-            plot->toPainter(&painter, width, height);
-            written = painter.end();
-        }
+        written = write_plot_svg(*plot, QSize(width, height), target, QSize(width, height),
+                                 plot->logicalDpiX(), window.figure_title());
     } else {
         return from_utf8(texts::figure_save_unknown_format);
     }
     if (!written || QFileInfo(target).size() == 0)
         return from_utf8(texts::figure_save_failed) + QDir::toNativeSeparators(target);
     return std::nullopt;
+}
+
+void paint_plot(QCustomPlot& plot, QSize plot_size, QCPPainter& painter, const QRectF& target) {
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / plot_size.width(), target.height() / plot_size.height());
+    painter.setClipRect(QRect(QPoint(0, 0), plot_size));
+    plot.toPainter(&painter, plot_size.width(), plot_size.height());
+    painter.restore();
+}
+
+bool write_plot_svg(QCustomPlot& plot, QSize plot_size, const QString& path, QSize page,
+                    int resolution, const QString& title) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(page);
+    svg.setViewBox(QRect(QPoint(0, 0), page));
+    svg.setResolution(resolution);
+    svg.setTitle(title);
+    QCPPainter painter;
+    if (!painter.begin(&svg))
+        return false;
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    paint_plot(plot, plot_size, painter, QRectF(QPointF(0, 0), QSizeF(page)));
+    return painter.end();
 }
 
 } // namespace convdiag

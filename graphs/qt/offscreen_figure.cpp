@@ -8,7 +8,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 #include <qcustomplot.h>
 
 namespace convdiag {
@@ -37,12 +36,7 @@ int OffscreenFigure::device_dpi() const {
 }
 
 void OffscreenFigure::paint(QCPPainter& painter, const QRectF& target) {
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / size_.width(), target.height() / size_.height());
-    painter.setClipRect(QRect(QPoint(0, 0), size_));
-    window_->plot()->toPainter(&painter, size_.width(), size_.height());
-    painter.restore();
+    paint_plot(*window_->plot(), size_, painter, target);
 }
 
 bool OffscreenFigure::save_png(const QString& path, double dpi) {
@@ -57,23 +51,9 @@ bool OffscreenFigure::save_png(const QString& path, double dpi) {
 
 bool OffscreenFigure::save_svg(const QString& path) {
     const int dpi = device_dpi();
-    const QSizeF inches(size_.width() / figure_style::figure_dpi,
-                        size_.height() / figure_style::figure_dpi);
-    const QSize page(qRound(inches.width() * dpi), qRound(inches.height() * dpi));
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setResolution(dpi);
-    svg.setSize(page);
-    svg.setViewBox(QRect(QPoint(0, 0), page));
-    svg.setTitle(title_);
-    QCPPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    painter.setMode(QCPPainter::pmVectorized);
-    paint(painter, QRectF(QPointF(0, 0), QSizeF(page)));
-    if (!painter.end() || !written(path))
-        return false;
-    return true;
+    const QSize page(qRound(size_.width() / figure_style::figure_dpi * dpi),
+                     qRound(size_.height() / figure_style::figure_dpi * dpi));
+    return write_plot_svg(*window_->plot(), size_, path, page, dpi, title_) && written(path);
 }
 
 bool OffscreenFigure::save_pdf(const QString& path) {
