@@ -1,15 +1,10 @@
 #include "app/report.h"
 
-#include "app/command_line.h"
-#include "base/core/error.h"
 #include "base/core/texts.h"
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
 #include "graphs/core/verdict.h"
-#include "results/core/an_file.h"
-#include "results/core/analysis_files.h"
-#include "results/core/folder_listing.h"
 
 #include <algorithm>
 #include <array>
@@ -20,36 +15,6 @@ namespace {
 
 constexpr ColumnSet report_columns = force_graph_columns | step_graph_columns;
 
-/// Fills the folder, log path, GRF path and name of an analysis whose AN file named its
-/// folder, or its error.
-void locate(ReportAnalysis& analysis, const ReportScope& scope, char separator) {
-    const AnalysisFiles files = locate_analysis_files(scope.base_path, scope.project_order,
-                                                      analysis.folder_name, separator);
-    if (files.folder)
-        analysis.folder = *files.folder;
-    if (files.log_path)
-        analysis.log_path = *files.log_path;
-    if (files.error) {
-        analysis.error = *files.error;
-        return;
-    }
-    const std::string id = an_analysis_id(from_fs_path(to_fs_path(analysis.an_path).filename()));
-    std::string grf;
-    for (const std::string& name : files.grf_names)
-        if (grf_analysis_id(name) == id) {
-            grf = name;
-            break;
-        }
-    if (grf.empty() && files.grf_names.size() == 1)
-        grf = files.grf_names.front();
-    if (grf.empty()) {
-        analysis.error = "No GRF file of analysis " + id + " in: " + analysis.folder;
-        return;
-    }
-    analysis.grf_path = join_path(analysis.folder, grf, separator);
-    analysis.name = scia_analysis_name(analysis.folder, grf, separator);
-}
-
 std::string padded(std::string_view text, std::size_t width) {
     std::string out(text);
     out.append(width - std::min(width, character_count(text)), ' ');
@@ -59,38 +24,11 @@ std::string padded(std::string_view text, std::size_t width) {
 } // namespace
 
 std::vector<ReportAnalysis> find_report_analyses(const ReportScope& scope, char separator) {
-    const std::string info = info_folder(scope.base_path, scope.project_order, separator);
-    if (!path_exists(info))
-        throw Error(std::string(texts::info_folder_not_found) + info);
-    std::vector<std::string> names = folder_entry_names(info);
-    // Windows lists NTFS folders by name; sorting makes every system list them so.
-    std::sort(names.begin(), names.end());
-
     std::vector<ReportAnalysis> analyses;
-    for (const AnalysisType type : scope.types) {
-        const std::string prefix = an_prefix(type);
-        for (const std::string& name : names) {
-            if (!name.starts_with(prefix) || character_count(name) != an_name_length)
-                continue;
-            ReportAnalysis& analysis = analyses.emplace_back();
-            analysis.type = type;
-            analysis.an_path = join_path(info, name, separator);
-            try {
-                const std::optional<std::string> folder =
-                    an_folder_name(read_utf16_lines(analysis.an_path));
-                if (!folder) {
-                    analysis.error = std::string(texts::trace_no_second_line_before_path) +
-                                     analysis.an_path +
-                                     std::string(texts::trace_no_second_line_after_path);
-                    continue;
-                }
-                analysis.folder_name = *folder;
-            } catch (const std::exception& e) {
-                analysis.error = e.what();
-                continue;
-            }
-            locate(analysis, scope, separator);
-        }
+    for (ProjectAnalysis& found :
+         list_project_analyses(scope.base_path, scope.project_order, scope.types, separator)) {
+        ReportAnalysis& analysis = analyses.emplace_back();
+        static_cast<ProjectAnalysis&>(analysis) = std::move(found);
     }
     return analyses;
 }

@@ -2,6 +2,7 @@
 
 #include "base/core/fs_text.h"
 #include "graphs/core/figure.h"
+#include "results/core/project_analyses.h"
 #include "results/core/result_tree.h"
 
 #include <cstddef>
@@ -12,19 +13,11 @@
 
 namespace convdiag {
 
-/// One analysis of a project as a report shows it: where its files are, and either what
-/// its GRF file says (rows and verdict) or why it could not be read.
-struct ReportAnalysis {
-    AnalysisType type = AnalysisType::nonlinear_stability_initial_state;
-    std::string an_path;     ///< the AN file that describes it
-    std::string folder_name; ///< the analysis folder as its AN file names it; may be empty
-    std::string folder;      ///< the analysis folder's path, once known
-    std::string name;        ///< its name inside SCIA Engineer, or empty
-    std::string grf_path;    ///< once found
-    std::string log_path;    ///< once found
-    std::size_t rows = 0;    ///< the rows of the entity, one drawn point each
-    std::string verdict;     ///< see verdict_text
-    std::string error;       ///< the failure's description; empty when the file was read
+/// One analysis of a project as a report shows it: where its files are (or why they could
+/// not be found), and what its GRF file says (rows and verdict) or why it could not be read.
+struct ReportAnalysis : ProjectAnalysis {
+    std::size_t rows = 0; ///< the rows of the entity, one drawn point each
+    std::string verdict;  ///< see verdict_text
 };
 
 /// Where a report looks.
@@ -35,14 +28,10 @@ struct ReportScope {
     std::string entity = "u";
 };
 
-/// Finds every analysis of the scope's types, as the analysis list and the graph-file
-/// selection find them: the AN files of each type in the project's Info folder (by name:
-/// the type's prefix, 18 characters, letter case counting), the analysis folder that each
-/// names, its LOG and sm_log files, and among its GRF files the one whose id is the AN
-/// file's (or the only one, which the window would select by itself). Types come in the
-/// order of the analysis-type drop-down, the AN files of a type sorted by name. An
-/// analysis whose files cannot be found keeps the failure's description in `error`.
-/// Throws Error only when the Info folder itself is missing or cannot be listed.
+/// Finds every analysis of the scope's types with list_project_analyses: the types in the
+/// order given, the AN files of a type sorted by name; an analysis whose files cannot be
+/// found keeps the failure's description in `error`. Throws Error only when the Info
+/// folder itself is missing or cannot be listed.
 std::vector<ReportAnalysis> find_report_analyses(const ReportScope& scope,
                                                  char separator = native_separator);
 
