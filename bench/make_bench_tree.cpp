@@ -47,13 +47,16 @@ int main(int argc, char* argv[]) {
     if (argc != 5 || std::string(argv[1]) != "tree")
         return usage();
     const fs::path project = fs::path(argv[2]) / "$001$064.EP_Model_1";
+    // An analysis id holds six digits after its type.
     const int analyses = std::atoi(argv[3]);
+    if (analyses < 1 || analyses > 999'999)
+        return usage();
     const std::string grf = convdiag::bench::make_grf(std::strtoull(argv[4], nullptr, 10));
     const char* types = "416";
     const char* folders[] = {"STAB_IS_", "NL_", "GLOB_IMP_"};
     write(project / "$001$064.sm_log", "sm_log\r\n");
     for (int i = 0; i < analyses; ++i) {
-        char id[8], folder[32];
+        char id[16], folder[32];
         std::snprintf(id, sizeof id, "%c%06d", types[i % 3], i + 1);
         std::snprintf(folder, sizeof folder, "%s%04d", folders[i % 3], i + 1);
         write(project / "Info" / (std::string("$001$064.AN") + id),

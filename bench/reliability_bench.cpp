@@ -91,6 +91,10 @@ class QuietPlatform final : public Platform {
         return false;
     }
     std::optional<QString> pick_directory(const QString&) override { return std::nullopt; }
+    std::optional<SavePick> pick_save_file(const QString&, const QString&,
+                                           const QString&) override {
+        return std::nullopt;
+    }
     RegistryRead read_registry(const std::string&, const std::string&) override { return {}; }
     std::optional<std::string> open_file(const std::string&) override { return std::nullopt; }
 
