@@ -15,7 +15,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 
 using namespace convdiag;
 
@@ -31,12 +33,18 @@ QTemporaryDir& files() {
 /// increments of 1 to 8 iterations (4 on average) up to 90 % of the force, the values
 /// wavering from iteration to iteration, then the refinement of the last increment
 /// (60 rows going back and forth between 85 and 90 %). The node of the maximum changes
-/// now and then.
-std::string grf_with_rows(int rows) {
-    static std::map<int, std::string> written;
-    if (auto found = written.find(rows); found != written.end())
+/// now and then, or, with `varied_nodes`, is drawn at random from 1 to 5,000 for every row
+/// (the same draw every run): nearly every Graph #B label is then one of its own.
+std::string grf_with_rows(int rows, bool varied_nodes = false) {
+    static std::map<std::pair<int, bool>, std::string> written;
+    if (auto found = written.find({rows, varied_nodes}); found != written.end())
         return found->second;
-    const std::string path = files().filePath(QString("rows_%1.grf").arg(rows)).toStdString();
+    const std::string path =
+        files()
+            .filePath(QString("rows_%1%2.grf").arg(rows).arg(varied_nodes ? "_varied" : ""))
+            .toStdString();
+    std::mt19937 draw(20240607);
+    std::uniform_int_distribution<int> random_node(1, 5000);
     std::string text = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\n";
     text.reserve(static_cast<std::size_t>(rows) * 90);
     const int initial = rows - std::min(60, rows / 10);
@@ -57,7 +65,7 @@ std::string grf_with_rows(int rows) {
             force = 85 + 2.5 * ((row - initial) / 20 % 3);
         }
         const double u = 0.004 * force / 100 * (1 + 0.02 * std::sin(row * 0.1)) + 1e-6 * iter;
-        const int node = 1187 + (row / 5000) % 3;
+        const int node = varied_nodes ? random_node(draw) : 1187 + (row / 5000) % 3;
         for (const char* par : {"u", "fi"}) {
             text += "1;" + std::to_string(++id) + ';' + std::to_string(row + 1) + ';' +
                     std::to_string(increment) + ';' + std::to_string(iter) + ';' + par + ';' +
@@ -68,11 +76,11 @@ std::string grf_with_rows(int rows) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) < 0)
         std::abort();
-    return written[rows] = path;
+    return written[{rows, varied_nodes}] = path;
 }
 
-FigureDescription describe(bool step_graph, int rows) {
-    const std::string path = grf_with_rows(rows);
+FigureDescription describe(bool step_graph, int rows, bool varied_nodes = false) {
+    const std::string path = grf_with_rows(rows, varied_nodes);
     return step_graph ? read_graph_figure({path, GraphKind::step, "u", "1", "BEM 012"})
                       : read_graph_figure({path, GraphKind::force, "u", "1", "BEM 012"});
 }
@@ -88,8 +96,8 @@ struct OpenWindow {
 };
 
 /// Opening: the window is built from its description, shown and drawn once.
-void open_window(benchmark::State& state, bool step_graph) {
-    const FigureDescription figure = describe(step_graph, int(state.range(0)));
+void open_window(benchmark::State& state, bool step_graph, bool varied_nodes = false) {
+    const FigureDescription figure = describe(step_graph, int(state.range(0)), varied_nodes);
     for (auto _ : state) {
         OpenWindow open(figure);
         QApplication::processEvents();
@@ -101,8 +109,8 @@ void open_window(benchmark::State& state, bool step_graph) {
 }
 
 /// Drawing every layer into a new 1000 by 600 image.
-void draw_image(benchmark::State& state, bool step_graph) {
-    const FigureDescription figure = describe(step_graph, int(state.range(0)));
+void draw_image(benchmark::State& state, bool step_graph, bool varied_nodes = false) {
+    const FigureDescription figure = describe(step_graph, int(state.range(0)), varied_nodes);
     OpenWindow open(figure);
     for (auto _ : state)
         benchmark::DoNotOptimize(open.window->plot()->toPixmap(1000, 600));
@@ -111,8 +119,8 @@ void draw_image(benchmark::State& state, bool step_graph) {
 
 /// The repaint after a pan by a tenth of the axes, the whole data in view: the layout,
 /// the legend's place, every layer and the widget.
-void repaint_after_pan(benchmark::State& state, bool step_graph) {
-    const FigureDescription figure = describe(step_graph, int(state.range(0)));
+void repaint_after_pan(benchmark::State& state, bool step_graph, bool varied_nodes = false) {
+    const FigureDescription figure = describe(step_graph, int(state.range(0)), varied_nodes);
     OpenWindow open(figure);
     QCustomPlot* plot = open.window->plot();
     double shift = 0.1 * plot->xAxis->range().size();
@@ -142,6 +150,17 @@ void BM_repaint_after_pan_graph_a(benchmark::State& state) {
 void BM_repaint_after_pan_graph_b(benchmark::State& state) {
     repaint_after_pan(state, true);
 }
+// Graph #B of a table whose node changes from row to row: its cost must not depend on
+// how varied the labels are.
+void BM_open_graph_b_varied_nodes(benchmark::State& state) {
+    open_window(state, true, true);
+}
+void BM_draw_image_graph_b_varied_nodes(benchmark::State& state) {
+    draw_image(state, true, true);
+}
+void BM_repaint_after_pan_graph_b_varied_nodes(benchmark::State& state) {
+    repaint_after_pan(state, true, true);
+}
 
 BENCHMARK(BM_open_graph_a)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_graph_b)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -149,5 +168,11 @@ BENCHMARK(BM_draw_image_graph_a)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(bench
 BENCHMARK(BM_draw_image_graph_b)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_repaint_after_pan_graph_a)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_repaint_after_pan_graph_b)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_graph_b_varied_nodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_draw_image_graph_b_varied_nodes)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_repaint_after_pan_graph_b_varied_nodes)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -51,8 +51,8 @@ void describe_only(benchmark::State& state, Graph graph) {
 }
 
 /// The whole request: read the file and describe the figure, as a graph button does.
-void from_file(benchmark::State& state, Graph graph) {
-    const std::string& path = grf_file(static_cast<std::size_t>(state.range(0)));
+void from_file(benchmark::State& state, Graph graph, Nodes nodes = Nodes::one) {
+    const std::string& path = grf_file(static_cast<std::size_t>(state.range(0)), nodes);
     const std::size_t file_bytes = std::filesystem::file_size(path);
     FigureDescription figure;
     std::size_t peak = 0;
@@ -82,11 +82,16 @@ void BM_generate_force_figure(benchmark::State& state) {
 void BM_generate_step_figure(benchmark::State& state) {
     from_file(state, Graph::step);
 }
+// A node of its own for nearly every row: Graph #B's labels all differ.
+void BM_generate_step_figure_varied_nodes(benchmark::State& state) {
+    from_file(state, Graph::step, Nodes::varied);
+}
 
 BENCHMARK(BM_describe_force_figure)->Apply(rows_per_entity_sizes);
 BENCHMARK(BM_describe_step_figure)->Apply(rows_per_entity_sizes);
 BENCHMARK(BM_generate_force_figure)->Apply(rows_per_entity_sizes);
 BENCHMARK(BM_generate_step_figure)->Apply(rows_per_entity_sizes);
+BENCHMARK(BM_generate_step_figure_varied_nodes)->Apply(rows_per_entity_sizes);
 
 } // namespace
 } // namespace convdiag::bench

@@ -1,6 +1,7 @@
 // Writes the inputs of the whole-program measurements (bench/command_line_bench.sh):
-//   make_bench_tree grf FILE ROWS_PER_ENTITY
+//   make_bench_tree grf FILE ROWS_PER_ENTITY [varied]
 //   make_bench_tree tree BASE ANALYSES ROWS_PER_ENTITY
+// "varied" draws the node of each u row at random from 1 to 5,000 (Nodes::varied).
 // The tree is a TEMP folder with one project whose analyses cycle through the three
 // types, each with its AN file, its folder, LOG file and GRF file, and the sm_log file.
 
@@ -17,7 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 void write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
+    // A bare file name lies in the current folder, which exists.
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -33,15 +36,19 @@ std::string utf16le(const std::string& ascii) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: make_bench_tree grf FILE ROWS | tree BASE ANALYSES ROWS\n");
+    std::fprintf(stderr,
+                 "usage: make_bench_tree grf FILE ROWS [varied] | tree BASE ANALYSES ROWS\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc == 4 && std::string(argv[1]) == "grf") {
-        write(argv[2], convdiag::bench::make_grf(std::strtoull(argv[3], nullptr, 10)));
+    if ((argc == 4 || (argc == 5 && std::string(argv[4]) == "varied")) &&
+        std::string(argv[1]) == "grf") {
+        using convdiag::bench::Nodes;
+        write(argv[2], convdiag::bench::make_grf(std::strtoull(argv[3], nullptr, 10),
+                                                 argc == 5 ? Nodes::varied : Nodes::one));
         return 0;
     }
     if (argc != 5 || std::string(argv[1]) != "tree")
