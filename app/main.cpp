@@ -3,14 +3,11 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "base/core/console.h"
-#include "base/core/fs_text.h"
+#include "base/core/files.h"
 #include "base/qt/qt_platform.h"
 #include "base/qt/qt_text.h"
 
 #include <QApplication>
-
-#include <filesystem>
-#include <system_error>
 
 #ifndef _WIN32
 #include <csignal>
@@ -26,8 +23,7 @@ int main(int argc, char* argv[]) {
     try {
         line = convdiag::parse_command_line(
             convdiag::program_arguments(argc, argv), [](const std::string& path) {
-                std::error_code ec;
-                return std::filesystem::is_regular_file(convdiag::to_fs_path(path), ec);
+                return convdiag::path_status(path).kind == convdiag::PathStatus::Kind::file;
             });
     } catch (const convdiag::UsageError& e) {
         return convdiag::report_usage_error(e);

@@ -1,11 +1,11 @@
 #include "base/core/atomic_file.h"
 
 #include "base/core/error.h"
+#include "base/core/files.h"
 #include "base/core/fs_text.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -28,25 +28,20 @@ fs::path folder_of(const fs::path& file) {
     return parent.empty() ? fs::path(".") : parent;
 }
 
-void remove_quietly(const std::string& path) {
-    std::error_code ignored;
-    fs::remove(to_fs_path(path), ignored);
-}
-
 } // namespace
 
 void check_output_folder(std::string_view path) {
     const fs::path file = to_fs_path(path);
     if (file.filename().empty())
         throw Error(cannot_write(path, "the path names a folder, not a file"));
-    const fs::path folder = folder_of(file);
-    std::error_code ec;
-    const fs::file_status status = fs::status(folder, ec);
-    if (!fs::exists(status))
-        throw Error(cannot_write(path, "the folder " + from_fs_path(folder) + " does not exist"));
-    if (!fs::is_directory(status))
-        throw Error(cannot_write(path, from_fs_path(folder) + " is not a folder"));
-    if (fs::is_directory(fs::status(file, ec)))
+    // Looked at through the system's own calls, which take paths past MAX_PATH on Windows.
+    const std::string folder = from_fs_path(folder_of(file));
+    const PathStatus::Kind kind = path_status(folder).kind;
+    if (kind == PathStatus::Kind::missing || kind == PathStatus::Kind::unreachable)
+        throw Error(cannot_write(path, "the folder " + folder + " does not exist"));
+    if (kind != PathStatus::Kind::folder)
+        throw Error(cannot_write(path, folder + " is not a folder"));
+    if (path_status(path).kind == PathStatus::Kind::folder)
         throw Error(cannot_write(path, "a folder of that name is there"));
 }
 
@@ -65,7 +60,8 @@ std::string temporary_path_beside(std::string_view path) {
         fs::path temporary = file;
         temporary.replace_filename(to_fs_path("." + stem + tag + extension));
         std::error_code ec;
-        if (!fs::exists(fs::symlink_status(temporary, ec)))
+        if (!fs::exists(fs::symlink_status(temporary, ec)) &&
+            path_status(from_fs_path(temporary)).kind == PathStatus::Kind::missing)
             return from_fs_path(temporary);
     }
 }
@@ -76,28 +72,21 @@ void write_file_atomically(std::string_view path,
     const std::string temporary = temporary_path_beside(path);
     try {
         write(temporary);
-        std::error_code ec;
-        if (!fs::is_regular_file(to_fs_path(temporary), ec))
+        if (path_status(temporary).kind != PathStatus::Kind::file)
             throw Error(cannot_write(path, "nothing was written"));
         // Replaces an existing file in one step (MoveFileEx with replacing on Windows).
-        fs::rename(to_fs_path(temporary), to_fs_path(path), ec);
-        if (ec)
-            throw Error(cannot_write(path, ec.message()));
+        if (const std::optional<std::string> why = replace_file(temporary, path))
+            throw Error(cannot_write(path, *why));
     } catch (...) {
-        remove_quietly(temporary);
+        remove_file_quietly(temporary);
         throw;
     }
 }
 
 void write_bytes_atomically(std::string_view path, std::string_view bytes) {
     write_file_atomically(path, [&](const std::string& temporary) {
-        std::ofstream out(to_fs_path(temporary), std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw Error(cannot_write(path, "the file cannot be created there"));
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            throw Error(cannot_write(path, "writing failed (is the disk full?)"));
+        if (const std::optional<std::string> why = write_whole_file(temporary, bytes))
+            throw Error(cannot_write(path, *why));
     });
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace convdiag {
 
@@ -17,5 +20,72 @@ struct FileIdentity {
 /// Returns the identity of the file at `path` (UTF-8), or nothing when the system cannot
 /// tell it (the file is missing or cannot be opened).
 std::optional<FileIdentity> file_identity(std::string_view path);
+
+/// What is at a path, as far as reading it goes.
+struct PathStatus {
+    enum class Kind {
+        missing,     ///< nothing is there (or a folder on the way is missing)
+        file,        ///< a regular file
+        folder,      ///< a folder
+        special,     ///< something a read could block on or never end: FIFO, device, socket
+        unreachable, ///< the system could not look (no permission on the way, ...)
+    };
+    Kind kind = Kind::missing;
+    /// special: what it is ("a FIFO (named pipe)"); unreachable: the system's reason.
+    std::string detail;
+};
+
+/// Looks at the path (UTF-8) without opening anything there. On Windows the path may be
+/// longer than MAX_PATH, relative, with forward slashes or with the \\?\ prefix.
+PathStatus path_status(std::string_view path);
+
+/// Returns the names of a folder's entries in the order the file system lists them (not
+/// sorted), without "." and "..". Throws Error naming the folder when it cannot be listed:
+/// a folder that could not be read is never an empty one.
+std::vector<std::string> list_folder(std::string_view folder);
+
+/// Renames the file `from` to `to`, replacing a file there in one step. Returns the
+/// system's reason when it cannot.
+std::optional<std::string> replace_file(std::string_view from, std::string_view to);
+
+/// Removes the file at `path` if it can; a failure is not reported.
+void remove_file_quietly(std::string_view path);
+
+/// Writes `bytes` as the whole content of the file at `path`, made or emptied. Returns
+/// what went wrong: "the file cannot be created there" or "writing failed (is the disk
+/// full?)".
+std::optional<std::string> write_whole_file(std::string_view path, std::string_view bytes);
+
+/// A file open for reading while this object lives, and no longer. SCIA Engineer writes,
+/// renames, deletes and recreates its files while convdiag reads them: on Windows the file
+/// is opened with every sharing mode (read, write and delete), so convdiag is never the
+/// reason the analysis cannot replace its own file.
+class InputFile {
+  public:
+    /// Opens the file at `path` (UTF-8). Throws Error naming the path when it cannot; on
+    /// Windows a file another program holds without read sharing gives
+    /// "<path>: is open in another program that allows no reading (SCIA Engineer may
+    /// still be writing it)".
+    explicit InputFile(std::string_view path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    /// Returns the size of the open file now (not that of its folder entry, which
+    /// Windows updates lazily while another program writes).
+    std::uint64_t size() const;
+
+    /// Moves the read position to `offset` bytes from the start.
+    void seek(std::uint64_t offset);
+
+    /// Reads up to `count` bytes at the read position; returns how many, 0 at the end.
+    std::size_t read(char* buffer, std::size_t count);
+
+  private:
+    [[noreturn]] void read_failed() const;
+
+    std::string path_;
+    std::intptr_t handle_ = -1;
+};
 
 } // namespace convdiag

@@ -1,46 +1,43 @@
 #include "graphs/core/follow_reader.h"
 
-#include "base/core/error.h"
-#include "base/core/fs_text.h"
+#include "base/core/files.h"
 #include "base/core/read_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
 namespace convdiag {
 
 namespace {
 
-/// Reads `count` bytes from the start of the stream, fewer if the file is shorter.
-std::string read_lead(std::ifstream& in, std::size_t count) {
+/// Reads `count` bytes from the start of the file, fewer if the file is shorter.
+std::string read_lead(InputFile& in, std::size_t count) {
     std::string bytes(count, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    in.clear();
+    in.seek(0);
+    std::size_t have = 0;
+    while (have < count) {
+        const std::size_t got = in.read(bytes.data() + have, count - have);
+        if (got == 0)
+            break;
+        have += got;
+    }
+    bytes.resize(have);
     return bytes;
 }
 
 /// Reads from `offset` to the end of the file as it is now; the writer may append while
 /// this runs, and whatever arrived by the end is taken.
-std::string read_from(std::ifstream& in, std::size_t offset, std::size_t expected,
-                      const std::string& path) {
-    in.seekg(static_cast<std::streamoff>(offset));
-    if (!in)
-        throw Error(path + ": could not be read");
+std::string read_from(InputFile& in, std::size_t offset, std::size_t expected) {
+    in.seek(offset);
     std::string bytes;
     bytes.reserve(expected);
     char chunk[1 << 16];
-    while (in) {
-        in.read(chunk, sizeof chunk);
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    for (;;) {
+        const std::size_t got = in.read(chunk, sizeof chunk);
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
     }
-    if (in.bad())
-        throw Error(path + ": could not be read");
     return bytes;
 }
 
@@ -69,17 +66,12 @@ FollowRead FollowReader::read() {
     if (identity && identity_ && *identity != *identity_)
         return restart(identity);
 
-    std::ifstream in(to_fs_path(path_), std::ios::binary);
-    if (!in)
-        throw Error(path_ + ": cannot be opened for reading (" + std::strerror(errno) + ")");
+    // Open only for this read, with the sharing that lets the analysis go on writing,
+    // renaming and deleting the file meanwhile.
+    InputFile in(path_);
     // The size of the open file, not of its directory entry: Windows updates the entry
     // lazily while another program writes the file.
-    in.seekg(0, std::ios::end);
-    const std::streamoff end = in.tellg();
-    in.seekg(0);
-    if (end < 0 || !in)
-        throw Error(path_ + ": could not be read");
-    const auto size = static_cast<std::size_t>(end);
+    const auto size = static_cast<std::size_t>(in.size());
     const std::string_view known = table_->bytes();
     if (size < known.size())
         return restart(identity);
@@ -94,7 +86,7 @@ FollowRead FollowReader::read() {
         return FollowRead::unchanged;
     }
 
-    const std::string more = read_from(in, consumed, size - consumed, path_);
+    const std::string more = read_from(in, consumed, size - consumed);
     // A file cut back between the size check and the read is a rewrite, not an append.
     if (consumed + more.size() < known.size())
         return restart(identity);

@@ -132,15 +132,17 @@ TEST_F(TempTreeTest, FailuresNameThePathInUtf8) {
 
 TEST_F(TempTreeTest, FileHeldWithoutSharingByItsWriterIsAnErrorNamingIt) {
     // SCIA Engineer may hold a file open while it computes. Windows then refuses every
-    // other open: the reader must report it, not crash or read nothing.
+    // other open: the reader must say so in words, not crash, read nothing or give a bare
+    // system text.
     const std::string grf = join_path(analysis, "$001$064.GRF4000001");
     const std::string an = an_file_path(base, "1", "4000001");
     for (const std::string& path : {grf, an}) {
         const HANDLE held = CreateFileW(to_wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE) << path;
-        const auto refused =
-            ::testing::ThrowsMessage<Error>(HasSubstr(path + ": cannot be opened for reading"));
+        const auto refused = ::testing::ThrowsMessage<Error>(::testing::StrEq(
+            path + ": is open in another program that allows no reading (SCIA Engineer may "
+                   "still be writing it)"));
         if (path == grf)
             EXPECT_THAT([&] { read_convergence_table(path, force_graph_columns); }, refused);
         else
