@@ -42,6 +42,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(window.get(), &convdiag::MainWindow::closed, &app, &QApplication::quit);
 
+    convdiag::fit_to_screen(*window);
     window->show();
     return QApplication::exec();
 }

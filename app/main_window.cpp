@@ -12,9 +12,11 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace convdiag {
@@ -76,15 +78,47 @@ MainWindow::MainWindow(Platform& platform_, QWidget* parent)
     : QWidget(parent), platform(platform_) {
     setObjectName("main_window");
     setWindowTitle(from_utf8(texts::main_window_title));
-    build_rows();
+    // The rows stand in a widget of their own that fills the window, so that a screen too
+    // small for them can put them in a scroll area without changing them.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    rows = new QWidget(this);
+    rows->setObjectName("rows");
+    frame->addWidget(rows);
+    auto* column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    build_rows(column);
     connect_handlers();
 }
 
-void MainWindow::build_rows() {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+bool MainWindow::fit_within(QSize room) {
+    if (rows_scroll_area)
+        return true;
+    const QSize natural = rows->sizeHint();
+    if (natural.width() <= room.width() && natural.height() <= room.height())
+        return false;
+    // On a small or strongly scaled screen (1920x1080 at 150 % leaves 1280x672 logical
+    // pixels above the taskbar) the last rows would fall below it. The rows keep their
+    // sizes and spacing and scroll instead; the window fills the room it has.
+    auto* frame = static_cast<QVBoxLayout*>(layout());
+    frame->removeWidget(rows);
+    rows_scroll_area = new QScrollArea(this);
+    rows_scroll_area->setObjectName("rows_scroll_area");
+    rows_scroll_area->setFrameShape(QFrame::NoFrame);
+    rows_scroll_area->setWidgetResizable(true);
+    rows_scroll_area->setWidget(rows);
+    frame->addWidget(rows_scroll_area);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rows_scroll_area);
+    const bool too_narrow = natural.width() > room.width();
+    const bool too_low = natural.height() > room.height();
+    resize(std::min(natural.width() + (too_low ? bar : 0), room.width()),
+           std::min(natural.height() + (too_narrow ? bar : 0), room.height()));
+    return true;
+}
 
+void MainWindow::build_rows(QVBoxLayout* column) {
     // Every row is centred; its spacing stands both above and below it, so two rows are
     // apart by the sum of their spacings.
     auto add_row = [column](int spacing, std::initializer_list<RowItem> items) {
@@ -104,7 +138,7 @@ void MainWindow::build_rows() {
         column->addSpacing(spacing);
     };
     auto add_separator = [this, column](int spacing) {
-        auto* line = new QFrame(this);
+        auto* line = new QFrame(rows);
         line->setObjectName("separator");
         line->setFrameShape(QFrame::NoFrame);
         line->setFixedHeight(2);

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
+class QScrollArea;
+class QVBoxLayout;
+
 namespace convdiag {
 
 class Platform;
@@ -51,6 +54,18 @@ class MainWindow : public QWidget {
     QPushButton* disclaimer_button = nullptr;
     QPushButton* release_note_button = nullptr;
 
+    /// The widget that holds rows 1 to 24 ("rows"); it fills the window.
+    QWidget* rows = nullptr;
+    /// The scroll area around `rows` ("rows_scroll_area"), only once fit_within() found the
+    /// rows too big for the room; null while they fit.
+    QScrollArea* rows_scroll_area = nullptr;
+
+    /// Keeps every row reachable in `room`, the inside of the window (its frame already
+    /// taken off) that the screen leaves. Where the rows' natural size fits, nothing
+    /// changes. Where it does not, the rows go into a scroll area (for good) and the window
+    /// takes at most `room`. Returns whether the rows scroll.
+    bool fit_within(QSize room);
+
   signals:
     /// The user closed the main window; the program ends even while other windows are open.
     void closed();
@@ -60,7 +75,7 @@ class MainWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void build_rows();
+    void build_rows(QVBoxLayout* column);
     void connect_handlers();
 };
 

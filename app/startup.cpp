@@ -9,7 +9,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace convdiag {
 
@@ -26,6 +30,22 @@ std::unique_ptr<MainWindow> start_up(Platform& platform, const QString& graph_fi
             plot_disclaimer(*w);
     });
     return window;
+}
+
+bool fit_to_screen(MainWindow& window) {
+    // The native window is made now, so that the platform knows the frame it will get.
+    window.winId();
+    QScreen* screen = window.screen();
+    if (!screen)
+        return false;
+    const QRect free_area = screen->availableGeometry();
+    const QMargins frame =
+        window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    if (!window.fit_within(free_area.size().shrunkBy(frame)))
+        return false;
+    const int width = window.width() + frame.left() + frame.right();
+    window.move(free_area.left() + std::max(0, (free_area.width() - width) / 2), free_area.top());
+    return true;
 }
 
 } // namespace convdiag

@@ -15,4 +15,9 @@ class Platform;
 /// a file opened with convdiag) stands in the graph file path, ready for the graph buttons.
 std::unique_ptr<MainWindow> start_up(Platform& platform, const QString& graph_file = {});
 
+/// Before the window first shows: where the screen's free area (without the taskbar and
+/// the window's frame) is too small for the rows, they scroll and the window is placed at
+/// the top of that area (MainWindow::fit_within). Returns whether they scroll.
+bool fit_to_screen(MainWindow& window);
+
 } // namespace convdiag

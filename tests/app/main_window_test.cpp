@@ -3,16 +3,23 @@
 #include "app/window_operations.h"
 #include "base/core/fs_text.h"
 #include "base/core/texts.h"
+#include "base/qt/qt_platform.h"
 #include "base/qt/resources.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/text_fit.h"
 #include "tests/support/window_fields.h"
 
 #include <QApplication>
 #include <QLayout>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTimer>
 
 using namespace convdiag;
 using Kind = FakePlatform::Kind;
@@ -33,6 +40,29 @@ void expect_inputs_kept(const MainWindow& w, const QString& version, const QStri
     QCOMPARE(w.dropdown_graph_y_menu->currentText(), QString("phi"));
     QCOMPARE(w.current_subfolder_path, QString("/T/NL_01"));
     QCOMPARE(w.dropdown_values, QStringList({"NL_01", "NL_02"}));
+}
+
+/// The spacing of rows 1 to 24 (separators included), above and below each.
+const std::vector<int> row_spacing{5, 5, 5,  5, 5, 5, 2,  2, 2, 10, 2,  2,
+                                   2, 5, 10, 2, 2, 5, 10, 2, 2, 5,  10, 5};
+
+/// The rectangles of rows 1 to 24 in the rows widget, top to bottom.
+std::vector<QRect> row_rects(const MainWindow& w) {
+    std::vector<QRect> rects;
+    QLayout* column = w.rows->layout();
+    for (int i = 0; i < column->count(); ++i)
+        if (QLayoutItem* item = column->itemAt(i); item->layout() || item->widget())
+            rects.push_back(item->geometry());
+    return rects;
+}
+
+/// Fails unless the rows stand in order, each `row_spacing` apart from the next.
+void expect_rows_in_order(const std::vector<QRect>& rows) {
+    QCOMPARE(rows.size(), row_spacing.size());
+    QCOMPARE(rows.front().top(), row_spacing.front());
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        QVERIFY2(rows[i].top() - rows[i - 1].bottom() - 1 == row_spacing[i - 1] + row_spacing[i],
+                 qPrintable(QString("gap above row %1").arg(i + 1)));
 }
 
 void expect_file_fields_empty(const MainWindow& w) {
@@ -165,38 +195,160 @@ class MainWindowTest : public QObject {
     }
     void rows_keep_their_spacing_when_the_window_grows() {
         QFETCH(QSize, grown);
-        // The spacing of rows 1 to 24 (separators included), above and below each.
-        const std::vector<int> spacing{5, 5, 5,  5, 5, 5, 2,  2, 2, 10, 2,  2,
-                                       2, 5, 10, 2, 2, 5, 10, 2, 2, 5,  10, 5};
         FakePlatform platform;
         MainWindow w(platform);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QSize natural = w.size();
-        auto rows = [&w] {
-            std::vector<QRect> rects;
-            QLayout* column = w.layout();
-            for (int i = 0; i < column->count(); ++i)
-                if (QLayoutItem* item = column->itemAt(i); item->layout() || item->widget())
-                    rects.push_back(item->geometry());
-            return rects;
-        };
-        const std::vector<QRect> before = rows();
+        const std::vector<QRect> before = row_rects(w);
         w.resize(natural + grown);
         QTRY_COMPARE(w.size(), natural + grown);
         QApplication::processEvents();
-        const std::vector<QRect> after = rows();
+        const std::vector<QRect> after = row_rects(w);
 
-        QCOMPARE(after.size(), spacing.size());
-        QCOMPARE(after.front().top(), spacing.front());
-        for (std::size_t i = 0; i < after.size(); ++i) {
+        expect_rows_in_order(after);
+        for (std::size_t i = 0; i < after.size(); ++i)
             QCOMPARE(after[i].height(), before[i].height());
-            if (i > 0)
-                QVERIFY2(after[i].top() - after[i - 1].bottom() - 1 == spacing[i - 1] + spacing[i],
-                         qPrintable(QString("gap above row %1").arg(i + 1)));
-        }
         // What the rows do not need stays empty below the last.
-        QCOMPARE(w.height() - after.back().bottom() - 1 - spacing.back(), grown.height());
+        QCOMPARE(w.height() - after.back().bottom() - 1 - row_spacing.back(), grown.height());
+    }
+
+    void every_text_fits_its_widget_data() {
+        QTest::addColumn<int>("analysis_type");
+        QTest::addRow("nonlinear stability") << 0;
+        QTest::addRow("nonlinear analysis") << 1;
+        QTest::addRow("imperfection (the longest choice)") << 2;
+    }
+    void every_text_fits_its_widget() {
+        QFETCH(int, analysis_type);
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.dropdown_analysis_type_menu->setCurrentIndex(analysis_type);
+        w.dropdown_menu->addItem("STAB_IS_0001");
+        w.grf_dropdown->addItem("$001$064.GRF4000001");
+        w.dropdown_graph_y_menu->setCurrentIndex(1);
+        w.scia_name_var->setText(QString::fromUtf8("BEM 015 Stütze"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(runs_at_requested_scale(w), qPrintable(QString::number(w.devicePixelRatioF())));
+        const QStringList clipped = clipped_texts(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+    }
+
+    void drop_downs_grow_with_the_screen_scale_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("chars");
+        QTest::addRow("analysis type") << "dropdown_analysis_type_menu" << 50;
+        QTest::addRow("analysis list") << "dropdown_menu" << 50;
+        QTest::addRow("graph files") << "grf_dropdown" << 50;
+        QTest::addRow("entity") << "dropdown_graph_y_menu" << 5;
+    }
+    void drop_downs_grow_with_the_screen_scale() {
+        QFETCH(QString, name);
+        QFETCH(int, chars);
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(runs_at_requested_scale(w));
+        auto* dropdown = w.findChild<QComboBox*>(name);
+        // On the screen, in device pixels: its characters at the scaled font, and more.
+        const double device_width = dropdown->width() * dropdown->devicePixelRatioF();
+        const double characters =
+            requested_scale() * chars * dropdown->fontMetrics().averageCharWidth();
+        QVERIFY2(device_width >= characters,
+                 qPrintable(QString("%1 device px for %2").arg(device_width).arg(characters)));
+        QVERIFY(device_width <= characters + requested_scale() * 60);
+    }
+
+    void the_disclaimer_box_shows_its_whole_text() {
+        // The real box, as the program shows it after start.
+        QtPlatform real;
+        MainWindow w(real);
+        real.set_parent(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList clipped{"no disclaimer box"};
+        QSize box_size;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            QVERIFY(runs_at_requested_scale(*box));
+            box_size = box->frameGeometry().size();
+            clipped = clipped_texts(*box);
+            box->accept();
+        });
+        poll.start(20);
+        plot_disclaimer(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+        // It fits the free area of a 1920x1080 laptop at 150 % (1280x672 logical pixels).
+        QVERIFY2(box_size.width() <= 1280 && box_size.height() <= 672,
+                 qPrintable(QString("%1x%2").arg(box_size.width()).arg(box_size.height())));
+    }
+
+    void the_rows_scroll_only_where_the_screen_is_too_small_data() {
+        QTest::addColumn<QSize>("short_of"); // what the room lacks of the natural size
+        QTest::addRow("room to spare") << QSize(-200, -100);
+        QTest::addRow("exactly the natural size") << QSize(0, 0);
+        QTest::addRow("one pixel too low") << QSize(0, 1);
+        QTest::addRow("60 pixels too low") << QSize(0, 60);
+        QTest::addRow("300 pixels too low") << QSize(0, 300);
+        QTest::addRow("too narrow") << QSize(100, 0);
+    }
+    void the_rows_scroll_only_where_the_screen_is_too_small() {
+        QFETCH(QSize, short_of);
+        FakePlatform platform;
+        MainWindow w(platform);
+        const QSize natural = w.rows->sizeHint();
+        const QSize room = natural - short_of;
+        const bool scrolls = w.fit_within(room);
+        QCOMPARE(scrolls, room.width() < natural.width() || room.height() < natural.height());
+        QCOMPARE(w.rows_scroll_area != nullptr, scrolls);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const std::vector<QRect> rows = row_rects(w);
+        expect_rows_in_order(rows);
+        if (!scrolls) {
+            // The layout as ever: the rows fill the window at its natural size.
+            QCOMPARE(w.size(), natural);
+            QCOMPARE(w.rows->geometry(), QRect(QPoint(0, 0), natural));
+            return;
+        }
+        QVERIFY(w.width() <= room.width() && w.height() <= room.height());
+        // Every row is reachable: the last button scrolls into view and the first back.
+        w.rows_scroll_area->ensureWidgetVisible(w.release_note_button);
+        QApplication::processEvents();
+        const QRect viewport = w.rows_scroll_area->viewport()->rect();
+        auto shown = [&](QWidget* widget) {
+            return viewport.contains(
+                QRect(widget->mapTo(w.rows_scroll_area->viewport(), QPoint(0, 0)), widget->size()));
+        };
+        QVERIFY(shown(w.release_note_button));
+        QVERIFY(shown(w.disclaimer_button));
+        w.rows_scroll_area->ensureWidgetVisible(w.version_entry);
+        QApplication::processEvents();
+        QVERIFY(shown(w.version_entry));
+        // Fitting again changes nothing.
+        QVERIFY(w.fit_within(natural * 2));
+    }
+
+    void the_main_window_on_this_screen() {
+        // What the program does before it shows the window: on the test screen the rows fit,
+        // and their natural size is reported for the record.
+        FakePlatform platform;
+        auto w = start_up(platform);
+        const bool scrolls = fit_to_screen(*w);
+        const QSize natural = w->rows->sizeHint();
+        qInfo("main window: %dx%d logical pixels (%gx%g device), screen's free area %dx%d",
+              natural.width(), natural.height(), natural.width() * requested_scale(),
+              natural.height() * requested_scale(), w->screen()->availableGeometry().width(),
+              w->screen()->availableGeometry().height());
+        const QSize free_area = w->screen()->availableGeometry().size();
+        QCOMPARE(scrolls,
+                 natural.width() > free_area.width() || natural.height() > free_area.height());
     }
 
     void key_release_in_an_input_entry_resets_the_derived_fields_data() {

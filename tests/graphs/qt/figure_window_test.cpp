@@ -2,6 +2,7 @@
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/point_labels.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/text_fit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -601,6 +602,36 @@ class FigureWindowTest : public QObject {
             const std::optional<QString> failed = save_figure(*window, dir.filePath(name));
             QVERIFY2(failed && failed->startsWith("Could not write the file:\n"), name);
         }
+    }
+
+    void every_text_fits_its_widget() {
+        auto* window = new FigureWindow(rising_figure(), platform());
+        window->set_status("87 rows · read 12:07:46");
+        window->set_verdict(
+            "Initial increments up to 90 % of the load (9 increments, 47 iterations); refinement "
+            "of the last increment: 40 steps between 85 % and 87.5 %, the last one converged.");
+        present_figure(*window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(runs_at_requested_scale(*window),
+                 qPrintable(QString::number(window->devicePixelRatioF())));
+        const QStringList clipped = clipped_texts(*window);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+        // The figure keeps its 10 by 6 inches on any screen scale.
+        QCOMPARE(window->plot()->size(), QSize(1000, 600));
+    }
+
+    void the_save_button_writes_a_1000_by_600_png_at_any_screen_scale() {
+        // Through the toolbar's save as the user saves (Ctrl+S, the picker's answer): the
+        // file holds the figure at 100 dpi, not the screen's device pixels.
+        QTemporaryDir dir;
+        FigureWindow* window = open(rising_figure());
+        platform().picked_save_file =
+            SavePick{dir.filePath("saved.png"), "Portable Network Graphics (*.png)"};
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        platform().picked_save_file.reset();
+        const QImage png(dir.filePath("saved.png"));
+        QCOMPARE(png.size(), QSize(1000, 600));
+        QCOMPARE(png.devicePixelRatio(), 1.0);
     }
 
     void closing_deletes_the_window() {

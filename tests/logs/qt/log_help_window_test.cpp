@@ -2,6 +2,7 @@
 #include "base/qt/resources.h"
 #include "logs/qt/log_help_window.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/text_fit.h"
 
 #include <QApplication>
 #include <QImage>
@@ -330,6 +331,29 @@ class LogHelpWindowTest : public QObject {
         auto* figure = help->findChild<QLabel*>("figure_label");
         QVERIFY(!figure->pixmap().isNull());
         QCOMPARE(figure->size(), figure->pixmap().size());
+    }
+
+    void every_text_fits_its_widget() {
+        set_resource_root(":/");
+        FakePlatform platform;
+        MainWindow main(platform);
+        QPointer<QWidget> help = plot_LOG_help(main);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QVERIFY2(runs_at_requested_scale(*help),
+                 qPrintable(QString::number(help->devicePixelRatioF())));
+        const QStringList clipped = clipped_texts(*help);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+        // The introduction, the figure, the explanation and the button, in this order.
+        int bottom = -1;
+        for (const char* name :
+             {"introduction_label", "figure_label", "explanation_label", "close_button"}) {
+            auto* widget = help->findChild<QWidget*>(name);
+            QVERIFY2(widget, name);
+            const int top = widget->mapTo(help, QPoint(0, 0)).y();
+            QVERIFY2(top > bottom, name);
+            bottom = top + widget->height() - 1;
+        }
+        help->close();
     }
 
     void each_click_opens_another_window_that_goes_with_the_main_window() {

@@ -1,0 +1,67 @@
+# Sourced (after cmake/wine-prefix.sh) by the scripts that start convdiag.exe on a virtual
+# display: bench/windows_start_bench.sh and cmake/windows/scaled-screenshots.
+#   wine_display_prefix [LOG_PIXELS]   boot a prefix as program-test does: DejaVu Sans for
+#                                      the Windows UI fonts, the screen's dpi (96 when not
+#                                      given), then end its headless session
+#   wine_display_start WxH             start Xvfb on a free display and export DISPLAY
+#   wine_display_wait_window REGEX S   print the id of a visible window whose title
+#                                      matches, waiting up to S seconds
+#   wine_display_stop                  end the prefix's session and Xvfb (set as EXIT trap)
+
+wine_display_xvfb_pid=
+wine_display_empty=
+
+wine_display_prefix() {
+    local log_pixels=${1:-96}
+    unset WAYLAND_DISPLAY
+    export DISPLAY=
+    wine_boot_prefix
+    cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$WINEPREFIX/drive_c/windows/Fonts"/ 2>/dev/null || true
+    # `wine reg` would run a reg.exe of the current folder: run it from an empty one.
+    wine_display_empty=$(mktemp -d "${TMPDIR:-/tmp}/convdiag-empty.XXXXXX")
+    (
+        cd "$wine_display_empty" || exit 1
+        for substitute in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Segoe UI" "Microsoft Sans Serif"; do
+            wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$substitute" /t REG_SZ \
+                /d "DejaVu Sans" /f || exit 1
+        done
+        # The display scale as Windows keeps it: 96 dpi is 100 %, 144 is 150 %, 192 is 200 %.
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$log_pixels" /f
+    ) >/dev/null 2>&1 || { echo "wine reg add failed" >&2; return 1; }
+    # The desktop process of this headless session would keep windows off the display,
+    # and the dpi is read when the session starts.
+    wineserver -k >/dev/null 2>&1
+    wineserver -w
+}
+
+wine_display_start() {
+    local n display=
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+    done
+    [ -n "$display" ] || { echo "no free X display" >&2; return 1; }
+    Xvfb "$display" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+    wine_display_xvfb_pid=$!
+    export DISPLAY=$display
+    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.2; done
+    echo "Xvfb did not start on $display" >&2
+    return 1
+}
+
+wine_display_wait_window() {
+    local deadline=$((SECONDS + $2)) id
+    while [ $SECONDS -lt $deadline ]; do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+wine_display_stop() {
+    wine_cleanup
+    [ -n "$wine_display_xvfb_pid" ] && kill "$wine_display_xvfb_pid" 2>/dev/null
+    wine_display_xvfb_pid=
+    [ -n "$wine_display_empty" ] && rm -rf "$wine_display_empty"
+    wine_display_empty=
+}
