@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/file_drop.h"
 #include "app/graph_handlers.h"
 #include "app/log_files.h"
 #include "app/result_handlers.h"
@@ -10,8 +11,11 @@
 #include "results/core/result_tree.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
@@ -91,6 +95,8 @@ MainWindow::MainWindow(Platform& platform_, QWidget* parent)
     column->setSpacing(0);
     build_rows(column);
     connect_handlers();
+    // A GRF file or a folder dropped anywhere on the window (file_drop.h).
+    setAcceptDrops(true);
 }
 
 bool MainWindow::fit_within(QSize room) {
@@ -239,6 +245,10 @@ void MainWindow::connect_handlers() {
     // stale, so it empties them.
     for (QLineEdit* entry : {version_entry, base_TEMP_entry, project_number_entry})
         entry->installEventFilter(this);
+    // An entry would take a dragged file as text ("file:///..."); a dragged file is the
+    // window's, wherever it is dropped.
+    for (QLineEdit* entry : {file_path_entry, log_path_entry, global_log_path_entry})
+        entry->installEventFilter(this);
 
     // activated, not currentIndexChanged: only a user's choice runs a handler, never a
     // value the program sets.
@@ -271,10 +281,35 @@ void MainWindow::connect_handlers() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+        static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (type == QEvent::Drop)
+            dropEvent(drop);
+        else
+            answer_drag(*drop);
+        return true;
+    }
     if (event->type() == QEvent::KeyRelease &&
         (watched == version_entry || watched == base_TEMP_entry || watched == project_number_entry))
         reset_ui(*this);
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    answer_drag(*event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    answer_drag(*event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (!answer_drag(*event))
+        return;
+    if (const std::optional<DroppedPath> dropped = dropped_path(event->mimeData()))
+        take_dropped_path(*this, *dropped);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -231,7 +231,7 @@ inline constexpr std::string_view figure_labels = "Labels";
 inline constexpr std::string_view figure_labels_tip = "Show the black numbers at the points (n)";
 inline constexpr std::string_view figure_follow = "Follow file";
 inline constexpr std::string_view figure_follow_tip =
-    "Read the file again as the analysis writes it and redraw, keeping the view";
+    "Read the file again as the analysis writes it and redraw, keeping the view (w)";
 inline constexpr std::string_view figure_save_dialog_title = "Choose a filename to save to";
 inline constexpr std::string_view figure_save_filters =
     "Portable Network Graphics (*.png);;Scalable Vector Graphics (*.svg);;"

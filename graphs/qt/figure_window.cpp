@@ -329,6 +329,9 @@ void FigureWindow::build_toolbar() {
     follow_action_ = toolbar->addAction(from_utf8(texts::figure_follow));
     follow_action_->setObjectName("follow_file_action");
     follow_action_->setToolTip(from_utf8(texts::figure_follow_tip));
+    // "w" for watching the file; "f" is the full-screen key of the plotting package whose
+    // keys the figure windows follow.
+    follow_action_->setShortcut(QKeySequence(Qt::Key_W));
     follow_action_->setCheckable(true);
 
     pan_action_->setCheckable(true);

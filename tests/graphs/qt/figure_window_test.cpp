@@ -369,6 +369,13 @@ class FigureWindowTest : public QObject {
         QTest::keyClick(window, Qt::Key_O);
         QVERIFY(!window->zooming() && !window->panning());
         QCOMPARE(plot->selectionRectMode(), QCP::srmNone);
+
+        // "w" switches following the file, as its toolbar button does.
+        QVERIFY(!window->follow_action()->isChecked());
+        QTest::keyClick(window, Qt::Key_W);
+        QVERIFY(window->follow_action()->isChecked());
+        QTest::keyClick(window, Qt::Key_W);
+        QVERIFY(!window->follow_action()->isChecked());
     }
 
     void dragging_pans_and_zooms_to_a_rectangle() {
