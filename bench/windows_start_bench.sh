@@ -11,8 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 runs=${1:-7}
 build=${2:-$root/build/windows-program}
-convdiag=$(realpath "$build/app/convdiag.exe")
-bare=$(realpath "$build/bench/start/bare_qt_window.exe")
+convdiag=$(realpath "$build/convdiag.exe")
+bare=$(realpath "$build/bare_qt_window.exe")
 for exe in "$convdiag" "$bare"; do
     [ -f "$exe" ] || { echo "missing $exe: build the windows-program preset first" >&2; exit 1; }
 done
