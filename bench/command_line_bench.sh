@@ -35,14 +35,14 @@ echo "runs: $runs; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for rows in 10k 100k; do
     for graph in A B; do
         printf 'export %-4s rows/entity, Graph #%s to PNG: ' "$rows" "$graph"
-        measure "$bin/app/convdiag" export "$work/$rows.grf" --graph "$graph" -o "$work/out.png"
+        measure "$bin/convdiag" export "$work/$rows.grf" --graph "$graph" -o "$work/out.png"
     done
 done
 printf 'export 100k rows/entity, Graph #B to CSV: '
-measure "$bin/app/convdiag" export "$work/100k.grf" --graph B -o "$work/out.csv"
+measure "$bin/convdiag" export "$work/100k.grf" --graph B -o "$work/out.csv"
 printf 'report, 50 analyses of 1,000 rows/entity, PDF: '
-measure "$bin/app/convdiag" report "$work/TEMP" -o "$work/report.pdf"
+measure "$bin/convdiag" report "$work/TEMP" -o "$work/report.pdf"
 printf 'report, 50 analyses, --format text: '
-measure "$bin/app/convdiag" report "$work/TEMP" --format text
+measure "$bin/convdiag" report "$work/TEMP" --format text
 printf 'convdiag --version (start-up alone, no Qt): '
-measure "$bin/app/convdiag" --version
+measure "$bin/convdiag" --version

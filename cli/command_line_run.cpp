@@ -1,7 +1,5 @@
-#include "app/command_line_run.h"
+#include "cli/command_line_run.h"
 
-#include "app/report.h"
-#include "app/report_pdf.h"
 #include "base/core/atomic_file.h"
 #include "base/core/console.h"
 #include "base/core/error.h"
@@ -9,6 +7,8 @@
 #include "base/core/texts.h"
 #include "base/qt/qt_platform.h"
 #include "base/qt/qt_text.h"
+#include "cli/report.h"
+#include "cli/report_pdf.h"
 #include "graphs/core/figure_csv.h"
 #include "graphs/core/graph_request.h"
 #include "graphs/qt/offscreen_figure.h"

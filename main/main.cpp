@@ -1,11 +1,11 @@
-#include "app/command_line.h"
-#include "app/command_line_run.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "base/core/console.h"
 #include "base/core/fs_text.h"
 #include "base/qt/qt_platform.h"
 #include "base/qt/qt_text.h"
+#include "cli/command_line.h"
+#include "cli/command_line_run.h"
 
 #include <QApplication>
 
