@@ -39,16 +39,16 @@ echo "runs: $runs; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for table in 10k 100k 10k_varied 100k_varied; do
     for graph in A B; do
         printf 'export %-11s rows/entity, Graph #%s to PNG: ' "$table" "$graph"
-        measure "$bin/app/convdiag" export "$work/$table.grf" --graph "$graph" -o "$work/out.png"
+        measure "$bin/convdiag" export "$work/$table.grf" --graph "$graph" -o "$work/out.png"
     done
 done
 for table in 100k 10k_varied; do
     printf 'export %-11s rows/entity, Graph #B to CSV: ' "$table"
-    measure "$bin/app/convdiag" export "$work/$table.grf" --graph B -o "$work/out.csv"
+    measure "$bin/convdiag" export "$work/$table.grf" --graph B -o "$work/out.csv"
 done
 printf 'report, 50 analyses of 1,000 rows/entity, PDF: '
-measure "$bin/app/convdiag" report "$work/TEMP" -o "$work/report.pdf"
+measure "$bin/convdiag" report "$work/TEMP" -o "$work/report.pdf"
 printf 'report, 50 analyses, --format text: '
-measure "$bin/app/convdiag" report "$work/TEMP" --format text
+measure "$bin/convdiag" report "$work/TEMP" --format text
 printf 'convdiag --version (start-up alone, no Qt): '
-measure "$bin/app/convdiag" --version
+measure "$bin/convdiag" --version

@@ -5,7 +5,8 @@
 #   base/core  <-  results/core graphs/core logs/core
 #   base/core  <-  base/qt
 #   base/qt + <feature>/core  <-  <feature>/qt
-#   everything  <-  app
+#   everything below  <-  app, cli   (two roofs: neither sees the other)
+#   everything  <-  main             (main() chooses between the roofs)
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "check_layers.cmake: set SOURCE_DIR")
 endif()
@@ -19,11 +20,14 @@ foreach(feature IN LISTS features)
     set(may_see_${feature}/qt base/core base/qt ${feature}/core ${feature}/qt)
 endforeach()
 set(may_see_app base/core base/qt app)
+set(may_see_cli base/core base/qt cli)
 foreach(feature IN LISTS features)
     list(APPEND may_see_app ${feature}/core ${feature}/qt)
+    list(APPEND may_see_cli ${feature}/core ${feature}/qt)
 endforeach()
+set(may_see_main ${may_see_app} cli)
 
-set(parts base/core base/qt app)
+set(parts base/core base/qt app cli main)
 foreach(feature IN LISTS features)
     list(APPEND parts ${feature}/core ${feature}/qt)
 endforeach()

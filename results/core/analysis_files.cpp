@@ -9,16 +9,6 @@
 #include <algorithm>
 
 namespace convdiag {
-namespace {
-
-std::string text(std::string_view a, std::string_view b) {
-    std::string joined(a);
-    joined += b;
-    return joined;
-}
-
-} // namespace
-
 std::vector<std::string> grf_names_in(const std::string& folder) {
     std::vector<std::string> names;
     for (std::string& name : folder_entry_names(folder))
@@ -39,21 +29,21 @@ AnalysisFiles locate_analysis_files(std::string_view base, std::string_view proj
         const std::string& folder =
             found.folder.emplace(join_path(project, analysis_name, separator));
         if (!path_exists(folder))
-            throw Error(text(texts::folder_not_found, folder));
+            throw Error(std::string(texts::folder_not_found) + folder);
 
         const std::string log = log_file_path(folder, separator);
         // The project folder is taken as the analysis folder's parent, as the text stands.
         const std::string sm_log = sm_log_file_path(parent_path(folder, separator), separator);
         if (!path_exists(log))
-            throw Error(text(texts::log_not_found, log));
+            throw Error(std::string(texts::log_not_found) + log);
         if (!path_exists(sm_log))
-            throw Error(text(texts::sm_log_not_found, sm_log));
+            throw Error(std::string(texts::sm_log_not_found) + sm_log);
         found.log_path = log;
         found.sm_log_path = sm_log;
 
         std::vector<std::string> names = grf_names_in(folder);
         if (names.empty())
-            throw Error(text(texts::no_grf_files, folder));
+            throw Error(std::string(texts::no_grf_files) + folder);
         found.grf_names = std::move(names);
     } catch (const std::exception& e) {
         found.error = e.what();

@@ -35,7 +35,9 @@ struct Run {
 Run run_convdiag(const QStringList& args) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    // Without XDG_RUNTIME_DIR too, as on a build server or over ssh: Qt's note about it
+    // must not reach the user.
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
         env.remove(name);
     process.setProcessEnvironment(env);
     process.start(QString::fromUtf8(CONVDIAG_EXECUTABLE), args);
@@ -47,10 +49,7 @@ Run run_convdiag(const QStringList& args) {
     Run run;
     run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
-    // Qt's note on a missing XDG_RUNTIME_DIR (test machines running as root) is not ours.
-    for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n'))
-        if (!line.isEmpty() && !line.startsWith("QStandardPaths: "))
-            run.err += line + '\n';
+    run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
 
@@ -281,17 +280,17 @@ class CommandLineEndToEndTest : public QObject {
         QTest::addRow("missing GRF file")
             << QStringList{"export",     project + "/NL_0001/nothing.grf", "--graph", "A", "-o",
                            "OUT/old.png"}
-            << 1 << "An error occurred: ";
+            << 1 << "convdiag: An error occurred: ";
         QTest::addRow("bad table, PNG")
             << QStringList{"export", not_a_number, "--graph", "A", "-o", "OUT/old.png"} << 1
-            << "An error occurred: ";
+            << "convdiag: An error occurred: ";
         QTest::addRow("bad table, CSV")
             << QStringList{"export", without_step, "--graph", "B", "-o", "OUT/new.csv"} << 1
-            << "An error occurred: ";
+            << "convdiag: An error occurred: ";
         QTest::addRow("unknown option")
             << QStringList{"export",   stab_grf, "--graph", "A",
                            "--colour", "red",    "-o",      "OUT/new.png"}
-            << 2 << "unknown option '--colour'";
+            << 2 << "convdiag: unknown option '--colour'";
         QTest::addRow("unknown format")
             << QStringList{"export", stab_grf, "--graph", "A", "-o", "OUT/new.jpg"} << 2
             << "Usage:";
@@ -303,7 +302,14 @@ class CommandLineEndToEndTest : public QObject {
             << "is not a folder";
         QTest::addRow("report, no project there")
             << QStringList{"report", sample, "--project", "7", "-o", "OUT/new.pdf"} << 1
-            << "Info folder not found at: ";
+            << "convdiag: An error occurred: Info folder not found at: ";
+        QTest::addRow("report, version not in the registry")
+            << QStringList{"report", "--scia-version", "26.0", "-o", "OUT/new.pdf"} << 1
+            << "convdiag: An error occurred: Registry key for version 26.0 not found; give the "
+               "base TEMP path instead.";
+        QTest::addRow("report, the SCIA Engineer version as --version")
+            << QStringList{"report", "--version", "26.0", "-o", "OUT/new.pdf"} << 2
+            << "convdiag: --version stands alone";
         QTest::addRow("report, output folder missing")
             << QStringList{"report", sample, "-o", "OUT/missing/new.pdf"} << 1 << "does not exist";
         QTest::addRow("report, not a PDF")
@@ -325,6 +331,8 @@ class CommandLineEndToEndTest : public QObject {
             arg.replace("OUT", out.path());
         const Run run = run_convdiag(args);
         QCOMPARE(run.exit_code, exit_code);
+        // The first line says what went wrong, as the error box would, after the name.
+        QVERIFY2(run.err.startsWith("convdiag: "), qPrintable(run.err));
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(run.out, QString());
         QCOMPARE(entries(out.path()), QStringList{"old.png"});

@@ -1,4 +1,4 @@
-#include "app/report.h"
+#include "cli/report.h"
 
 #include "base/core/texts.h"
 #include "graphs/core/convergence_table.h"

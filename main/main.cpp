@@ -1,11 +1,13 @@
-#include "app/command_line.h"
-#include "app/command_line_run.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "base/core/console.h"
 #include "base/core/files.h"
+#include "base/core/fs_text.h"
+#include "base/qt/qt_messages.h"
 #include "base/qt/qt_platform.h"
 #include "base/qt/qt_text.h"
+#include "cli/command_line.h"
+#include "cli/command_line_run.h"
 
 #include <QApplication>
 
@@ -19,6 +21,9 @@ int main(int argc, char* argv[]) {
     // gone, a write must fail quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // Qt notes a missing XDG_RUNTIME_DIR (a session without one, such as a build server
+    // or ssh) and carries on; the user of a command should see only convdiag's own words.
+    convdiag::drop_qt_runtime_dir_note();
     convdiag::CommandLine line;
     try {
         line = convdiag::parse_command_line(

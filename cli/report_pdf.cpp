@@ -1,4 +1,4 @@
-#include "app/report_pdf.h"
+#include "cli/report_pdf.h"
 
 #include "base/core/error.h"
 #include "base/qt/qt_text.h"

@@ -41,7 +41,8 @@ enum class ReportFormat { pdf, text };
 /// table on standard output.
 struct ReportCommand {
     std::optional<std::string> base_path;    ///< as given; unset when read from the registry
-    std::optional<std::string> scia_version; ///< --version: read the base path from the registry
+    std::optional<std::string> scia_version; ///< --scia-version: read the base path from the
+                                             ///< registry
     std::string project = "1";               ///< the project order, as the project entry holds it
     std::vector<AnalysisType> types;         ///< in the order of the analysis-type drop-down
     std::string entity = "u";

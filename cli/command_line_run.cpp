@@ -1,7 +1,5 @@
-#include "app/command_line_run.h"
+#include "cli/command_line_run.h"
 
-#include "app/report.h"
-#include "app/report_pdf.h"
 #include "base/core/atomic_file.h"
 #include "base/core/console.h"
 #include "base/core/error.h"
@@ -9,6 +7,8 @@
 #include "base/core/texts.h"
 #include "base/qt/qt_platform.h"
 #include "base/qt/qt_text.h"
+#include "cli/report.h"
+#include "cli/report_pdf.h"
 #include "graphs/core/figure_csv.h"
 #include "graphs/core/graph_request.h"
 #include "graphs/qt/offscreen_figure.h"
@@ -28,6 +28,10 @@
 
 namespace convdiag {
 namespace {
+
+/// Every error on standard error begins with the program's name, as command-line users
+/// expect when several programs write into one terminal or log.
+constexpr std::string_view program_prefix = "convdiag: ";
 
 void print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -115,7 +119,7 @@ void run_report(const ReportCommand& command) {
 
 int report_usage_error(const UsageError& error) {
     attach_parent_console();
-    print(stderr, std::string("convdiag: ") + error.what() + "\n\n" + usage_text() +
+    print(stderr, std::string(program_prefix) + error.what() + "\n\n" + usage_text() +
                       "Run 'convdiag --help' for every option.\n");
     return exit_usage;
 }
@@ -151,7 +155,8 @@ int run_command(const CommandLine& line, int argc, char* argv[]) {
             run_report(line.report);
         return exit_written;
     } catch (const std::exception& e) {
-        print(stderr, std::string(texts::error_prefix) + e.what() + "\n");
+        print(stderr,
+              std::string(program_prefix) + std::string(texts::error_prefix) + e.what() + "\n");
         return exit_input_failed;
     }
 }

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -192,7 +192,8 @@ const std::vector<Case> cases{
          EXPECT_EQ(r.output, "r.pdf");
      }},
     {"report_from_registry_one_type",
-     {"report", "--version", "26.0", "--project", "3", "--type", "Imperfection", "-o", "R.PDF"},
+     {"report", "--scia-version", "26.0", "--project", "3", "--type", "Imperfection", "-o",
+      "R.PDF"},
      [](const CommandLine& l) {
          const ReportCommand& r = l.report;
          EXPECT_FALSE(r.base_path);
@@ -209,9 +210,23 @@ const std::vector<Case> cases{
      }},
     {"report_without_base", {"report", "-o", "r.pdf"}, nullptr, "needs the base TEMP path"},
     {"report_base_and_version",
-     {"report", "T", "--version", "26.0", "-o", "r.pdf"},
+     {"report", "T", "--scia-version", "26.0", "-o", "r.pdf"},
      nullptr,
      "not both"},
+    // --version is convdiag's own, never the SCIA Engineer version.
+    {"report_old_version_option",
+     {"report", "--version", "26.0", "-o", "r.pdf"},
+     nullptr,
+     "the SCIA Engineer version is --scia-version V"},
+    {"report_version_without_value",
+     {"report", "T", "-o", "r.pdf", "--version"},
+     nullptr,
+     "--version stands alone"},
+    {"export_version", {"export", "g.grf", "--version=1"}, nullptr, "--version stands alone"},
+    {"report_empty_scia_version",
+     {"report", "--scia-version=", "-o", "r.pdf"},
+     nullptr,
+     "--scia-version needs the SCIA Engineer version"},
     {"report_bad_type",
      {"report", "T", "--type", "linear", "-o", "r.pdf"},
      nullptr,
@@ -234,9 +249,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseCommandLine, ::testing::ValuesIn(cases),
 
 TEST(CommandLineHelp, NamesEveryOptionAndTheTypeNames) {
     const std::string help = help_text("7.3");
-    for (const char* word :
-         {"--graph", "--entity", "--name", "--project", "--dpi", "--output", "--version", "--type",
-          "--format", "stability", "nonlinear", "imperfection", "Exit codes", "convdiag 7.3"})
+    for (const char* word : {"--graph", "--entity", "--name", "--project", "--dpi", "--output",
+                             "--scia-version", "--type", "--format", "stability", "nonlinear",
+                             "imperfection", "Exit codes", "convdiag 7.3"})
         EXPECT_THAT(help, HasSubstr(word));
 }
 

@@ -1,4 +1,4 @@
-#include "app/report.h"
+#include "cli/report.h"
 
 #include "base/core/error.h"
 #include "tests/results/temp_tree.h"

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 #include "base/core/utf16.h"
 
@@ -62,6 +62,11 @@ ParsedArgs split_arguments(std::span<const std::string> args, std::span<const Op
             parsed.help = true;
             continue;
         }
+        // --version means convdiag's own version and nothing else: after a command it is
+        // refused, never taken for the SCIA Engineer version the report once read from it.
+        if (arg == "--version" || arg.starts_with("--version="))
+            throw UsageError("--version stands alone (convdiag --version); the SCIA Engineer "
+                             "version is --scia-version V");
         std::string_view name = arg;
         std::optional<std::string> value;
         if (arg.starts_with("--")) {
@@ -193,7 +198,7 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
 }
 
 ReportCommand parse_report(std::span<const std::string> args, CommandLine& line) {
-    static constexpr std::array<OptionName, 6> known{{{"--version", ""},
+    static constexpr std::array<OptionName, 6> known{{{"--scia-version", ""},
                                                       {"--project", ""},
                                                       {"--type", ""},
                                                       {"--entity", ""},
@@ -205,20 +210,20 @@ ReportCommand parse_report(std::span<const std::string> args, CommandLine& line)
         line.kind = CommandLine::Kind::help;
         return command;
     }
-    command.scia_version = take(parsed, "--version");
+    command.scia_version = take(parsed, "--scia-version");
     if (parsed.positional.size() > 1)
         throw UsageError("report takes one base TEMP path; unexpected " +
                          in_quotes(parsed.positional[1]));
     if (!parsed.positional.empty()) {
         if (command.scia_version)
-            throw UsageError("give either the base TEMP path or --version, not both");
+            throw UsageError("give either the base TEMP path or --scia-version, not both");
         command.base_path = parsed.positional.front();
     } else if (!command.scia_version) {
-        throw UsageError("report needs the base TEMP path, or --version V to read it from the "
-                         "registry");
+        throw UsageError("report needs the base TEMP path, or --scia-version V to read it from "
+                         "the registry");
     }
     if (command.scia_version && command.scia_version->empty())
-        throw UsageError("--version needs the SCIA Engineer version, such as 26.0");
+        throw UsageError("--scia-version needs the SCIA Engineer version, such as 26.0");
 
     command.project = project_option(parsed).value_or("1");
     command.entity = entity_option(parsed);
@@ -294,9 +299,9 @@ std::string usage_text() {
            "  convdiag GRF_FILE         (the main window, with GRF_FILE as the graph file)\n"
            "  convdiag export GRF_FILE --graph A|B [--entity u|phi] [--name TEXT]\n"
            "                  [--project N] [--dpi N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv\n"
-           "  convdiag report BASE_TEMP_PATH|--version V [--project N] [--type TYPE|all]\n"
-           "                  [--entity u|phi] -o REPORT.pdf | --format text\n"
-           "  convdiag --help | --version\n";
+           "  convdiag report BASE_TEMP_PATH|--scia-version V [--project N]\n"
+           "                  [--type TYPE|all] [--entity u|phi] -o REPORT.pdf | --format text\n"
+           "  convdiag --help | --version   (--version: convdiag's own version)\n";
 }
 
 std::string help_text(std::string_view version) {
@@ -327,7 +332,7 @@ report: every analysis of a project, found as the main window finds them, in one
 an overview table (type, analysis name, folder, rows, verdict, or what went wrong),
 then a page per analysis with Graph #A, Graph #B, the GRF and LOG paths and the verdict.
   BASE_TEMP_PATH     the base TEMP folder of SCIA Engineer
-  --version V        read the base TEMP path of SCIA Engineer version V (such as 26.0)
+  --scia-version V   read the base TEMP path of SCIA Engineer version V (such as 26.0)
                      from the registry instead, as "Generate base 'TEMP' path" does
   --project N        the project order (default 1)
   --type TYPE        stability     Nonlinear stability - initial state

@@ -1,0 +1,2 @@
+#include "app/main_window.h"
+#include "cli/report.h"
