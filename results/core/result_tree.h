@@ -16,7 +16,7 @@ enum class AnalysisType {
 };
 
 /// Returns the analysis type for its display text ("Nonlinear analysis", ...), or nothing.
-std::optional<AnalysisType> analysis_type_from_text(std::string_view text);
+[[nodiscard]] std::optional<AnalysisType> analysis_type_from_text(std::string_view text);
 
 /// Returns the display text of an analysis type, as the analysis-type drop-down lists it.
 std::string_view analysis_type_text(AnalysisType type);
@@ -48,7 +48,7 @@ inline constexpr std::string_view project_folder_tail = "$064.EP_Model_1";
 /// Returns the project order that names the project folder `folder_name` ("2" for
 /// "$002$064.EP_Model_1"), or nothing when the name is not one of a project folder with
 /// a whole-number order.
-std::optional<std::string> project_order_of(std::string_view folder_name);
+[[nodiscard]] std::optional<std::string> project_order_of(std::string_view folder_name);
 
 /// Returns the project folder: base + "$00" + project order as typed + "$064.EP_Model_1".
 std::string project_folder(std::string_view base, std::string_view project_order,
