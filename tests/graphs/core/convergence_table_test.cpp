@@ -208,8 +208,8 @@ TEST(ConvergenceTable, NumbersThatAreNotFiniteAreRejected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
         EXPECT_THAT(error_of([&] {
-                        parse_convergence_table("PAR;VALUE\nu;" + c.cell + "\nu;1\n", "t.grf",
-                                                {Column::par, Column::value});
+                        (void)parse_convergence_table("PAR;VALUE\nu;" + c.cell + "\nu;1\n", "t.grf",
+                                                      {Column::par, Column::value});
                     }),
                     HasSubstr("t.grf: line 2, column \"VALUE\": " + c.expected));
     }
