@@ -73,7 +73,8 @@ using FileCheck = std::function<bool(const std::string& path)>;
 /// with"); otherwise the first argument is a command: export, report, --help or --version.
 /// Options take their value as the next argument or after "=" (--graph=B); "--" ends the
 /// options. Throws UsageError for anything else, naming the argument at fault.
-CommandLine parse_command_line(std::span<const std::string> args, const FileCheck& is_file);
+[[nodiscard]] CommandLine parse_command_line(std::span<const std::string> args,
+                                             const FileCheck& is_file);
 
 /// Returns the lines that show how the program is called, for usage errors.
 std::string usage_text();

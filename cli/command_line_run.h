@@ -13,9 +13,9 @@ inline constexpr int exit_usage = 2;
 /// window and, unless QT_QPA_PLATFORM names one, no display: export, report, --help,
 /// --version. Failures go to standard error as the error box words them. `argc` and
 /// `argv` are handed to Qt. Returns the exit code.
-int run_command(const CommandLine& line, int argc, char* argv[]);
+[[nodiscard]] int run_command(const CommandLine& line, int argc, char* argv[]);
 
 /// Prints the usage error and the usage text to standard error; returns exit_usage.
-int report_usage_error(const UsageError& error);
+[[nodiscard]] int report_usage_error(const UsageError& error);
 
 } // namespace convdiag

@@ -32,8 +32,8 @@ struct ReportScope {
 /// order given, the AN files of a type sorted by name; an analysis whose files cannot be
 /// found keeps the failure's description in `error`. Throws Error only when the Info
 /// folder itself is missing or cannot be listed.
-std::vector<ReportAnalysis> find_report_analyses(const ReportScope& scope,
-                                                 char separator = native_separator);
+[[nodiscard]] std::vector<ReportAnalysis> find_report_analyses(
+    const ReportScope& scope, char separator = native_separator);
 
 /// Reads the analysis's GRF file with the columns of both graphs and fills its row count
 /// and verdict for the entity, or `error`. Does nothing to an analysis that already failed.

@@ -10,6 +10,8 @@
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "check_layers.cmake: set SOURCE_DIR")
 endif()
+# A relative path would find no file and pass: take it from the current folder.
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 set(features results graphs logs)
 # The folders of the tree that a file in each part may include from.
@@ -61,7 +63,9 @@ foreach(part IN LISTS parts)
                     list(JOIN may_see_${part} ", " seen)
                     list(APPEND faults "${source}:${number}: includes \"${included}\", which ${part} may not see (it sees ${seen})")
                 endif()
-            elseif(part MATCHES "/core$" AND line MATCHES "^[ \t]*#[ \t]*include[ \t]*<(Q[A-Za-z]*|qcustomplot[.]h)>")
+            # Qt by class (<QString>), by module (<QtCore>) or by path in a module
+            # (<QtCore/QString>, <QtGui/qpainter.h>), and the plotting library on Qt.
+            elseif(part MATCHES "/core$" AND line MATCHES "^[ \t]*#[ \t]*include[ \t]*<(Q[A-Za-z0-9_]*(/[^>]*)?|qcustomplot[.]h)>")
                 list(APPEND faults "${source}:${number}: includes <${CMAKE_MATCH_1}>, but ${part} is an engine and has no Qt")
             endif()
         endforeach()

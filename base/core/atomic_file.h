@@ -12,7 +12,7 @@ void check_output_folder(std::string_view path);
 
 /// Returns a name for a temporary file in the same folder as `path`, hidden where names
 /// that begin with a dot are hidden, and not taken by anything now.
-std::string temporary_path_beside(std::string_view path);
+[[nodiscard]] std::string temporary_path_beside(std::string_view path);
 
 /// Writes the file at the UTF-8 path through a temporary file beside it: `write` gets the
 /// temporary path and leaves the complete file there, which then replaces `path` in one

@@ -19,7 +19,7 @@ struct FileIdentity {
 
 /// Returns the identity of the file at `path` (UTF-8), or nothing when the system cannot
 /// tell it (the file is missing or cannot be opened).
-std::optional<FileIdentity> file_identity(std::string_view path);
+[[nodiscard]] std::optional<FileIdentity> file_identity(std::string_view path);
 
 /// What is at a path, as far as reading it goes.
 struct PathStatus {

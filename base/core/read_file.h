@@ -21,8 +21,9 @@ using TooLargeText = std::function<std::string(std::uintmax_t bytes)>;
 /// writer may append while this runs: whatever is there by the end is taken, up to
 /// `max_bytes`, beyond which Error(path + too_large(bytes)) is thrown. Throws Error when
 /// the file cannot be opened or read.
-std::string read_whole_file(std::string_view path, std::string_view expected,
-                            std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max(),
-                            const TooLargeText& too_large = {});
+[[nodiscard]] std::string
+read_whole_file(std::string_view path, std::string_view expected,
+                std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max(),
+                const TooLargeText& too_large = {});
 
 } // namespace convdiag

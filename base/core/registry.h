@@ -18,6 +18,7 @@ struct RegistryRead {
 
 /// Reads a string value of a key under HKEY_CURRENT_USER. Systems without a registry
 /// report not_found, so the user is offered to pick the folder by hand.
-RegistryRead read_current_user_string(std::string_view subkey, std::string_view value_name);
+[[nodiscard]] RegistryRead read_current_user_string(std::string_view subkey,
+                                                    std::string_view value_name);
 
 } // namespace convdiag

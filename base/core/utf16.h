@@ -10,11 +10,11 @@ namespace convdiag {
 /// dropped; without one the bytes are little-endian. An odd byte count or an unpaired
 /// surrogate throws Error naming `source`, the line and column (1-based, in characters)
 /// and the byte offset.
-std::string decode_utf16(std::string_view bytes, std::string_view source);
+[[nodiscard]] std::string decode_utf16(std::string_view bytes, std::string_view source);
 
 /// Splits text into lines; CR LF, LF and CR each end a line. A final line ending does not
 /// start another (empty) line.
-std::vector<std::string> split_lines(std::string_view text);
+[[nodiscard]] std::vector<std::string> split_lines(std::string_view text);
 
 /// Returns the text without leading and trailing white space.
 std::string_view trim(std::string_view text);

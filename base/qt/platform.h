@@ -42,7 +42,7 @@ class Platform {
     virtual RegistryRead read_registry(const std::string& subkey,
                                        const std::string& value_name) = 0;
     /// Opens a file with its associated application; nothing, or why it failed.
-    virtual std::optional<std::string> open_file(const std::string& path) = 0;
+    [[nodiscard]] virtual std::optional<std::string> open_file(const std::string& path) = 0;
 };
 
 /// The one error box of the program: texts::error_title over `prefix` and the failure's

@@ -151,12 +151,12 @@ inline constexpr std::uintmax_t max_table_file_bytes = std::uintmax_t{128} << 20
 /// max_table_file_bytes (naming its size), a required column
 /// missing or named twice, a row with the wrong number of fields, a cell that is not a
 /// number, an unterminated quote, invalid UTF-8 in a text cell.
-ConvergenceTable read_convergence_table(std::string_view path, ColumnSet required);
+[[nodiscard]] ConvergenceTable read_convergence_table(std::string_view path, ColumnSet required);
 
 /// Parses a convergence table from the bytes of a file, as read_convergence_table does;
 /// `source` names the file in error descriptions.
-ConvergenceTable parse_convergence_table(std::string bytes, std::string_view source,
-                                         ColumnSet required);
+[[nodiscard]] ConvergenceTable parse_convergence_table(std::string bytes, std::string_view source,
+                                                       ColumnSet required);
 
 /// Parses on into `table` as the file grows. `more` is the file's bytes from
 /// table.consumed_bytes() to its end as it is now. The rows after consumed_bytes() (at most

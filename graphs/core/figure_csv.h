@@ -13,6 +13,6 @@ namespace convdiag {
 /// as the same values, and the text of the point label drawn at that point, or nothing.
 /// A field holding ";", a quote or a line break (the two-line labels of Graph #B) is put
 /// in double quotes, with a quote written twice.
-std::string figure_csv(const FigureDescription& figure);
+[[nodiscard]] std::string figure_csv(const FigureDescription& figure);
 
 } // namespace convdiag

@@ -41,10 +41,11 @@ ColumnSet graph_columns(GraphKind graph);
 
 /// Describes the request's graph, its verdict and row count from `table`, which holds at
 /// least graph_columns(request.graph). The entity's series is selected once, here.
-GraphDescription describe_graph(const ConvergenceTable& table, const GraphRequest& request);
+[[nodiscard]] GraphDescription describe_graph(const ConvergenceTable& table,
+                                              const GraphRequest& request);
 
 /// Reads the request's whole file once, with the graph's own columns, and describes its
 /// figure; throws Error on any failure, before anything is drawn.
-FigureDescription read_graph_figure(const GraphRequest& request);
+[[nodiscard]] FigureDescription read_graph_figure(const GraphRequest& request);
 
 } // namespace convdiag

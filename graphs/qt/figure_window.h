@@ -141,7 +141,7 @@ FigureWindow* show_figure(const FigureDescription& figure, Platform& platform);
 
 /// Writes the figure as shown to `path`, as PNG, SVG or PDF after its ending; a name
 /// without an ending gets ".png". Returns nothing, or why it failed.
-std::optional<QString> save_figure(FigureWindow& window, const QString& path);
+[[nodiscard]] std::optional<QString> save_figure(FigureWindow& window, const QString& path);
 
 /// Paints `plot`, laid out at `plot_size`, into `target` of a painter on a vector device,
 /// scaled to fill it and kept inside it.
@@ -149,7 +149,7 @@ void paint_plot(QCustomPlot& plot, QSize plot_size, QCPPainter& painter, const Q
 
 /// Writes an SVG file of `page` units at `resolution` units per inch, titled `title`,
 /// with `plot` (laid out at `plot_size`) filling it. Returns false when it failed.
-bool write_plot_svg(QCustomPlot& plot, QSize plot_size, const QString& path, QSize page,
-                    int resolution, const QString& title);
+[[nodiscard]] bool write_plot_svg(QCustomPlot& plot, QSize plot_size, const QString& path,
+                                  QSize page, int resolution, const QString& title);
 
 } // namespace convdiag

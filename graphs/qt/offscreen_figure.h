@@ -39,13 +39,13 @@ class OffscreenFigure {
 
     /// Writes a PNG file of `dpi` pixels per inch (1000 by 600 at 100) with the plot's
     /// own save code. Returns false when it failed.
-    bool save_png(const QString& path, double dpi);
+    [[nodiscard]] bool save_png(const QString& path, double dpi);
 
     /// Writes an SVG file of 10 by 6 inches. Returns false when it failed.
-    bool save_svg(const QString& path);
+    [[nodiscard]] bool save_svg(const QString& path);
 
     /// Writes a one-page PDF file of 10 by 6 inches. Returns false when it failed.
-    bool save_pdf(const QString& path);
+    [[nodiscard]] bool save_pdf(const QString& path);
 
   private:
     std::unique_ptr<FigureWindow> window_;

@@ -9,18 +9,18 @@ namespace convdiag {
 
 /// Reads a UTF-16 text file (an AN file) and returns its lines as UTF-8. Throws Error
 /// naming the path when it is not a regular file or cannot be read (read_whole_file).
-std::vector<std::string> read_utf16_lines(std::string_view path_utf8);
+[[nodiscard]] std::vector<std::string> read_utf16_lines(std::string_view path_utf8);
 
 /// Returns the lines of UTF-16 bytes as UTF-8, as read_utf16_lines does for a file's
 /// bytes; `source` names the file in error descriptions.
-std::vector<std::string> utf16_lines(std::string_view bytes, std::string_view source);
+[[nodiscard]] std::vector<std::string> utf16_lines(std::string_view bytes, std::string_view source);
 
 /// Returns the analysis folder an AN file names: its 2nd physical line, trimmed; nothing
 /// when there is no 2nd line or it is blank.
-std::optional<std::string> an_folder_name(const std::vector<std::string>& lines);
+[[nodiscard]] std::optional<std::string> an_folder_name(const std::vector<std::string>& lines);
 
 /// Returns the analysis's name inside SCIA Engineer: the 4th line that is not blank,
 /// trimmed; nothing when there are fewer than four such lines.
-std::optional<std::string> an_analysis_name(const std::vector<std::string>& lines);
+[[nodiscard]] std::optional<std::string> an_analysis_name(const std::vector<std::string>& lines);
 
 } // namespace convdiag

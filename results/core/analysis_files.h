@@ -22,21 +22,23 @@ struct AnalysisFiles {
 
 /// Finds the folder of the analysis chosen by its folder name, checks its LOG file and the
 /// project's sm_log file, and lists its graph data files. Never throws.
-AnalysisFiles locate_analysis_files(std::string_view base, std::string_view project_order,
-                                    std::string_view analysis_name,
-                                    char separator = native_separator);
+[[nodiscard]] AnalysisFiles locate_analysis_files(std::string_view base,
+                                                  std::string_view project_order,
+                                                  std::string_view analysis_name,
+                                                  char separator = native_separator);
 
 /// Returns the names of a folder's entries that are graph data files (any letter case),
 /// sorted by their characters' code values, so upper case comes before lower case. Throws
 /// Error when the folder cannot be listed.
-std::vector<std::string> grf_names_in(const std::string& folder);
+[[nodiscard]] std::vector<std::string> grf_names_in(const std::string& folder);
 
 /// Returns the name SCIA Engineer gives the analysis behind a graph data file: the 4th
 /// non-blank line of the AN file with the same id in the Info folder beside the analysis
 /// folder. Empty when there is no id, no such file, too few lines or any failure; never
 /// throws.
-std::string scia_analysis_name(std::string_view analysis_folder, std::string_view grf_name,
-                               char separator = native_separator);
+[[nodiscard]] std::string scia_analysis_name(std::string_view analysis_folder,
+                                             std::string_view grf_name,
+                                             char separator = native_separator);
 
 /// Returns the name SCIA Engineer gives the analysis behind a graph data file given by its
 /// path (scia_analysis_name of its folder and its name): the name the window shows when the

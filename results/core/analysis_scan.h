@@ -33,8 +33,8 @@ using TraceSink = std::function<void(const std::string& line)>;
 /// the analysis folder names they hold, in the order the folder listing gives them, repeats
 /// kept. Every step is reported to `trace` as it happens, the failure too ("Error: " + its
 /// description). Throws only what `trace` throws.
-AnalysisScan scan_analyses(const AnalysisScanInputs& inputs, const TraceSink& trace,
-                           char separator = native_separator);
+[[nodiscard]] AnalysisScan scan_analyses(const AnalysisScanInputs& inputs, const TraceSink& trace,
+                                         char separator = native_separator);
 
 /// Returns the names written as a list in single quotes: ['a', 'b'], or [] when empty.
 std::string quoted_list(const std::vector<std::string>& names);

@@ -11,6 +11,6 @@ bool path_exists(const std::string& path_utf8);
 
 /// Returns the names of a folder's entries in the order the file system lists them (not
 /// sorted). Throws Error naming the folder when it cannot be listed.
-std::vector<std::string> folder_entry_names(const std::string& folder_utf8);
+[[nodiscard]] std::vector<std::string> folder_entry_names(const std::string& folder_utf8);
 
 } // namespace convdiag

@@ -17,7 +17,7 @@ enum class AnalysisType {
 };
 
 /// Returns the analysis type for its display text ("Nonlinear analysis", ...), or nothing.
-std::optional<AnalysisType> analysis_type_from_text(std::string_view text);
+[[nodiscard]] std::optional<AnalysisType> analysis_type_from_text(std::string_view text);
 
 /// Returns the display text of an analysis type, as the analysis-type drop-down lists it.
 std::string_view analysis_type_text(AnalysisType type);
@@ -62,7 +62,7 @@ inline constexpr std::string_view project_folder_tail = "$064.EP_Model_1";
 /// Returns the project order that names the project folder `folder_name` ("2" for
 /// "$002$064.EP_Model_1"), or nothing when the name is not one of a project folder with
 /// a whole-number order.
-std::optional<std::string> project_order_of(std::string_view folder_name);
+[[nodiscard]] std::optional<std::string> project_order_of(std::string_view folder_name);
 
 /// Returns the project order of the project folder that a file of an analysis folder lies
 /// in ("2" for ".../$002$064.EP_Model_1/NL_0001/$001$064.GRF1000001"), or nothing when the

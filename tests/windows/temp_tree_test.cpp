@@ -124,9 +124,9 @@ TEST_F(TempTreeTest, ScanAndLookUpWalkTheTreeWithBackslashes) {
 
 TEST_F(TempTreeTest, FailuresNameThePathInUtf8) {
     const std::string missing = join_path(analysis, "$001$064.GRF4000009");
-    EXPECT_THAT([&] { read_whole_file(missing, "a convergence table file"); },
+    EXPECT_THAT([&] { (void)read_whole_file(missing, "a convergence table file"); },
                 ::testing::ThrowsMessage<Error>(HasSubstr(missing)));
-    EXPECT_THAT([&] { read_whole_file(analysis, "a convergence table file"); },
+    EXPECT_THAT([&] { (void)read_whole_file(analysis, "a convergence table file"); },
                 ::testing::ThrowsMessage<Error>(HasSubstr(analysis + ": is a folder")));
 }
 
@@ -144,9 +144,9 @@ TEST_F(TempTreeTest, FileHeldWithoutSharingByItsWriterIsAnErrorNamingIt) {
             path + ": is open in another program that allows no reading (SCIA Engineer may "
                    "still be writing it)"));
         if (path == grf)
-            EXPECT_THAT([&] { read_convergence_table(path, force_graph_columns); }, refused);
+            EXPECT_THAT([&] { (void)read_convergence_table(path, force_graph_columns); }, refused);
         else
-            EXPECT_THAT([&] { read_utf16_lines(path); }, refused);
+            EXPECT_THAT([&] { (void)read_utf16_lines(path); }, refused);
         CloseHandle(held);
     }
     EXPECT_EQ(read_convergence_table(grf, {Column::par}).row_count(), 0u);

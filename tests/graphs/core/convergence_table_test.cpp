@@ -144,11 +144,13 @@ TEST(ConvergenceTable, OnlyTheColumnsAskedForAreChecked) {
     EXPECT_EQ(t.row_count(), 1u);
     EXPECT_FALSE(t.has(Column::step));
     EXPECT_TRUE(t.has(Column::iter));
-    EXPECT_THAT(
-        error_of([&] { parse_convergence_table(bytes + "\"\n", "t.grf", step_graph_columns); }),
-        HasSubstr("line 2, column \"STEP\": \"abc\" is not a number"));
+    EXPECT_THAT(error_of([&] {
+                    (void)parse_convergence_table(bytes + "\"\n", "t.grf", step_graph_columns);
+                }),
+                HasSubstr("line 2, column \"STEP\": \"abc\" is not a number"));
     // A missing column the graph does not use is no error either.
-    EXPECT_NO_THROW(read_convergence_table(fixture("missing_column.grf"), force_graph_columns));
+    EXPECT_NO_THROW(
+        (void)read_convergence_table(fixture("missing_column.grf"), force_graph_columns));
 }
 
 TEST(ConvergenceTable, FailuresNameTheFileAndWhere) {
@@ -179,7 +181,7 @@ TEST(ConvergenceTable, FailuresNameTheFileAndWhere) {
     };
     for (const Case& c : cases) {
         const std::string path = fixture(c.fixture);
-        EXPECT_EQ(error_of([&] { read_convergence_table(path, c.columns); }),
+        EXPECT_EQ(error_of([&] { (void)read_convergence_table(path, c.columns); }),
                   path + ": " + c.expected);
     }
 }
@@ -206,8 +208,8 @@ TEST(ConvergenceTable, NumbersThatAreNotFiniteAreRejected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
         EXPECT_THAT(error_of([&] {
-                        parse_convergence_table("PAR;VALUE\nu;" + c.cell + "\nu;1\n", "t.grf",
-                                                {Column::par, Column::value});
+                        (void)parse_convergence_table("PAR;VALUE\nu;" + c.cell + "\nu;1\n", "t.grf",
+                                                      {Column::par, Column::value});
                     }),
                     HasSubstr("t.grf: line 2, column \"VALUE\": " + c.expected));
     }
@@ -215,16 +217,16 @@ TEST(ConvergenceTable, NumbersThatAreNotFiniteAreRejected) {
 
 TEST(ConvergenceTable, LineNumbersCountBreaksInsideQuotesAndBlankLines) {
     const std::string bytes = "\r\nPAR;NODE\r\nu;\"a\r\nb\rc\nd\"\r\n\r\n\nfi\r\n";
-    EXPECT_EQ(error_of([&] { parse_convergence_table(bytes, "t.grf", {Column::par}); }),
+    EXPECT_EQ(error_of([&] { (void)parse_convergence_table(bytes, "t.grf", {Column::par}); }),
               "t.grf: line 9: expected 2 fields as in the header (line 2), found 1");
 }
 
 TEST(ConvergenceTable, UnreadablePathsAreErrorsNamingThePath) {
     const std::string folder = fixture("");
-    EXPECT_EQ(error_of([&] { read_convergence_table(folder, force_graph_columns); }),
+    EXPECT_EQ(error_of([&] { (void)read_convergence_table(folder, force_graph_columns); }),
               folder + ": is a folder, expected a convergence table file");
     const std::string missing = fixture("no such file.grf");
-    EXPECT_EQ(error_of([&] { read_convergence_table(missing, force_graph_columns); }),
+    EXPECT_EQ(error_of([&] { (void)read_convergence_table(missing, force_graph_columns); }),
               missing + ": the file does not exist");
 }
 
@@ -241,16 +243,17 @@ TEST(ConvergenceTable, UnreadableFileIsAnError) {
     const std::string text = from_fs_path(path);
     const std::string expected = text + ": cannot be opened for reading (Permission denied)";
     if (::geteuid() != 0) {
-        EXPECT_EQ(error_of([&] { read_convergence_table(text, {Column::par}); }), expected);
+        EXPECT_EQ(error_of([&] { (void)read_convergence_table(text, {Column::par}); }), expected);
     } else {
         // Root reads any file: read as the unprivileged user "nobody" in a child process.
         EXPECT_EXIT(
             {
                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                     std::_Exit(2);
-                std::_Exit(
-                    error_of([&] { read_convergence_table(text, {Column::par}); }) == expected ? 0
-                                                                                               : 1);
+                std::_Exit(error_of([&] { (void)read_convergence_table(text, {Column::par}); }) ==
+                                   expected
+                               ? 0
+                               : 1);
             },
             ::testing::ExitedWithCode(0), "");
     }
@@ -308,8 +311,9 @@ TEST(ConvergenceTable, OnlyAnUnfinishedLastLineIsForgiven) {
             EXPECT_EQ(t.consumed_bytes(),
                       head.size() + (c.tail.ends_with('\r') ? c.tail.size() : 0));
         } else {
-            EXPECT_THAT(error_of([&] { parse_convergence_table(head + c.tail, "t.grf", columns); }),
-                        HasSubstr("t.grf: " + c.error));
+            EXPECT_THAT(
+                error_of([&] { (void)parse_convergence_table(head + c.tail, "t.grf", columns); }),
+                HasSubstr("t.grf: " + c.error));
         }
     }
 }
@@ -320,7 +324,7 @@ TEST(ConvergenceTable, HeaderOnlyGivesNoRows) {
             parse_convergence_table(bytes, "t.grf", {Column::par, Column::value});
         EXPECT_EQ(t.row_count(), 0u);
     }
-    EXPECT_THAT(error_of([] { parse_convergence_table("\r\n \n", "t.grf", {Column::par}); }),
+    EXPECT_THAT(error_of([] { (void)parse_convergence_table("\r\n \n", "t.grf", {Column::par}); }),
                 HasSubstr("t.grf: the file holds only blank lines"));
 }
 

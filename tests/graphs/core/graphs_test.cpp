@@ -144,13 +144,13 @@ TEST(Graphs, FailuresComeBeforeAnyFigure) {
         read_graph_figure({fixture("missing_column.grf"), GraphKind::force, "u", "1", ""}));
     EXPECT_THAT(
         [] {
-            read_graph_figure({fixture("missing_column.grf"), GraphKind::step, "u", "1", ""});
+            (void)read_graph_figure({fixture("missing_column.grf"), GraphKind::step, "u", "1", ""});
         },
         ThrowsMessage<Error>(
             HasSubstr("missing_column.grf: line 1: the header has no column \"STEP\"")));
     EXPECT_THAT(
         [] {
-            read_graph_figure({fixture("absent.grf"), GraphKind::force, "u", "1", ""});
+            (void)read_graph_figure({fixture("absent.grf"), GraphKind::force, "u", "1", ""});
         },
         ThrowsMessage<Error>(HasSubstr("absent.grf: the file does not exist")));
 

@@ -38,7 +38,7 @@ TEST_P(AnInputs, ReadOrFailWithPosition) {
     const AnCase& c = GetParam();
     const std::string path = fixture(c.fixture);
     if (c.error) {
-        EXPECT_THAT([&] { read_utf16_lines(path); },
+        EXPECT_THAT([&] { (void)read_utf16_lines(path); },
                     ::testing::ThrowsMessage<Error>(::testing::StrEq(path + ": " + *c.error)));
         return;
     }

@@ -60,9 +60,9 @@ TEST_F(AnFileTest, MissingOrBlankLinesGiveNothing) {
 
 TEST_F(AnFileTest, UnreadablePathsAreErrorsNamingThePath) {
     const std::string folder = from_fs_path(dir);
-    EXPECT_THAT([&] { read_utf16_lines(folder); },
+    EXPECT_THAT([&] { (void)read_utf16_lines(folder); },
                 ::testing::ThrowsMessage<Error>(HasSubstr("is a folder")));
-    EXPECT_THAT([&] { read_utf16_lines(folder + "/missing"); },
+    EXPECT_THAT([&] { (void)read_utf16_lines(folder + "/missing"); },
                 ::testing::ThrowsMessage<Error>(HasSubstr(folder + "/missing")));
 }
 

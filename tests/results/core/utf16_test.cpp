@@ -41,7 +41,7 @@ TEST(Utf16, ByteOrderMarkDecidesTheOrderAndLittleEndianWithoutOne) {
 
 TEST(Utf16, OddByteCountIsAnErrorNamingTheFile) {
     try {
-        decode_utf16(le(u"ab", true) + "x", "C:\\T\\Info\\$001$064.AN1000001");
+        (void)decode_utf16(le(u"ab", true) + "x", "C:\\T\\Info\\$001$064.AN1000001");
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr("C:\\T\\Info\\$001$064.AN1000001"));
@@ -61,7 +61,7 @@ TEST(Utf16, UnpairedSurrogatesSayWhere) {
     };
     for (const Case& c : cases) {
         try {
-            decode_utf16(le(c.text, false), "an");
+            (void)decode_utf16(le(c.text, false), "an");
             ADD_FAILURE() << "no error for " << c.where;
         } catch (const Error& e) {
             EXPECT_THAT(e.what(), HasSubstr(c.where));
