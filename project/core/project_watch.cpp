@@ -77,7 +77,10 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms) {
     OverviewRow& row = rows_[index];
     AnalysisSummary& summary = row.summary;
 
-    if (file_stamp(summary.an_path) != w.an) {
+    // A missing AN file is the listing's to report (or, when the Info folder went with it,
+    // the line above the table's); the row keeps what it knew.
+    const FileStamp an = file_stamp(summary.an_path);
+    if (an.exists && an != w.an) {
         locate(index);
         read_summary(summary, entity_);
         ++last_reads_;
