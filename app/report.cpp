@@ -7,9 +7,7 @@
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
 #include "graphs/core/verdict.h"
-#include "results/core/an_file.h"
-#include "results/core/analysis_files.h"
-#include "results/core/folder_listing.h"
+#include "project/core/analysis_summary.h"
 
 #include <algorithm>
 #include <array>
@@ -20,36 +18,6 @@ namespace {
 
 constexpr ColumnSet report_columns = force_graph_columns | step_graph_columns;
 
-/// Fills the folder, log path, GRF path and name of an analysis whose AN file named its
-/// folder, or its error.
-void locate(ReportAnalysis& analysis, const ReportScope& scope, char separator) {
-    const AnalysisFiles files = locate_analysis_files(scope.base_path, scope.project_order,
-                                                      analysis.folder_name, separator);
-    if (files.folder)
-        analysis.folder = *files.folder;
-    if (files.log_path)
-        analysis.log_path = *files.log_path;
-    if (files.error) {
-        analysis.error = *files.error;
-        return;
-    }
-    const std::string id = an_analysis_id(from_fs_path(to_fs_path(analysis.an_path).filename()));
-    std::string grf;
-    for (const std::string& name : files.grf_names)
-        if (grf_analysis_id(name) == id) {
-            grf = name;
-            break;
-        }
-    if (grf.empty() && files.grf_names.size() == 1)
-        grf = files.grf_names.front();
-    if (grf.empty()) {
-        analysis.error = "No GRF file of analysis " + id + " in: " + analysis.folder;
-        return;
-    }
-    analysis.grf_path = join_path(analysis.folder, grf, separator);
-    analysis.name = scia_analysis_name(analysis.folder, grf, separator);
-}
-
 std::string padded(std::string_view text, std::size_t width) {
     std::string out(text);
     out.append(width - std::min(width, character_count(text)), ' ');
@@ -59,53 +27,22 @@ std::string padded(std::string_view text, std::size_t width) {
 } // namespace
 
 std::vector<ReportAnalysis> find_report_analyses(const ReportScope& scope, char separator) {
-    const std::string info = info_folder(scope.base_path, scope.project_order, separator);
-    if (!path_exists(info))
-        throw Error(std::string(texts::info_folder_not_found) + info);
-    std::vector<std::string> names = folder_entry_names(info);
-    // Windows lists NTFS folders by name; sorting makes every system list them so.
-    std::sort(names.begin(), names.end());
-
+    const std::vector<std::string> names =
+        project_an_names(info_folder(scope.base_path, scope.project_order, separator));
     std::vector<ReportAnalysis> analyses;
     for (const AnalysisType type : scope.types) {
         const std::string prefix = an_prefix(type);
-        for (const std::string& name : names) {
-            if (!name.starts_with(prefix) || character_count(name) != an_name_length)
-                continue;
-            ReportAnalysis& analysis = analyses.emplace_back();
-            analysis.type = type;
-            analysis.an_path = join_path(info, name, separator);
-            try {
-                const std::optional<std::string> folder =
-                    an_folder_name(read_utf16_lines(analysis.an_path));
-                if (!folder) {
-                    analysis.error = std::string(texts::trace_no_second_line_before_path) +
-                                     analysis.an_path +
-                                     std::string(texts::trace_no_second_line_after_path);
-                    continue;
-                }
-                analysis.folder_name = *folder;
-            } catch (const std::exception& e) {
-                analysis.error = e.what();
-                continue;
-            }
-            locate(analysis, scope, separator);
-        }
+        for (const std::string& name : names)
+            if (name.starts_with(prefix))
+                analyses.push_back(
+                    locate_summary(scope.base_path, scope.project_order, name, separator));
     }
     return analyses;
 }
 
 void read_report_analysis(ReportAnalysis& analysis, std::string_view entity) {
-    if (!analysis.error.empty())
-        return;
-    try {
-        const ConvergenceTable table = read_convergence_table(analysis.grf_path, report_columns);
-        const ConvergenceSeries series = select_series(table, entity);
-        analysis.rows = series.rows.size();
-        analysis.verdict = verdict_text(table, series, entity);
-    } catch (const std::exception& e) {
-        analysis.error = e.what();
-    }
+    if (analysis.error.empty())
+        read_summary(analysis, entity);
 }
 
 AnalysisFigures describe_report_figures(const ReportAnalysis& analysis, std::string_view entity,
@@ -137,27 +74,30 @@ std::string overview_rows(const ReportAnalysis& analysis) {
 }
 
 std::string overview_text_table(const std::vector<ReportAnalysis>& analyses) {
-    using Row = std::array<std::string, 5>;
-    std::vector<Row> rows{{"TYPE", "ANALYSIS", "FOLDER", "ROWS", "VERDICT"}};
+    using Row = std::array<std::string, 6>;
+    constexpr std::size_t rows_column = 3, status_column = 4;
+    std::vector<Row> rows{{"TYPE", "ANALYSIS", "FOLDER", "ROWS", "STATUS", "VERDICT"}};
     for (const ReportAnalysis& a : analyses)
         rows.push_back({std::string(analysis_type_option(a.type)), a.name, a.folder_name,
-                        overview_rows(a), overview_outcome(a)});
-    std::array<std::size_t, 4> widths{};
+                        overview_rows(a), a.status, a.error.empty() ? a.verdict : ""});
+    std::array<std::size_t, 5> widths{};
     for (const Row& row : rows)
         for (std::size_t c = 0; c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], character_count(row[c]));
+            // An error is the last text of its line: it need not widen the status column.
+            if (c != status_column || !row[5].empty() || &row == &rows.front())
+                widths[c] = std::max(widths[c], character_count(row[c]));
 
     std::string out;
     for (const Row& row : rows) {
         for (std::size_t c = 0; c < widths.size(); ++c) {
             // Numbers line up on the right.
-            if (c == 3)
+            if (c == rows_column)
                 out += std::string(widths[c] - character_count(row[c]), ' ') + row[c];
             else
                 out += padded(row[c], widths[c]);
             out += "  ";
         }
-        out += row[4];
+        out += row[5];
         while (!out.empty() && out.back() == ' ')
             out.pop_back();
         out += '\n';
