@@ -96,18 +96,21 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
     const QFontMetrics metrics = table_->fontMetrics();
+    QFont bold_font = table_->font();
+    bold_font.setBold(true);
+    // The statuses and the running mark are bold.
+    const QFontMetrics bold(bold_font);
     const int pad = 16;
     header->resizeSection(OverviewModel::type,
-                          metrics.horizontalAdvance("Initial global geometrical imperfection") / 2 +
-                              pad * 4);
-    header->resizeSection(OverviewModel::name, metrics.horizontalAdvance("STAB 0001 long") + pad);
-    header->resizeSection(OverviewModel::folder, metrics.horizontalAdvance("STAB_IS_0001") + pad);
+                          metrics.horizontalAdvance("Initial global geometrical") + pad);
+    header->resizeSection(OverviewModel::name, metrics.horizontalAdvance("BEM 015 Stütze") + pad);
+    header->resizeSection(OverviewModel::folder, metrics.horizontalAdvance("GLOB_IMP_0001") + pad);
     header->resizeSection(OverviewModel::rows, metrics.horizontalAdvance("100000") + pad);
     header->resizeSection(OverviewModel::load, metrics.horizontalAdvance("Load reached") + pad);
     header->resizeSection(OverviewModel::status,
-                          metrics.horizontalAdvance("refined at 87.5-99.5 %") + pad);
+                          bold.horizontalAdvance("refined at 87.5-99.5 %") + pad);
     header->resizeSection(OverviewModel::written,
-                          metrics.horizontalAdvance("00:00:00 · 59 s ago · running") + pad);
+                          bold.horizontalAdvance("00:00:00 · 59 s ago · running") + pad);
     header->resizeSection(OverviewModel::picture, run_picture_width + 8);
 
     auto* column = new QVBoxLayout(this);
