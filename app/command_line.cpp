@@ -15,17 +15,6 @@ namespace {
 constexpr double max_dpi = 600;
 constexpr double min_dpi = 10;
 
-struct TypeName {
-    AnalysisType type;
-    std::string_view option;
-};
-
-constexpr std::array<TypeName, 3> type_names{{
-    {AnalysisType::nonlinear_stability_initial_state, "stability"},
-    {AnalysisType::nonlinear_analysis, "nonlinear"},
-    {AnalysisType::initial_imperfection, "imperfection"},
-}};
-
 std::string lower(std::string_view text) {
     std::string out(text);
     for (char& c : out)
@@ -236,8 +225,8 @@ ReportCommand parse_report(std::span<const std::string> args, CommandLine& line)
 
     const std::string type = take(parsed, "--type").value_or("all");
     if (lower(type) == "all") {
-        for (const TypeName& t : type_names)
-            command.types.push_back(t.type);
+        command.types = {AnalysisType::nonlinear_stability_initial_state,
+                         AnalysisType::nonlinear_analysis, AnalysisType::initial_imperfection};
     } else if (const std::optional<AnalysisType> one = analysis_type_from_option(type)) {
         command.types.push_back(*one);
     } else {
@@ -268,21 +257,6 @@ ReportCommand parse_report(std::span<const std::string> args, CommandLine& line)
 }
 
 } // namespace
-
-std::optional<AnalysisType> analysis_type_from_option(std::string_view value) {
-    const std::string name = lower(value);
-    for (const TypeName& t : type_names)
-        if (t.option == name)
-            return t.type;
-    return analysis_type_from_text(trim(value));
-}
-
-std::string_view analysis_type_option(AnalysisType type) {
-    for (const TypeName& t : type_names)
-        if (t.type == type)
-            return t.option;
-    return type_names.front().option;
-}
 
 CommandLine parse_command_line(std::span<const std::string> args, const FileCheck& is_file) {
     CommandLine line;

@@ -74,13 +74,6 @@ using FileCheck = std::function<bool(const std::string& path)>;
 /// options. Throws UsageError for anything else, naming the argument at fault.
 CommandLine parse_command_line(std::span<const std::string> args, const FileCheck& is_file);
 
-/// Returns the analysis type a --type value names: a short name (stability, nonlinear,
-/// imperfection; any letter case) or the analysis-type drop-down's text; nothing otherwise.
-std::optional<AnalysisType> analysis_type_from_option(std::string_view value);
-
-/// Returns the short name of an analysis type, as --type takes it ("stability", ...).
-std::string_view analysis_type_option(AnalysisType type);
-
 /// Returns the lines that show how the program is called, for usage errors.
 std::string usage_text();
 

@@ -6,7 +6,6 @@
 #include "base/core/console.h"
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
-#include "base/core/registry.h"
 #include "base/core/texts.h"
 #include "base/qt/qt_platform.h"
 #include "base/qt/qt_text.h"
@@ -35,26 +34,16 @@ void print(std::FILE* stream, std::string_view text) {
     std::fflush(stream);
 }
 
-/// The analysis name the main window would show for a GRF file: looked up in the Info
-/// folder beside the file's folder when the file lies in a TEMP tree, else empty.
-std::string analysis_name_for(const std::string& grf_path) {
-    return scia_analysis_name(parent_path(grf_path), from_fs_path(to_fs_path(grf_path).filename()));
-}
-
-/// The project order of the project folder a GRF file lies in ("$002$064.EP_Model_1"
-/// gives "2"), which is what the project entry held when the window found the file.
-std::string project_order_for(const std::string& grf_path) {
-    const std::string project = parent_path(parent_path(grf_path));
-    const std::size_t cut = project.find_last_of("/\\");
-    return project_order_of(cut == std::string::npos ? project : project.substr(cut + 1))
-        .value_or(std::string(texts::project_default));
-}
-
 void run_export(const ExportCommand& command) {
     check_output_folder(command.output);
-    const std::string name = command.name ? *command.name : analysis_name_for(command.grf_path);
+    // Without --name and --project the title says what the window's would: the name SCIA
+    // Engineer gives the analysis, the order of the project folder the file lies in.
+    const std::string name =
+        command.name ? *command.name : scia_analysis_name_of_file(command.grf_path);
     const std::string project =
-        command.project ? *command.project : project_order_for(command.grf_path);
+        command.project
+            ? *command.project
+            : project_order_of_file(command.grf_path).value_or(std::string(texts::project_default));
     const FigureDescription figure =
         read_graph_figure({command.grf_path, command.graph, command.entity, project, name});
 
@@ -74,29 +63,24 @@ void run_export(const ExportCommand& command) {
     });
 }
 
-std::string base_path_of(const ReportCommand& command) {
+std::string base_path_of(const ReportCommand& command, Platform& platform) {
     if (command.base_path)
         return *command.base_path;
     const std::string version = version_from_entry(*command.scia_version);
-    const RegistryRead read =
-        read_current_user_string(registry_key_for_version(version), registry_value_name);
-    switch (read.outcome) {
-    case RegistryRead::Outcome::value:
-        return read.text;
-    case RegistryRead::Outcome::not_found:
+    const std::optional<std::string> path = base_path_from_registry(platform.read_registry(
+        registry_key_for_version(version), std::string(registry_value_name)));
+    if (!path)
         throw Error(std::string(texts::registry_not_found_before_version) + version +
                     " not found; give the base TEMP path instead.");
-    case RegistryRead::Outcome::failure:
-        break;
-    }
-    throw Error(read.text);
+    return *path;
 }
 
 void run_report(const ReportCommand& command) {
     if (command.format == ReportFormat::pdf)
         check_output_folder(command.output);
+    QtPlatform platform;
     ReportDocument document;
-    document.base_path = base_path_of(command);
+    document.base_path = base_path_of(command, platform);
     document.project_order = command.project;
     document.entity = command.entity;
     document.program_version = CONVDIAG_VERSION;
@@ -123,7 +107,6 @@ void run_report(const ReportCommand& command) {
         return;
     }
     write_file_atomically(command.output, [&](const std::string& temporary) {
-        QtPlatform platform;
         write_report_pdf(from_utf8(temporary), document, progress, platform);
     });
 }

@@ -1,8 +1,6 @@
 #include "app/result_handlers.h"
 
 #include "app/main_window.h"
-#include "base/core/error.h"
-#include "base/core/registry.h"
 #include "base/core/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
@@ -14,15 +12,15 @@ QString get_registry_path(MainWindow& window) {
     Platform& platform = window.platform;
     try {
         const std::string version = version_from_entry(to_utf8(window.version_entry->text()));
-        const RegistryRead read = platform.read_registry(registry_key_for_version(version),
-                                                         std::string(registry_value_name));
+        // As stored: a value such as %USERPROFILE%\Temp stays unexpanded. Denied access or
+        // a value of the wrong type throws: the user is told why, and the path in the entry,
+        // possibly typed by hand, stays.
+        const std::optional<std::string> found = base_path_from_registry(platform.read_registry(
+            registry_key_for_version(version), std::string(registry_value_name)));
         QString path;
-        switch (read.outcome) {
-        case RegistryRead::Outcome::value:
-            // As stored: a value such as %USERPROFILE%\Temp stays unexpanded.
-            path = from_utf8(read.text);
-            break;
-        case RegistryRead::Outcome::not_found: {
+        if (found) {
+            path = from_utf8(*found);
+        } else {
             const std::string question = std::string(texts::registry_not_found_before_version) +
                                          version +
                                          std::string(texts::registry_not_found_after_version);
@@ -30,12 +28,6 @@ QString get_registry_path(MainWindow& window) {
                                     from_utf8(question)))
                 path = platform.pick_directory(from_utf8(texts::select_base_directory_title))
                            .value_or(QString());
-            break;
-        }
-        case RegistryRead::Outcome::failure:
-            // Denied access or a value of the wrong type: the user is told why, and the
-            // path in the entry, possibly typed by hand, stays.
-            throw Error(read.text);
         }
         // setText sends no key event, so the fields derived from the old path stay.
         window.base_TEMP_entry->setText(path);

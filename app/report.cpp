@@ -1,6 +1,5 @@
 #include "app/report.h"
 
-#include "app/command_line.h"
 #include "base/core/error.h"
 #include "base/core/texts.h"
 #include "graphs/core/convergence_table.h"

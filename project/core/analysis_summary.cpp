@@ -6,6 +6,7 @@
 #include "results/core/an_file.h"
 #include "results/core/analysis_files.h"
 #include "results/core/folder_listing.h"
+#include "results/core/project_analyses.h"
 
 #include <algorithm>
 #include <chrono>
@@ -177,18 +178,15 @@ void set_summary_error(AnalysisSummary& summary, std::string error) {
 }
 
 std::vector<std::string> project_an_names(const std::string& info) {
-    if (!path_exists(info))
-        throw Error(std::string(texts::info_folder_not_found) + info);
+    check_info_folder(info);
     std::vector<std::string> names = folder_entry_names(info);
     // Windows lists NTFS folders by name; sorting makes every system list them so.
     std::sort(names.begin(), names.end());
     std::vector<std::string> taken;
-    for (const AnalysisType type : all_types) {
-        const std::string prefix = an_prefix(type);
+    for (const AnalysisType type : all_types)
         for (const std::string& name : names)
-            if (name.starts_with(prefix) && character_count(name) == an_name_length)
+            if (is_an_name_of_type(name, type))
                 taken.push_back(name);
-    }
     return taken;
 }
 
@@ -205,8 +203,7 @@ AnalysisSummary locate_summary(std::string_view base, std::string_view project_o
         summary.name = an_analysis_name(lines).value_or(std::string());
         const std::optional<std::string> folder = an_folder_name(lines);
         if (!folder)
-            throw Error(std::string(texts::trace_no_second_line_before_path) + summary.an_path +
-                        std::string(texts::trace_no_second_line_after_path));
+            throw Error(no_folder_line_text(summary.an_path));
         summary.folder_name = *folder;
 
         const AnalysisFiles files =
@@ -217,17 +214,10 @@ AnalysisSummary locate_summary(std::string_view base, std::string_view project_o
             summary.log_path = *files.log_path;
         if (files.error)
             throw Error(*files.error);
-        std::string grf;
-        for (const std::string& name : files.grf_names)
-            if (grf_analysis_id(name) == summary.id) {
-                grf = name;
-                break;
-            }
-        if (grf.empty() && files.grf_names.size() == 1)
-            grf = files.grf_names.front();
-        if (grf.empty())
+        const std::optional<std::string> grf = grf_of_analysis(files.grf_names, summary.id);
+        if (!grf)
             throw Error("No GRF file of analysis " + summary.id + " in: " + summary.folder);
-        summary.grf_path = join_path(summary.folder, grf, separator);
+        summary.grf_path = join_path(summary.folder, *grf, separator);
         summary.state = RunState::no_data;
     } catch (const std::exception& e) {
         set_summary_error(summary, e.what());

@@ -86,14 +86,14 @@ RunPicture run_picture(const ConvergenceTable& table, const ConvergenceSeries& s
                        std::size_t columns = picture_columns);
 
 /// Returns the AN files of the three types in the Info folder, in the order of the
-/// analysis-type drop-down, each type's files sorted by name. Recognised by name as the
-/// analysis list does (the type's prefix, 18 characters, letter case counting). Throws
-/// Error naming the folder when it is missing or cannot be listed.
+/// analysis-type drop-down, each type's files sorted by name, recognised by name as the
+/// analysis list recognises them (is_an_name_of_type). Throws Error naming the folder
+/// when it is missing or cannot be listed.
 std::vector<std::string> project_an_names(const std::string& info_folder_path);
 
 /// Starts the summary of the analysis an AN file describes: its type and id from the
 /// name, its name and folder from the file, then its folder, LOG file and GRF file as the
-/// main window finds them (the GRF file whose id is the AN file's, or the only one).
+/// main window and list_project_analyses find them (grf_of_analysis).
 /// Any failure lands in the summary's error; the name is kept whatever fails after it.
 AnalysisSummary locate_summary(std::string_view base, std::string_view project_order,
                                std::string_view an_name, char separator = native_separator);

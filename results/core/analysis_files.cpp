@@ -68,8 +68,8 @@ std::string scia_analysis_name(std::string_view analysis_folder, std::string_vie
         if (id.empty())
             return {};
         const std::string info =
-            join_path(parent_path(analysis_folder, separator), "Info", separator);
-        const std::string an = join_path(info, std::string(file_stem) + ".AN" + id, separator);
+            join_path(parent_path(analysis_folder, separator), info_folder_name, separator);
+        const std::string an = join_path(info, an_file_name(id), separator);
         if (!path_exists(an))
             return {};
         return an_analysis_name(read_utf16_lines(an)).value_or(std::string());
@@ -78,6 +78,11 @@ std::string scia_analysis_name(std::string_view analysis_folder, std::string_vie
         // "N/A" or an empty name, never an error.
         return {};
     }
+}
+
+std::string scia_analysis_name_of_file(std::string_view grf_path, char separator) {
+    return scia_analysis_name(parent_path(grf_path, separator), file_name_of(grf_path, separator),
+                              separator);
 }
 
 } // namespace convdiag

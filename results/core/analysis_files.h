@@ -38,4 +38,10 @@ std::vector<std::string> grf_names_in(const std::string& folder);
 std::string scia_analysis_name(std::string_view analysis_folder, std::string_view grf_name,
                                char separator = native_separator);
 
+/// Returns the name SCIA Engineer gives the analysis behind a graph data file given by its
+/// path (scia_analysis_name of its folder and its name): the name the window shows when the
+/// file lies in a TEMP tree, else empty. Never throws.
+std::string scia_analysis_name_of_file(std::string_view grf_path,
+                                       char separator = native_separator);
+
 } // namespace convdiag

@@ -3,17 +3,15 @@
 #include "base/core/error.h"
 #include "base/core/texts.h"
 #include "base/core/utf16.h"
-#include "results/core/an_file.h"
-#include "results/core/folder_listing.h"
+#include "results/core/project_analyses.h"
 #include "results/core/result_tree.h"
 
 namespace convdiag {
 namespace {
 
-std::string text(std::string_view a, std::string_view b, std::string_view c = {}) {
+std::string text(std::string_view a, std::string_view b) {
     std::string joined(a);
     joined += b;
-    joined += c;
     return joined;
 }
 
@@ -45,28 +43,21 @@ AnalysisScan scan_analyses(const AnalysisScanInputs& inputs, const TraceSink& tr
         const std::optional<AnalysisType> type = analysis_type_from_text(type_text);
         if (!type)
             throw Error(text(texts::unsupported_analysis_type, type_text));
-        const std::string prefix = an_prefix(*type);
 
         const std::string info = info_folder(inputs.base_path, inputs.project_order, separator);
         trace(text(texts::trace_info_folder, info));
-        if (!path_exists(info))
-            throw Error(text(texts::info_folder_not_found, info));
+        check_info_folder(info);
 
         std::vector<std::string>& values = scan.values.emplace();
-        for (const std::string& name : folder_entry_names(info)) {
-            // Case counts: SCIA Engineer writes the prefix in upper case, and only that.
-            if (!name.starts_with(prefix) || character_count(name) != an_name_length)
-                continue;
-            const std::string path = join_path(info, name, separator);
+        for (const std::string& path : an_files_of_type(info, *type, separator)) {
             trace(text(texts::trace_reading_file, path));
             // A folder with a matching name is read like a file and fails, naming itself.
-            const std::optional<std::string> folder = an_folder_name(read_utf16_lines(path));
+            const std::optional<std::string> folder = read_an_folder_name(path);
             if (folder) {
                 values.push_back(*folder);
                 trace(text(texts::trace_added, *folder));
             } else {
-                trace(text(texts::trace_no_second_line_before_path, path,
-                           texts::trace_no_second_line_after_path));
+                trace(no_folder_line_text(path));
             }
         }
         trace(text(texts::trace_final_values, quoted_list(values)));

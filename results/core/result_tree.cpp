@@ -1,5 +1,8 @@
 #include "results/core/result_tree.h"
 
+#include "base/core/error.h"
+#include "base/core/utf16.h"
+
 #include <array>
 
 namespace convdiag {
@@ -9,12 +12,15 @@ struct TypeRow {
     AnalysisType type;
     std::string_view text;
     char digit;
+    std::string_view option;
 };
 
 constexpr std::array<TypeRow, 3> type_rows{{
-    {AnalysisType::nonlinear_stability_initial_state, "Nonlinear stability - initial state", '4'},
-    {AnalysisType::nonlinear_analysis, "Nonlinear analysis", '1'},
-    {AnalysisType::initial_imperfection, "Initial global geometrical imperfection analysis", '6'},
+    {AnalysisType::nonlinear_stability_initial_state, "Nonlinear stability - initial state", '4',
+     "stability"},
+    {AnalysisType::nonlinear_analysis, "Nonlinear analysis", '1', "nonlinear"},
+    {AnalysisType::initial_imperfection, "Initial global geometrical imperfection analysis", '6',
+     "imperfection"},
 }};
 
 const TypeRow& row_of(AnalysisType type) {
@@ -55,12 +61,27 @@ std::string_view analysis_type_text(AnalysisType type) {
     return row_of(type).text;
 }
 
+std::optional<AnalysisType> analysis_type_from_option(std::string_view value) {
+    std::string lower(value);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    for (const TypeRow& row : type_rows)
+        if (row.option == lower)
+            return row.type;
+    return analysis_type_from_text(trim(value));
+}
+
+std::string_view analysis_type_option(AnalysisType type) {
+    return row_of(type).option;
+}
+
 char analysis_type_digit(AnalysisType type) {
     return row_of(type).digit;
 }
 
 std::string an_prefix(AnalysisType type) {
-    return std::string(file_stem) + ".AN" + analysis_type_digit(type);
+    return an_file_name(std::string_view(&row_of(type).digit, 1));
 }
 
 std::string join_path(std::string_view head, std::string_view tail, char separator) {
@@ -93,6 +114,13 @@ std::string parent_path(std::string_view path, char separator) {
     return std::string(head.substr(0, end));
 }
 
+std::string file_name_of(std::string_view path, char separator) {
+    for (std::size_t i = path.size(); i-- > 0;)
+        if (is_separator(path[i], separator))
+            return std::string(path.substr(i + 1));
+    return std::string(path);
+}
+
 std::optional<std::string> project_order_of(std::string_view folder_name) {
     if (folder_name.size() <= project_folder_head.size() + project_folder_tail.size() ||
         !folder_name.starts_with(project_folder_head) ||
@@ -106,6 +134,13 @@ std::optional<std::string> project_order_of(std::string_view folder_name) {
     return std::string(order);
 }
 
+std::optional<std::string> project_order_of_file(std::string_view file_path, char separator) {
+    const std::string analysis_folder = parent_path(file_path, separator);
+    if (analysis_folder.empty())
+        return std::nullopt;
+    return project_order_of(file_name_of(parent_path(analysis_folder, separator), separator));
+}
+
 std::string project_folder(std::string_view base, std::string_view project_order, char separator) {
     std::string name(project_folder_head);
     name += project_order;
@@ -113,15 +148,20 @@ std::string project_folder(std::string_view base, std::string_view project_order
     return join_path(base, name, separator);
 }
 
+std::string an_file_name(std::string_view analysis_id) {
+    std::string name = std::string(file_stem) + ".AN";
+    name += analysis_id;
+    return name;
+}
+
 std::string info_folder(std::string_view base, std::string_view project_order, char separator) {
-    return join_path(project_folder(base, project_order, separator), "Info", separator);
+    return join_path(project_folder(base, project_order, separator), info_folder_name, separator);
 }
 
 std::string an_file_path(std::string_view base, std::string_view project_order,
                          std::string_view analysis_id, char separator) {
-    std::string name = std::string(file_stem) + ".AN";
-    name += analysis_id;
-    return join_path(info_folder(base, project_order, separator), name, separator);
+    return join_path(info_folder(base, project_order, separator), an_file_name(analysis_id),
+                     separator);
 }
 
 std::string log_file_path(std::string_view analysis_folder, char separator) {
@@ -178,6 +218,18 @@ std::string registry_key_for_version(std::string_view version) {
     key += version;
     key += "\\Admin\\Dir";
     return key;
+}
+
+std::optional<std::string> base_path_from_registry(const RegistryRead& read) {
+    switch (read.outcome) {
+    case RegistryRead::Outcome::value:
+        return read.text;
+    case RegistryRead::Outcome::not_found:
+        return std::nullopt;
+    case RegistryRead::Outcome::failure:
+        break;
+    }
+    throw Error(read.text);
 }
 
 } // namespace convdiag

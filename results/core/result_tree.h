@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/core/fs_text.h"
+#include "base/core/registry.h"
 
 #include <optional>
 #include <string>
@@ -20,6 +21,15 @@ std::optional<AnalysisType> analysis_type_from_text(std::string_view text);
 
 /// Returns the display text of an analysis type, as the analysis-type drop-down lists it.
 std::string_view analysis_type_text(AnalysisType type);
+
+/// Returns the analysis type a command-line value names: its short name ("stability",
+/// "nonlinear", "imperfection"; any letter case) or its display text (trimmed); nothing
+/// otherwise.
+std::optional<AnalysisType> analysis_type_from_option(std::string_view value);
+
+/// Returns the short name of an analysis type ("stability", ...), as the command line takes
+/// it and the report's text table shows it.
+std::string_view analysis_type_option(AnalysisType type);
 
 /// Returns the first character of the analysis ids of this type ('4', '1' or '6').
 char analysis_type_digit(AnalysisType type);
@@ -41,6 +51,10 @@ std::string join_path(std::string_view head, std::string_view tail,
 /// counts too), without trailing separators unless that would leave nothing of a root.
 std::string parent_path(std::string_view path, char separator = native_separator);
 
+/// Returns the text after the last separator of a path (with Windows separators '/'
+/// counts too): the name of the file or folder it names.
+std::string file_name_of(std::string_view path, char separator = native_separator);
+
 /// A project folder's name: "$00" + the project order as typed + "$064.EP_Model_1".
 inline constexpr std::string_view project_folder_head = "$00";
 inline constexpr std::string_view project_folder_tail = "$064.EP_Model_1";
@@ -50,9 +64,21 @@ inline constexpr std::string_view project_folder_tail = "$064.EP_Model_1";
 /// a whole-number order.
 std::optional<std::string> project_order_of(std::string_view folder_name);
 
+/// Returns the project order of the project folder that a file of an analysis folder lies
+/// in ("2" for ".../$002$064.EP_Model_1/NL_0001/$001$064.GRF1000001"), or nothing when the
+/// file does not lie two levels below a project folder.
+std::optional<std::string> project_order_of_file(std::string_view file_path,
+                                                 char separator = native_separator);
+
 /// Returns the project folder: base + "$00" + project order as typed + "$064.EP_Model_1".
 std::string project_folder(std::string_view base, std::string_view project_order,
                            char separator = native_separator);
+
+/// The folder of a project that holds its AN files.
+inline constexpr std::string_view info_folder_name = "Info";
+
+/// Returns an AN file's name: "$001$064.AN" + the analysis id.
+std::string an_file_name(std::string_view analysis_id);
 
 /// Returns the project's Info folder.
 std::string info_folder(std::string_view base, std::string_view project_order,
@@ -93,5 +119,11 @@ std::string registry_key_for_version(std::string_view version);
 
 /// The registry value under that key that holds the base TEMP path.
 inline constexpr std::string_view registry_value_name = "TEMP";
+
+/// Returns the base TEMP path that a read of that registry value found: the value as
+/// stored, nothing expanded (%USERPROFILE% stays); nothing when the key or the value does
+/// not exist, which the caller answers (the window asks for the folder). Throws Error with
+/// the system's description on any other failure (denied access, a value of another type).
+std::optional<std::string> base_path_from_registry(const RegistryRead& read);
 
 } // namespace convdiag

@@ -1,6 +1,10 @@
 #include "results/core/result_tree.h"
 
+#include "base/core/error.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace convdiag {
 namespace {
@@ -87,6 +91,68 @@ TEST(ResultTree, VersionIsTheFirstFourCharactersNotBytes) {
     EXPECT_EQ(version_from_entry("ř2ř4ř"), "ř2ř4");
     EXPECT_EQ(version_from_entry("😀😀😀😀😀"), "😀😀😀😀");
     EXPECT_EQ(registry_key_for_version("25.1"), "Software\\SCIA\\Esa\\25.1\\Admin\\Dir");
+}
+
+TEST(ResultTree, AnalysisTypeOptionsNameTheTypesShortOrAsTheDropDownShowsThem) {
+    using T = AnalysisType;
+    struct Case {
+        const char* value;
+        std::optional<T> type;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"stability", T::nonlinear_stability_initial_state},
+             {"Nonlinear", T::nonlinear_analysis},
+             {"IMPERFECTION", T::initial_imperfection},
+             {"Nonlinear stability - initial state", T::nonlinear_stability_initial_state},
+             {" Initial global geometrical imperfection analysis ", T::initial_imperfection},
+             {"nonlinear analysis", std::nullopt}, // the drop-down's text keeps its case
+             {"linear", std::nullopt},
+             {"all", std::nullopt},
+             {"", std::nullopt},
+         })
+        EXPECT_EQ(analysis_type_from_option(c.value), c.type) << c.value;
+    // Each short name leads back to its type.
+    for (const T type :
+         {T::nonlinear_stability_initial_state, T::nonlinear_analysis, T::initial_imperfection})
+        EXPECT_EQ(analysis_type_from_option(analysis_type_option(type)), type);
+}
+
+TEST(ResultTree, AFilePathNamesItsProjectOrderTwoFoldersUp) {
+    struct Case {
+        const char* path;
+        char sep;
+        const char* name;
+        std::optional<std::string> order;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"/T/$002$064.EP_Model_1/NL_0001/$001$064.GRF1000001", '/', "$001$064.GRF1000001",
+              "2"},
+             {"C:\\T\\$0012$064.EP_Model_1\\NL_0001\\$001$064.grf1", '\\', "$001$064.grf1", "12"},
+             // Windows takes both slashes.
+             {"C:/T/$003$064.EP_Model_1/NL_0001/x.grf", '\\', "x.grf", "3"},
+             {"/T/$002$064.EP_Model_1/$001$064.sm_log", '/', "$001$064.sm_log", std::nullopt},
+             {"/home/me/graphs/run.grf", '/', "run.grf", std::nullopt},
+             {"run.grf", '/', "run.grf", std::nullopt},
+             // On Linux a backslash is part of a name.
+             {"/T/a\\$002$064.EP_Model_1\\NL\\g", '/', "a\\$002$064.EP_Model_1\\NL\\g",
+              std::nullopt},
+         }) {
+        EXPECT_EQ(file_name_of(c.path, c.sep), c.name) << c.path;
+        EXPECT_EQ(project_order_of_file(c.path, c.sep), c.order) << c.path;
+    }
+}
+
+TEST(ResultTree, TheRegistryValueIsTheBasePathAsStored) {
+    using O = RegistryRead::Outcome;
+    EXPECT_EQ(base_path_from_registry({O::value, "%USERPROFILE%\\Temp"}), "%USERPROFILE%\\Temp");
+    EXPECT_EQ(base_path_from_registry({O::value, ""}), "");
+    EXPECT_EQ(base_path_from_registry({O::not_found, ""}), std::nullopt);
+    try {
+        base_path_from_registry({O::failure, "Access is denied."});
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Access is denied.");
+    }
 }
 
 } // namespace

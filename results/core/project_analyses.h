@@ -1,0 +1,74 @@
+#pragma once
+
+// The listing of a project's analyses: which AN files of the Info folder describe the
+// analyses of a type, which analysis folder each names, and which of that folder's graph
+// data files is the analysis's own. The analysis list (scan_analyses) and the report walk
+// the tree with these same rules.
+
+#include "base/core/fs_text.h"
+#include "results/core/result_tree.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace convdiag {
+
+/// Throws Error "Info folder not found at: " + info when nothing is at the Info folder's
+/// path.
+void check_info_folder(const std::string& info);
+
+/// True when `name` is the name of an AN file of the type: the type's prefix with its
+/// letter case ("$001$064.AN4"), and 18 characters (not bytes) in all.
+bool is_an_name_of_type(std::string_view name, AnalysisType type);
+
+/// Returns the paths of the AN files of the type in the Info folder, in the order the
+/// folder listing gives them. Throws Error naming the folder when it cannot be listed.
+std::vector<std::string> an_files_of_type(const std::string& info, AnalysisType type,
+                                          char separator = native_separator);
+
+/// Reads the analysis folder an AN file names (an_folder_name): nothing when its 2nd line
+/// is missing or blank. Throws Error naming the file when it cannot be read or decoded,
+/// which includes a folder that carries an AN file's name.
+std::optional<std::string> read_an_folder_name(const std::string& an_path);
+
+/// Says that an AN file names no analysis folder:
+/// "File " + path + " does not have a valid second line."
+std::string no_folder_line_text(std::string_view an_path);
+
+/// Returns the graph data file of the analysis with this id among the names of its
+/// folder's graph data files: the one with the same id in any letter case, else the only
+/// one (which the window selects by itself); nothing when neither is there. Several
+/// analyses may share a folder, each with its own file.
+std::optional<std::string> grf_of_analysis(const std::vector<std::string>& grf_names,
+                                           std::string_view analysis_id);
+
+/// One analysis of a project and where its files are. Each path is set once found, so an
+/// analysis that failed halfway still shows what was found before the failure.
+struct ProjectAnalysis {
+    AnalysisType type = AnalysisType::nonlinear_stability_initial_state;
+    std::string an_path;     ///< the AN file that describes it
+    std::string folder_name; ///< the analysis folder as its AN file names it; may be empty
+    std::string folder;      ///< the analysis folder's path, once known
+    std::string name;        ///< its name inside SCIA Engineer, or empty
+    std::string grf_path;    ///< its graph data file, once found
+    std::string log_path;    ///< its LOG file, once found
+    std::string error;       ///< the failure's description; empty when every file was found
+};
+
+/// Lists every analysis of the types in a project, as the analysis list and the graph-file
+/// selection find them: the AN files of each type in the Info folder (is_an_name_of_type),
+/// the analysis folder each names, its LOG and sm_log files (locate_analysis_files), its
+/// graph data file (grf_of_analysis) and its name inside SCIA Engineer. The types come in
+/// the order given, the AN files of a type sorted by name, so every system lists them as
+/// Windows lists NTFS folders. An analysis whose files cannot be found keeps the failure's
+/// description in `error`, and the others follow. Throws Error only when the Info folder is
+/// missing or cannot be listed.
+std::vector<ProjectAnalysis> list_project_analyses(std::string_view base,
+                                                   std::string_view project_order,
+                                                   std::span<const AnalysisType> types,
+                                                   char separator = native_separator);
+
+} // namespace convdiag
