@@ -79,7 +79,10 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms) {
 
     // A missing AN file is the listing's to report (or, when the Info folder went with it,
     // the line above the table's); the row keeps what it knew.
-    const FileStamp an = file_stamp(summary.an_path);
+    // The AN and LOG files rarely change; they are looked at every few passes, the GRF
+    // file at each, which keeps a quiet pass over 200 analyses to a few milliseconds.
+    const bool thorough = passes_ % passes_per_thorough_look == 0;
+    const FileStamp an = thorough ? file_stamp(summary.an_path) : w.an;
     if (an.exists && an != w.an) {
         locate(index);
         read_summary(summary, entity_);
@@ -98,7 +101,7 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms) {
     }
 
     const FileStamp grf = file_stamp(summary.grf_path);
-    const FileStamp log = file_stamp(summary.log_path);
+    const FileStamp log = thorough ? file_stamp(summary.log_path) : w.log;
     if (!grf.exists || !log.exists) {
         // Deleted: the look-up names what is missing, as the main window would.
         locate(index);
@@ -140,6 +143,7 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms) {
 RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
     RefreshChanges changes;
     last_reads_ = 0;
+    ++passes_;
     std::string error;
     std::vector<std::string> names;
     bool listed = false;

@@ -35,9 +35,13 @@ struct RefreshChanges {
     bool any() const { return !changed.empty() || added != 0 || info_changed; }
 };
 
+/// Every this many refreshes the AN and LOG files are looked at too; the GRF files at each.
+inline constexpr std::size_t passes_per_thorough_look = 4;
+
 /// Keeps the summaries of every analysis of a project up to date with its files. Each
-/// refresh lists the Info folder and looks at the directory entries of the AN, GRF and
-/// LOG files (size and time, nothing opened); only a file whose entry changed is read
+/// refresh lists the Info folder and looks at the directory entries of the GRF files, and
+/// every passes_per_thorough_look-th of the AN and LOG files too (size and time, nothing
+/// opened); only a file whose entry changed is read
 /// again, and a GRF file that grows is followed by a FollowReader, which parses only what
 /// was appended. Rows are never dropped: an analysis whose files vanish keeps its row
 /// with the error, and a vanished Info folder keeps every row and says so in
@@ -94,6 +98,7 @@ class ProjectWatch {
     std::vector<Watched> watched_;
     std::map<std::string, std::size_t> index_of_;
     std::size_t last_reads_ = 0;
+    std::size_t passes_ = 0;
 };
 
 } // namespace convdiag
