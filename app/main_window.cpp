@@ -3,6 +3,7 @@
 #include "app/file_drop.h"
 #include "app/graph_handlers.h"
 #include "app/log_files.h"
+#include "app/overview_handlers.h"
 #include "app/result_handlers.h"
 #include "app/window_operations.h"
 #include "base/core/texts.h"
@@ -169,7 +170,8 @@ void MainWindow::build_rows(QVBoxLayout* column) {
     add_row(5, {{make_label(texts::project_label), true}, {project_number_entry}});
 
     info_path_button = make_button("info_path_button", texts::info_path_button);
-    add_row(5, {{info_path_button}});
+    project_overview_button = make_button("project_overview_button", "Project overview");
+    add_row(5, {{info_path_button}, {project_overview_button, true}});
 
     dropdown_analysis_type_menu = make_dropdown("dropdown_analysis_type_menu", 50);
     for (AnalysisType type : {AnalysisType::nonlinear_stability_initial_state,
@@ -265,6 +267,8 @@ void MainWindow::connect_handlers() {
             [this] { populate_dropdown(*this); });
 
     connect(info_path_button, &QPushButton::clicked, this, [this] { plot_info_path(*this); });
+    connect(project_overview_button, &QPushButton::clicked, this,
+            [this] { open_project_overview_from_ui(*this); });
     connect(disclaimer_button, &QPushButton::clicked, this, [this] { plot_disclaimer(*this); });
 
     connect(raw_log_button, &QPushButton::clicked, this,

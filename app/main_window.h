@@ -36,6 +36,7 @@ class MainWindow : public QWidget {
     QLineEdit* base_TEMP_entry = nullptr;
     QLineEdit* project_number_entry = nullptr;
     QPushButton* info_path_button = nullptr;
+    QPushButton* project_overview_button = nullptr; ///< beside info_path_button
     QComboBox* dropdown_analysis_type_menu = nullptr;
     QPushButton* load_dropdown_button = nullptr;
     QComboBox* dropdown_menu = nullptr;

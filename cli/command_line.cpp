@@ -329,7 +329,8 @@ export: draws one graph of a GRF file into a file, with no window and no display
                                        as the decimal point, one row per point
 
 report: every analysis of a project, found as the main window finds them, in one PDF:
-an overview table (type, analysis name, folder, rows, verdict, or what went wrong),
+an overview table (type, analysis name, folder, rows, status, a picture of the run,
+verdict, or what went wrong),
 then a page per analysis with Graph #A, Graph #B, the GRF and LOG paths and the verdict.
   BASE_TEMP_PATH     the base TEMP folder of SCIA Engineer
   --scia-version V   read the base TEMP path of SCIA Engineer version V (such as 26.0)

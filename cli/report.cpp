@@ -1,10 +1,12 @@
 #include "cli/report.h"
 
+#include "base/core/error.h"
 #include "base/core/texts.h"
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
 #include "graphs/core/verdict.h"
+#include "project/core/analysis_summary.h"
 
 #include <algorithm>
 #include <array>
@@ -24,26 +26,22 @@ std::string padded(std::string_view text, std::size_t width) {
 } // namespace
 
 std::vector<ReportAnalysis> find_report_analyses(const ReportScope& scope, char separator) {
+    const std::vector<std::string> names =
+        project_an_names(info_folder(scope.base_path, scope.project_order, separator));
     std::vector<ReportAnalysis> analyses;
-    for (ProjectAnalysis& found :
-         list_project_analyses(scope.base_path, scope.project_order, scope.types, separator)) {
-        ReportAnalysis& analysis = analyses.emplace_back();
-        static_cast<ProjectAnalysis&>(analysis) = std::move(found);
+    for (const AnalysisType type : scope.types) {
+        const std::string prefix = an_prefix(type);
+        for (const std::string& name : names)
+            if (name.starts_with(prefix))
+                analyses.push_back(
+                    locate_summary(scope.base_path, scope.project_order, name, separator));
     }
     return analyses;
 }
 
 void read_report_analysis(ReportAnalysis& analysis, std::string_view entity) {
-    if (!analysis.error.empty())
-        return;
-    try {
-        const ConvergenceTable table = read_convergence_table(analysis.grf_path, report_columns);
-        const ConvergenceSeries series = select_series(table, entity);
-        analysis.rows = series.rows.size();
-        analysis.verdict = verdict_text(table, series, entity);
-    } catch (const std::exception& e) {
-        analysis.error = e.what();
-    }
+    if (analysis.error.empty())
+        read_summary(analysis, entity);
 }
 
 AnalysisFigures describe_report_figures(const ReportAnalysis& analysis, std::string_view entity,
@@ -75,27 +73,30 @@ std::string overview_rows(const ReportAnalysis& analysis) {
 }
 
 std::string overview_text_table(const std::vector<ReportAnalysis>& analyses) {
-    using Row = std::array<std::string, 5>;
-    std::vector<Row> rows{{"TYPE", "ANALYSIS", "FOLDER", "ROWS", "VERDICT"}};
+    using Row = std::array<std::string, 6>;
+    constexpr std::size_t rows_column = 3, status_column = 4;
+    std::vector<Row> rows{{"TYPE", "ANALYSIS", "FOLDER", "ROWS", "STATUS", "VERDICT"}};
     for (const ReportAnalysis& a : analyses)
         rows.push_back({std::string(analysis_type_option(a.type)), a.name, a.folder_name,
-                        overview_rows(a), overview_outcome(a)});
-    std::array<std::size_t, 4> widths{};
+                        overview_rows(a), a.status, a.error.empty() ? a.verdict : ""});
+    std::array<std::size_t, 5> widths{};
     for (const Row& row : rows)
         for (std::size_t c = 0; c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], character_count(row[c]));
+            // An error is the last text of its line: it need not widen the status column.
+            if (c != status_column || !row[5].empty() || &row == &rows.front())
+                widths[c] = std::max(widths[c], character_count(row[c]));
 
     std::string out;
     for (const Row& row : rows) {
         for (std::size_t c = 0; c < widths.size(); ++c) {
             // Numbers line up on the right.
-            if (c == 3)
+            if (c == rows_column)
                 out += std::string(widths[c] - character_count(row[c]), ' ') + row[c];
             else
                 out += padded(row[c], widths[c]);
             out += "  ";
         }
-        out += row[4];
+        out += row[5];
         while (!out.empty() && out.back() == ' ')
             out.pop_back();
         out += '\n';

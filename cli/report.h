@@ -2,7 +2,7 @@
 
 #include "base/core/fs_text.h"
 #include "graphs/core/figure.h"
-#include "results/core/project_analyses.h"
+#include "project/core/analysis_summary.h"
 #include "results/core/result_tree.h"
 
 #include <cstddef>
@@ -13,12 +13,9 @@
 
 namespace convdiag {
 
-/// One analysis of a project as a report shows it: where its files are (or why they could
-/// not be found), and what its GRF file says (rows and verdict) or why it could not be read.
-struct ReportAnalysis : ProjectAnalysis {
-    std::size_t rows = 0; ///< the rows of the entity, one drawn point each
-    std::string verdict;  ///< see verdict_text
-};
+/// One analysis of a project as a report shows it: the project overview's summary, so the
+/// report and the overview window agree row for row.
+using ReportAnalysis = AnalysisSummary;
 
 /// Where a report looks.
 struct ReportScope {
@@ -28,15 +25,17 @@ struct ReportScope {
     std::string entity = "u";
 };
 
-/// Finds every analysis of the scope's types with list_project_analyses: the types in the
-/// order given, the AN files of a type sorted by name; an analysis whose files cannot be
-/// found keeps the failure's description in `error`. Throws Error only when the Info
-/// folder itself is missing or cannot be listed.
+/// Finds every analysis of the scope's types as the project overview does (locate_summary):
+/// the AN files of each type in the project's Info folder, the analysis folder each names,
+/// its LOG and sm_log files and its own GRF file. Types come in the order given, the AN
+/// files of a type sorted by name. An analysis whose files cannot be found keeps the
+/// failure's description in `error`, and its name from its AN file. Throws Error only
+/// when the Info folder itself is missing or cannot be listed.
 [[nodiscard]] std::vector<ReportAnalysis> find_report_analyses(
     const ReportScope& scope, char separator = native_separator);
 
-/// Reads the analysis's GRF file with the columns of both graphs and fills its row count
-/// and verdict for the entity, or `error`. Does nothing to an analysis that already failed.
+/// Reads the analysis's GRF file and fills its summary for the entity (read_summary): rows,
+/// status, verdict, picture, or `error`. Does nothing to an analysis that already failed.
 void read_report_analysis(ReportAnalysis& analysis, std::string_view entity);
 
 /// Graph #A and Graph #B of an analysis, or why they could not be described.
@@ -58,8 +57,9 @@ std::string overview_outcome(const ReportAnalysis& analysis);
 std::string overview_rows(const ReportAnalysis& analysis);
 
 /// Returns the overview as a text table for a terminal: a header line, then one line per
-/// analysis with its type (as --type names it), name, folder, rows and outcome, the
-/// columns padded with spaces to line up.
+/// analysis with its type (as --type names it), name, folder, rows, status and verdict,
+/// the columns padded with spaces to line up. A failed analysis has no verdict, and its
+/// status (the error) runs on to the end of its line without widening the column.
 std::string overview_text_table(const std::vector<ReportAnalysis>& analyses);
 
 /// Returns the progress line of the index-th (from 1) of `count` analyses:

@@ -3,9 +3,11 @@
 #include "base/core/error.h"
 #include "base/qt/qt_text.h"
 #include "graphs/qt/offscreen_figure.h"
+#include "project/qt/run_picture_delegate.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -82,34 +84,113 @@ class ReportPainter {
     double y_ = 0;
 };
 
+/// The overview table's columns. Widths come from the texts (fit_columns): the type names
+/// wrap only after a word, the analysis names and folders get their longest word and are
+/// clipped to their cell, so no text runs into the next column.
+enum OverviewColumn {
+    type_column,
+    name_column,
+    folder_column,
+    rows_column,
+    status_column,
+    picture_column,
+    verdict_column,
+    overview_column_count
+};
+
 struct Column {
     const char* header;
-    double share; ///< of the table's width
     int flags;
 };
 
-constexpr std::array<Column, 5> overview_columns{{
-    {"Type", 0.17, Qt::TextWordWrap},
-    {"Analysis", 0.14, Qt::TextWordWrap | Qt::TextWrapAnywhere},
-    {"Folder", 0.15, Qt::TextWrapAnywhere},
-    {"Rows", 0.07, Qt::TextWordWrap | Qt::AlignRight},
-    {"Verdict", 0.47, Qt::TextWordWrap},
+constexpr std::array<Column, overview_column_count> overview_columns{{
+    {"Type", Qt::TextWordWrap},
+    {"Analysis", Qt::TextWordWrap},
+    {"Folder", Qt::TextWordWrap | Qt::TextWrapAnywhere},
+    {"Rows", Qt::TextWordWrap | Qt::AlignRight},
+    {"Status", Qt::TextWordWrap},
+    {"Run", 0},
+    {"Verdict", Qt::TextWordWrap},
 }};
 
-using Cells = std::array<QString, overview_columns.size()>;
+using Cells = std::array<QString, overview_column_count>;
+using Widths = std::array<double, overview_column_count>;
+
+/// The picture of a run in the report, in points: about the window's 160 by 36 pixels,
+/// scaled to leave the verdict room on an A4 page.
+constexpr double picture_width_pt = 84;
+constexpr double picture_height_pt = 20;
+
+/// True for the row of an analysis that failed: no verdict and no picture, so its status
+/// (the error) runs across the status, picture and verdict columns.
+bool failed_row(const Cells& cells) {
+    return cells[verdict_column].isEmpty();
+}
+
+/// Returns the widest single line and the widest word of a column's texts.
+std::pair<double, double> text_widths(ReportPainter& page, const QFont& font,
+                                      const std::vector<Cells>& rows, std::size_t column) {
+    page.painter().setFont(font);
+    const QFontMetricsF metrics(font, page.painter().device());
+    double line = 0, word = 0;
+    for (const Cells& cells : rows) {
+        if (column == status_column && failed_row(cells))
+            continue;
+        line = std::max(line, metrics.horizontalAdvance(cells[column]));
+        for (const QString& w : cells[column].split(' ', Qt::SkipEmptyParts))
+            word = std::max(word, metrics.horizontalAdvance(w));
+    }
+    return {line, word};
+}
+
+/// Fits the columns to their texts: each short column as wide as its widest line (the
+/// type and the names up to a share of the table, never below their widest word), the
+/// picture its own width, and the verdict the rest.
+Widths fit_columns(ReportPainter& page, const QFont& font, const QFont& header_font,
+                   const std::vector<Cells>& rows) {
+    const double pad = 2 * cell_pad_pt * page.pt();
+    const double total = page.area().width();
+    Widths widths{};
+    const std::array<double, overview_column_count> cap{0.15, 0.16, 0.18, 0.08, 0.2, 0, 0};
+    for (std::size_t c = 0; c < overview_column_count; ++c) {
+        if (c == picture_column || c == verdict_column)
+            continue;
+        auto [line, word] = text_widths(page, font, rows, c);
+        const double header =
+            QFontMetricsF(header_font, page.painter().device())
+                .horizontalAdvance(QString::fromLatin1(overview_columns[c].header));
+        widths[c] =
+            std::max({std::min(line, cap[c] * total), std::min(word, cap[c] * total), header}) +
+            pad;
+    }
+    widths[picture_column] = picture_width_pt * page.pt() + pad;
+    double used = 0;
+    for (std::size_t c = 0; c + 1 < overview_column_count; ++c)
+        used += widths[c];
+    widths[verdict_column] = std::max(total - used, 0.2 * total);
+    return widths;
+}
 
 /// Draws one table row at the current height; returns false, drawing nothing, when it
 /// does not fit on the page.
-bool table_row(ReportPainter& page, const Cells& cells, const QFont& font, bool header,
-               const std::array<QColor, overview_columns.size()>& colours) {
+bool table_row(ReportPainter& page, Widths widths, const Cells& cells, const QFont& font,
+               bool header, const std::array<QColor, overview_column_count>& colours,
+               const RunPicture* picture = nullptr) {
     const double pad = cell_pad_pt * page.pt();
-    double height = 0;
-    std::array<double, overview_columns.size()> widths{};
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        widths[c] = overview_columns[c].share * page.area().width();
-        height = std::max(
-            height, page.height_of(cells[c], font, widths[c] - 2 * pad, overview_columns[c].flags));
+    if (!header && failed_row(cells)) {
+        widths[status_column] += widths[picture_column] + widths[verdict_column];
+        widths[picture_column] = widths[verdict_column] = 0;
+        picture = nullptr;
     }
+    double height = 0;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (widths[c] > 0)
+            height = std::max(height,
+                              page.height_of(cells[c], font, widths[c] - 2 * pad,
+                                             overview_columns[c].flags |
+                                                 (c == status_column ? Qt::TextWrapAnywhere : 0)));
+    if (picture)
+        height = std::max(height, picture_height_pt * page.pt());
     height += 2 * pad;
     if (height > page.room())
         return false;
@@ -121,12 +202,43 @@ bool table_row(ReportPainter& page, const Cells& cells, const QFont& font, bool 
     p.drawLine(row.bottomLeft(), row.bottomRight());
     double x = row.left();
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        page.text_at(x + pad, row.top() + pad, widths[c] - 2 * pad, cells[c], font,
-                     overview_columns[c].flags, colours[c]);
+        if (widths[c] <= 0)
+            continue;
+        const QRectF cell(x, row.top(), widths[c], height);
+        p.save();
+        p.setClipRect(cell);
+        if (c == picture_column && picture)
+            paint_run_picture(p,
+                              QRectF(x + pad, row.top() + pad, picture_width_pt * page.pt(),
+                                     picture_height_pt * page.pt()),
+                              *picture);
+        else
+            page.text_at(x + pad, row.top() + pad, widths[c] - 2 * pad, cells[c], font,
+                         overview_columns[c].flags |
+                             (c == status_column ? Qt::TextWrapAnywhere : 0),
+                         colours[c]);
+        p.restore();
         x += widths[c];
     }
     page.move(height);
     return true;
+}
+
+/// The status colours of the overview window: what is not "full load" stands out.
+QColor status_colour(RunState state) {
+    switch (state) {
+    case RunState::full_load:
+        return Qt::black;
+    case RunState::refined:
+        return QColor(0xa0, 0x50, 0x00);
+    case RunState::stopped:
+        return QColor(0xc0, 0x40, 0x00);
+    case RunState::no_data:
+        return QColor(0x70, 0x70, 0x70);
+    case RunState::error:
+        break;
+    }
+    return QColor(0xb0, 0, 0);
 }
 
 void overview(ReportPainter& page, const ReportDocument& doc) {
@@ -148,24 +260,28 @@ void overview(ReportPainter& page, const ReportDocument& doc) {
     Cells header;
     for (std::size_t c = 0; c < header.size(); ++c)
         header[c] = QString::fromLatin1(overview_columns[c].header);
-    const std::array<QColor, 5> black{Qt::black, Qt::black, Qt::black, Qt::black, Qt::black};
+    std::array<QColor, overview_column_count> black;
+    black.fill(Qt::black);
     const QFont header_font = report_font(8, true);
     const QFont font = report_font(8);
-    table_row(page, header, header_font, true, black);
+    std::vector<Cells> rows;
+    for (const ReportAnalysis& a : doc.analyses)
+        rows.push_back({from_utf8(analysis_type_text(a.type)), from_utf8(a.name),
+                        from_utf8(a.folder_name), from_utf8(overview_rows(a)), from_utf8(a.status),
+                        QString(), from_utf8(a.error.empty() ? a.verdict : std::string())});
+    const Widths widths = fit_columns(page, font, header_font, rows);
+    table_row(page, widths, header, header_font, true, black);
     if (doc.analyses.empty())
         page.paragraph(QStringLiteral("No analyses of these types in the project's Info folder."),
                        font);
-    for (const ReportAnalysis& a : doc.analyses) {
-        const Cells cells{from_utf8(analysis_type_text(a.type)), from_utf8(a.name),
-                          from_utf8(a.folder_name), from_utf8(overview_rows(a)),
-                          from_utf8(overview_outcome(a))};
-        std::array<QColor, 5> colours = black;
-        if (!a.error.empty())
-            colours[4] = QColor(0xb0, 0, 0);
-        if (!table_row(page, cells, font, false, colours)) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ReportAnalysis& a = doc.analyses[i];
+        std::array<QColor, overview_column_count> colours = black;
+        colours[status_column] = status_colour(a.state);
+        if (!table_row(page, widths, rows[i], font, false, colours, &a.picture)) {
             page.new_page();
-            table_row(page, header, header_font, true, black);
-            table_row(page, cells, font, false, colours);
+            table_row(page, widths, header, header_font, true, black);
+            table_row(page, widths, rows[i], font, false, colours, &a.picture);
         }
     }
 }

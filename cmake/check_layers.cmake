@@ -5,6 +5,8 @@
 #   base/core  <-  results/core graphs/core logs/core
 #   base/core  <-  base/qt
 #   base/qt + <feature>/core  <-  <feature>/qt
+#   results/core graphs/core  <-  project/core  (the overview sums up both)
+#   project/core graphs/qt  <-  project/qt
 #   everything below  <-  app, cli   (two roofs: neither sees the other)
 #   everything  <-  main             (main() chooses between the roofs)
 if(NOT SOURCE_DIR)
@@ -21,15 +23,19 @@ foreach(feature IN LISTS features)
     set(may_see_${feature}/core base/core ${feature}/core)
     set(may_see_${feature}/qt base/core base/qt ${feature}/core ${feature}/qt)
 endforeach()
-set(may_see_app base/core base/qt app)
-set(may_see_cli base/core base/qt cli)
+# The project overview stands on two features at once, so it is a layer of its own above
+# them: its engine sees the results and graphs engines, its window the graphs windows too.
+set(may_see_project/core base/core results/core graphs/core project/core)
+set(may_see_project/qt ${may_see_project/core} base/qt graphs/qt project/qt)
+set(may_see_app base/core base/qt app project/core project/qt)
+set(may_see_cli base/core base/qt cli project/core project/qt)
 foreach(feature IN LISTS features)
     list(APPEND may_see_app ${feature}/core ${feature}/qt)
     list(APPEND may_see_cli ${feature}/core ${feature}/qt)
 endforeach()
 set(may_see_main ${may_see_app} cli)
 
-set(parts base/core base/qt app cli main)
+set(parts base/core base/qt app cli main project/core project/qt)
 foreach(feature IN LISTS features)
     list(APPEND parts ${feature}/core ${feature}/qt)
 endforeach()

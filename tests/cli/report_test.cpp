@@ -114,16 +114,39 @@ TEST(Report, TheTextTableLinesUpItsColumns) {
     good.name = "BEM 015 Stütze";
     good.folder_name = "STAB_IS_0002";
     good.rows = 31;
+    good.status = "full load";
     good.verdict = "Initial increments only.";
+    ReportAnalysis refined = good;
+    refined.name = "B";
+    refined.rows = 4;
+    refined.status = "refined at 85-87.5 %";
+    refined.verdict = "Refined.";
     ReportAnalysis bad;
     bad.type = AnalysisType::initial_imperfection;
     bad.folder_name = "G";
     bad.error = "Folder not found: /t/G";
-    const std::string table = overview_text_table({good, bad});
+    bad.status = bad.error;
+    const std::string table = overview_text_table({good, refined, bad});
     EXPECT_EQ(table,
-              "TYPE          ANALYSIS        FOLDER        ROWS  VERDICT\n"
-              "stability     BEM 015 Stütze  STAB_IS_0002    31  Initial increments only.\n"
-              "imperfection                  G                   Error: Folder not found: /t/G\n");
+              "TYPE          ANALYSIS        FOLDER        ROWS  STATUS                VERDICT\n"
+              "stability     BEM 015 Stütze  STAB_IS_0002    31  full load             Initial "
+              "increments only.\n"
+              "stability     B               STAB_IS_0002     4  refined at 85-87.5 %  Refined.\n"
+              "imperfection                  G                   Folder not found: /t/G\n");
+}
+
+TEST(Report, StatusesOfTheSampleTreeAreTheOverviewsRowForRow) {
+    const std::vector<ReportAnalysis> report = read_all({sample_base, "1", all_types, "u"});
+    const std::vector<AnalysisSummary> overview = summarise_project(sample_base, "1", "u", '/');
+    ASSERT_EQ(report.size(), overview.size());
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        SCOPED_TRACE(report[i].an_path);
+        EXPECT_EQ(report[i].an_path, overview[i].an_path);
+        EXPECT_EQ(report[i].status, overview[i].status);
+        EXPECT_EQ(report[i].rows, overview[i].rows);
+        EXPECT_EQ(report[i].verdict, overview[i].verdict);
+        EXPECT_FALSE(report[i].picture.empty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,209 @@
+#include "project/core/project_watch.h"
+
+#include "base/core/texts.h"
+#include "graphs/core/follow_policy.h"
+#include "results/core/result_tree.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <set>
+#include <thread>
+#include <utility>
+
+namespace convdiag {
+
+bool is_running(const OverviewRow& row, std::int64_t now_ms) {
+    return row.grew_ms && now_ms - *row.grew_ms < running_window_ms;
+}
+
+ProjectWatch::ProjectWatch(std::string base, std::string project_order, std::string entity,
+                           char separator)
+    : base_(std::move(base)), project_order_(std::move(project_order)), entity_(std::move(entity)),
+      separator_(separator), info_(info_folder(base_, project_order_, separator)) {}
+
+ProjectWatch::~ProjectWatch() = default;
+
+void ProjectWatch::locate(std::size_t index) {
+    Watched& w = watched_[index];
+    AnalysisSummary& summary = rows_[index].summary;
+    summary = locate_summary(base_, project_order_, w.an_name, separator_);
+    w.an = file_stamp(summary.an_path);
+    // Taken before the file is read: what is appended meanwhile shows at the next look.
+    w.grf = summary.grf_path.empty() ? FileStamp{} : file_stamp(summary.grf_path);
+    w.log = summary.log_path.empty() ? FileStamp{} : file_stamp(summary.log_path);
+    // A summary whose files were not found is looked for again when its folder, or the
+    // project folder, changes: a folder's time moves when an entry is added or removed.
+    w.folder = file_stamp(summary.folder);
+    w.project = file_stamp(project_folder(base_, project_order_, separator_));
+    w.reader.reset();
+    w.polls_since_read = 0;
+}
+
+void ProjectWatch::add(const std::string& an_name) {
+    index_of_.emplace(an_name, rows_.size());
+    rows_.emplace_back();
+    watched_.emplace_back().an_name = an_name;
+    locate(rows_.size() - 1);
+}
+
+void ProjectWatch::open(unsigned threads) {
+    try {
+        for (const std::string& name : project_an_names(info_))
+            add(name);
+        info_error_.clear();
+    } catch (const std::exception& e) {
+        info_error_ = e.what();
+    }
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = std::min<unsigned>(threads, static_cast<unsigned>(rows_.size()));
+    // Each file is read by one thread into its own row; the rows do not move meanwhile.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < rows_.size(); i = next++)
+            read_summary(rows_[i].summary, entity_);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
+bool ProjectWatch::look(std::size_t index, std::int64_t now_ms) {
+    Watched& w = watched_[index];
+    OverviewRow& row = rows_[index];
+    AnalysisSummary& summary = row.summary;
+
+    // A missing AN file is the listing's to report (or, when the Info folder went with it,
+    // the line above the table's); the row keeps what it knew.
+    // The AN and LOG files rarely change; they are looked at every few passes, the GRF
+    // file at each, which keeps a quiet pass over 200 analyses to a few milliseconds.
+    const bool thorough = passes_ % passes_per_thorough_look == 0;
+    const FileStamp an = thorough ? file_stamp(summary.an_path) : w.an;
+    if (an.exists && an != w.an) {
+        locate(index);
+        read_summary(summary, entity_);
+        ++last_reads_;
+        return true;
+    }
+    if (summary.grf_path.empty()) {
+        if (file_stamp(summary.folder) == w.folder &&
+            file_stamp(project_folder(base_, project_order_, separator_)) == w.project)
+            return false;
+        const std::string before = summary.status;
+        locate(index);
+        read_summary(summary, entity_);
+        ++last_reads_;
+        return summary.status != before || !summary.grf_path.empty();
+    }
+
+    const FileStamp grf = file_stamp(summary.grf_path);
+    const FileStamp log = thorough ? file_stamp(summary.log_path) : w.log;
+    if (!grf.exists || !log.exists) {
+        // Deleted: the look-up names what is missing, as the main window would.
+        locate(index);
+        if (!summary.grf_path.empty()) {
+            read_summary(summary, entity_);
+            ++last_reads_;
+        }
+        return true;
+    }
+    // A directory entry can lag behind a file that another program keeps open (Windows),
+    // so a file that is being written is read now and then even when its entry looks
+    // unchanged; a quiet one only ever costs the look at its entry.
+    const bool forced = is_running(row, now_ms) && poll_forces_read(++w.polls_since_read);
+    w.log = log;
+    if (grf == w.grf && !forced)
+        return false;
+
+    const bool grew = grf.size > w.grf.size;
+    w.grf = grf;
+    w.polls_since_read = 0;
+    if (!w.reader)
+        w.reader = std::make_unique<FollowReader>(summary.grf_path, summary_columns);
+    ++last_reads_;
+    summary.written_ms = grf.modified_ms;
+    try {
+        const FollowRead read = w.reader->read();
+        if (read == FollowRead::unchanged && summary.error.empty())
+            return false;
+        summary.grf_size = w.reader->table().bytes().size();
+        summarise_table(summary, w.reader->table(), entity_);
+        if (grew || read == FollowRead::appended)
+            row.grew_ms = now_ms;
+    } catch (const std::exception& e) {
+        set_summary_error(summary, e.what());
+    }
+    return true;
+}
+
+RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
+    RefreshChanges changes;
+    last_reads_ = 0;
+    ++passes_;
+    std::string error;
+    std::vector<std::string> names;
+    bool listed = false;
+    try {
+        names = project_an_names(info_);
+        listed = true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (error != info_error_) {
+        info_error_ = error;
+        changes.info_changed = true;
+    }
+
+    const std::size_t known = rows_.size();
+    std::vector<bool> relisted(known, false);
+    if (listed) {
+        const std::set<std::string> present(names.begin(), names.end());
+        for (std::size_t i = 0; i < known; ++i) {
+            Watched& w = watched_[i];
+            const bool now_listed = present.contains(w.an_name);
+            if (now_listed == w.listed)
+                continue;
+            w.listed = now_listed;
+            relisted[i] = true;
+            changes.changed.push_back(i);
+            if (now_listed) {
+                locate(i);
+                read_summary(rows_[i].summary, entity_);
+                ++last_reads_;
+            } else {
+                w.reader.reset();
+                set_summary_error(rows_[i].summary, std::string(texts::file_not_found_prefix) +
+                                                        rows_[i].summary.an_path);
+            }
+        }
+        for (const std::string& name : names)
+            if (!index_of_.contains(name)) {
+                add(name);
+                read_summary(rows_.back().summary, entity_);
+                ++last_reads_;
+                ++changes.added;
+            }
+    }
+
+    for (std::size_t i = 0; i < known; ++i) {
+        Watched& w = watched_[i];
+        bool changed = false;
+        if (!relisted[i] && w.listed && look(i, now_ms))
+            changed = true;
+        const bool running = is_running(rows_[i], now_ms);
+        if (running != w.was_running) {
+            w.was_running = running;
+            changed = true;
+        }
+        if (changed && !relisted[i])
+            changes.changed.push_back(i);
+    }
+    std::sort(changes.changed.begin(), changes.changed.end());
+    return changes;
+}
+
+} // namespace convdiag

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "base/core/fs_text.h"
+#include "graphs/core/follow_reader.h"
+#include "project/core/analysis_summary.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace convdiag {
+
+/// A row of the project overview: the summary, and when its GRF file was last seen growing.
+struct OverviewRow {
+    AnalysisSummary summary;
+    std::optional<std::int64_t> grew_ms; ///< ms since 1970; nothing until growth is seen
+};
+
+/// A row counts as running while its GRF file grew within this many milliseconds.
+inline constexpr std::int64_t running_window_ms = 10'000;
+
+/// True when the row's GRF file was seen growing within running_window_ms before `now_ms`.
+bool is_running(const OverviewRow& row, std::int64_t now_ms);
+
+/// What one refresh changed: rows whose summary or running mark changed, rows added at
+/// the end, and whether the Info folder's error line changed.
+struct RefreshChanges {
+    std::vector<std::size_t> changed;
+    std::size_t added = 0;
+    bool info_changed = false;
+    bool any() const { return !changed.empty() || added != 0 || info_changed; }
+};
+
+/// Every this many refreshes the AN and LOG files are looked at too; the GRF files at each.
+inline constexpr std::size_t passes_per_thorough_look = 4;
+
+/// Keeps the summaries of every analysis of a project up to date with its files. Each
+/// refresh lists the Info folder and looks at the directory entries of the GRF files, and
+/// every passes_per_thorough_look-th of the AN and LOG files too (size and time, nothing
+/// opened); only a file whose entry changed is read
+/// again, and a GRF file that grows is followed by a FollowReader, which parses only what
+/// was appended. Rows are never dropped: an analysis whose files vanish keeps its row
+/// with the error, and a vanished Info folder keeps every row and says so in
+/// info_error(). Plain C++, one thread at a time.
+class ProjectWatch {
+  public:
+    ProjectWatch(std::string base, std::string project_order, std::string entity,
+                 char separator = native_separator);
+    ~ProjectWatch();
+    ProjectWatch(const ProjectWatch&) = delete;
+    ProjectWatch& operator=(const ProjectWatch&) = delete;
+
+    /// Lists and reads every analysis once, reading the GRF files on up to `threads`
+    /// threads (0: as many as the machine has cores).
+    void open(unsigned threads = 0);
+
+    /// Brings the rows up to the files as they are at `now_ms` (ms since 1970, the clock
+    /// of file times). Never throws.
+    RefreshChanges refresh(std::int64_t now_ms);
+
+    const std::vector<OverviewRow>& rows() const { return rows_; }
+
+    /// The one line above the table: why the Info folder cannot be listed, or empty.
+    const std::string& info_error() const { return info_error_; }
+
+    const std::string& base() const { return base_; }
+    const std::string& project_order() const { return project_order_; }
+    const std::string& entity() const { return entity_; }
+
+    /// How many GRF files the last refresh read (wholly or what was appended).
+    std::size_t last_reads() const { return last_reads_; }
+
+  private:
+    struct Watched {
+        std::string an_name;
+        FileStamp an, grf, log;
+        FileStamp folder, project;            ///< looked at while its files are not found
+        std::unique_ptr<FollowReader> reader; ///< once the file was seen changing
+        bool listed = true;                   ///< its AN file was in the last listing
+        int polls_since_read = 0;
+        bool was_running = false;
+    };
+
+    void locate(std::size_t index);
+    /// Looks at the row's files and reads what changed; true when its summary changed.
+    bool look(std::size_t index, std::int64_t now_ms);
+    void add(const std::string& an_name);
+
+    std::string base_, project_order_, entity_;
+    char separator_;
+    std::string info_;
+    std::string info_error_;
+    std::vector<OverviewRow> rows_;
+    std::vector<Watched> watched_;
+    std::map<std::string, std::size_t> index_of_;
+    std::size_t last_reads_ = 0;
+    std::size_t passes_ = 0;
+};
+
+} // namespace convdiag

@@ -1,0 +1,194 @@
+#include "project/qt/overview_model.h"
+
+#include "base/qt/qt_text.h"
+#include "graphs/core/verdict.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+
+#include <utility>
+
+namespace convdiag {
+namespace {
+
+constexpr std::int64_t recent_ms = 60'000;
+
+/// The status colours: red for an error, orange for a stop or a refinement, gray for no
+/// data. The text differs too, so colour is never the only sign.
+QVariant status_colour(RunState state) {
+    switch (state) {
+    case RunState::full_load:
+        return {};
+    case RunState::refined:
+        return QBrush(QColor(0xa0, 0x50, 0x00));
+    case RunState::stopped:
+        return QBrush(QColor(0xc0, 0x40, 0x00));
+    case RunState::no_data:
+        return QBrush(QColor(0x70, 0x70, 0x70));
+    case RunState::error:
+        return QBrush(QColor(0xb0, 0x00, 0x00));
+    }
+    return {};
+}
+
+} // namespace
+
+QString written_text(std::int64_t written_ms, std::int64_t now_ms) {
+    const QDateTime written = QDateTime::fromMSecsSinceEpoch(written_ms);
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(now_ms);
+    QString text = written.date() == now.date()
+                       ? written.toString(QStringLiteral("HH:mm:ss"))
+                       : written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const std::int64_t ago = now_ms - written_ms;
+    if (ago >= 0 && ago < recent_ms)
+        text += QStringLiteral(" · ") + QString::number(ago / 1000) + QStringLiteral(" s ago");
+    return text;
+}
+
+OverviewModel::OverviewModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void OverviewModel::reset_rows(std::vector<OverviewRow> all) {
+    beginResetModel();
+    rows_ = std::move(all);
+    endResetModel();
+}
+
+void OverviewModel::update_row(std::size_t index, OverviewRow row) {
+    if (index >= rows_.size())
+        return;
+    rows_[index] = std::move(row);
+    const int r = static_cast<int>(index);
+    emit dataChanged(this->index(r, 0), this->index(r, column_count - 1));
+}
+
+void OverviewModel::append_rows(std::vector<OverviewRow> more) {
+    if (more.empty())
+        return;
+    const int first = static_cast<int>(rows_.size());
+    beginInsertRows({}, first, first + static_cast<int>(more.size()) - 1);
+    for (OverviewRow& row : more)
+        rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
+void OverviewModel::set_now(std::int64_t now_ms) {
+    now_ms_ = now_ms;
+    if (!rows_.empty())
+        emit dataChanged(index(0, written), index(static_cast<int>(rows_.size()) - 1, written),
+                         {Qt::DisplayRole, Qt::FontRole, Qt::ForegroundRole});
+}
+
+int OverviewModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int OverviewModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : column_count;
+}
+
+QVariant OverviewModel::display(const OverviewRow& row, int column) const {
+    const AnalysisSummary& s = row.summary;
+    switch (column) {
+    case type:
+        return from_utf8(analysis_type_text(s.type));
+    case name:
+        return from_utf8(s.name);
+    case folder:
+        return from_utf8(s.folder_name);
+    case rows:
+        return s.error.empty() ? QVariant(QString::number(s.rows)) : QVariant();
+    case load:
+        return s.load_reached ? QVariant(from_utf8(plain_number_text(*s.load_reached)) + " %")
+                              : QVariant();
+    case status:
+        return from_utf8(s.status);
+    case written: {
+        if (!s.written_ms)
+            return {};
+        QString text = written_text(*s.written_ms, now_ms_);
+        if (is_running(row, now_ms_))
+            text += QStringLiteral(" · running");
+        return text;
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant OverviewModel::sort_key(const OverviewRow& row, int column) const {
+    const AnalysisSummary& s = row.summary;
+    switch (column) {
+    case type:
+        return static_cast<int>(s.type);
+    case rows:
+        return static_cast<qulonglong>(s.rows);
+    case load:
+        return s.load_reached.value_or(-1.0);
+    case status:
+        return QString::number(static_cast<int>(s.state)) + from_utf8(s.status);
+    case written:
+        return static_cast<qlonglong>(s.written_ms.value_or(0));
+    case picture:
+        return static_cast<int>(s.state);
+    default:
+        return display(row, column).toString().toLower();
+    }
+}
+
+QVariant OverviewModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const OverviewRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const AnalysisSummary& s = row.summary;
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return display(row, column);
+    case sort_role:
+        return sort_key(row, column);
+    case picture_role:
+        return column == picture ? QVariant::fromValue(reinterpret_cast<quintptr>(&s.picture))
+                                 : QVariant();
+    case Qt::TextAlignmentRole:
+        if (column == rows || column == load)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (column == status)
+            return status_colour(s.state);
+        if (column == written && is_running(row, now_ms_))
+            return QBrush(QColor(0, 0, 0xc0));
+        return {};
+    case Qt::FontRole:
+        if ((column == status && s.state != RunState::full_load) ||
+            (column == written && is_running(row, now_ms_))) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (column == status || column == picture)
+            return from_utf8(s.error.empty() ? s.verdict : s.error);
+        if (column == name || column == type)
+            return from_utf8(s.an_path);
+        if (column == folder)
+            return from_utf8(s.grf_path.empty() ? s.folder : s.grf_path);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char* const headers[column_count] = {
+        "Type", "Analysis", "Folder", "Rows", "Load reached", "Status", "Last written", "Run"};
+    return section >= 0 && section < column_count ? QString::fromLatin1(headers[section])
+                                                  : QVariant();
+}
+
+} // namespace convdiag

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "project/core/project_watch.h"
+
+#include <QAbstractTableModel>
+
+#include <cstdint>
+#include <vector>
+
+namespace convdiag {
+
+/// The rows of the project overview as a table model: one row per analysis, the columns
+/// below. Each cell's text is made when the view asks for it, from the summary kept here.
+class OverviewModel : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    enum Columns { type, name, folder, rows, load, status, written, picture, column_count };
+
+    /// What the proxy sorts by: numbers for the counts and times, the state then the text
+    /// for the status.
+    static constexpr int sort_role = Qt::UserRole;
+    /// The row's RunPicture, as a const pointer in a quintptr.
+    static constexpr int picture_role = Qt::UserRole + 1;
+
+    explicit OverviewModel(QObject* parent = nullptr);
+
+    /// Replaces every row.
+    void reset_rows(std::vector<OverviewRow> all);
+    /// Replaces one row with its newer state.
+    void update_row(std::size_t index, OverviewRow row);
+    /// Adds rows at the end.
+    void append_rows(std::vector<OverviewRow> more);
+    /// Sets the time "s ago" and the running mark are counted from (ms since 1970) and
+    /// repaints the column that shows them.
+    void set_now(std::int64_t now_ms);
+
+    const OverviewRow& row_at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    std::int64_t now_ms() const { return now_ms_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+  private:
+    QVariant display(const OverviewRow& row, int column) const;
+    QVariant sort_key(const OverviewRow& row, int column) const;
+
+    std::vector<OverviewRow> rows_;
+    std::int64_t now_ms_ = 0;
+};
+
+/// Returns when a GRF file was last written, as the overview shows it: the time, and
+/// how long ago while that is under a minute ("14:07:31 · 12 s ago"); a day other than
+/// today's also shows its date. `now_ms` and `written_ms` are ms since 1970.
+QString written_text(std::int64_t written_ms, std::int64_t now_ms);
+
+} // namespace convdiag

@@ -1,0 +1,276 @@
+#include "project/qt/overview_window.h"
+
+#include "base/core/texts.h"
+#include "base/qt/platform.h"
+#include "base/qt/qt_text.h"
+#include "graphs/qt/graph_window.h"
+#include "project/qt/overview_model.h"
+#include "project/qt/run_picture_delegate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPromise>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+
+namespace convdiag {
+namespace {
+
+std::int64_t now_ms() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+QString overview_title(const std::string& base, const std::string& project_order) {
+    return QStringLiteral("Project overview - ") + from_utf8(base) + QStringLiteral(", project ") +
+           from_utf8(project_order);
+}
+
+ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string project_order,
+                                             std::string entity, Platform& platform,
+                                             OpenLogFile open_log, QWidget* parent)
+    : QWidget(parent, Qt::Window), base_(std::move(base)), project_order_(std::move(project_order)),
+      platform_(platform), open_log_(std::move(open_log)) {
+    setObjectName("project_overview_window");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(overview_title(base_, project_order_));
+
+    follow_ = new QCheckBox(QStringLiteral("Follow"));
+    follow_->setObjectName("overview_follow_toggle");
+    follow_->setToolTip(QStringLiteral("Keep every row up to date with its files"));
+    entity_ = new QComboBox;
+    entity_->setObjectName("overview_entity_menu");
+    entity_->addItems({"u", "phi"});
+    entity_->setCurrentIndex(entity == "phi" ? 1 : 0);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(new QLabel(QStringLiteral("Entity:")));
+    controls->addWidget(entity_);
+    controls->addSpacing(12);
+    controls->addWidget(follow_);
+    controls->addStretch(1);
+
+    info_line_ = new QLabel;
+    info_line_->setObjectName("overview_info_line");
+    info_line_->setWordWrap(true);
+    info_line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    info_line_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    info_line_->hide();
+
+    model_ = new OverviewModel(this);
+    proxy_ = new QSortFilterProxyModel(this);
+    proxy_->setSourceModel(model_);
+    proxy_->setSortRole(OverviewModel::sort_role);
+    proxy_->setDynamicSortFilter(true);
+    table_ = new QTableView;
+    table_->setObjectName("overview_table");
+    table_->setModel(proxy_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(-1, Qt::AscendingOrder);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setAlternatingRowColors(true);
+    // Long type names wrap after a word inside the row's height.
+    table_->setWordWrap(true);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    table_->setItemDelegateForColumn(OverviewModel::picture, new RunPictureDelegate(table_));
+    table_->verticalHeader()->hide();
+    // Fixed heights: the view need not measure 200 rows to lay them out.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(run_picture_height + 6);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    const QFontMetrics metrics = table_->fontMetrics();
+    QFont bold_font = table_->font();
+    bold_font.setBold(true);
+    // The statuses and the running mark are bold.
+    const QFontMetrics bold(bold_font);
+    const int pad = 16;
+    header->resizeSection(OverviewModel::type,
+                          metrics.horizontalAdvance("Initial global geometrical") + pad);
+    header->resizeSection(OverviewModel::name, metrics.horizontalAdvance("BEM 015 Stütze") + pad);
+    header->resizeSection(OverviewModel::folder, metrics.horizontalAdvance("GLOB_IMP_0001") + pad);
+    header->resizeSection(OverviewModel::rows, metrics.horizontalAdvance("100000") + pad);
+    header->resizeSection(OverviewModel::load, metrics.horizontalAdvance("Load reached") + pad);
+    header->resizeSection(OverviewModel::status,
+                          bold.horizontalAdvance("refined at 87.5-99.5 %") + pad);
+    header->resizeSection(OverviewModel::written,
+                          bold.horizontalAdvance("00:00:00 · 59 s ago · running") + pad);
+    header->resizeSection(OverviewModel::picture, run_picture_width + 8);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(controls);
+    column->addWidget(info_line_);
+    column->addWidget(table_, 1);
+
+    poll_timer_ = new QTimer(this);
+    poll_timer_->setInterval(poll_interval_ms);
+    refreshing_ = new QFutureWatcher<OverviewRefresh>(this);
+    connect(poll_timer_, &QTimer::timeout, this, &ProjectOverviewWindow::poll);
+    connect(refreshing_, &QFutureWatcher<OverviewRefresh>::finished, this,
+            &ProjectOverviewWindow::refresh_done);
+    connect(follow_, &QCheckBox::toggled, this, &ProjectOverviewWindow::set_following);
+    connect(entity_, &QComboBox::activated, this, [this] {
+        if (refreshing_->isRunning())
+            reopen_after_refresh_ = true;
+        else
+            reopen();
+    });
+    connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        open_graph(proxy_->mapToSource(index).row(), false);
+    });
+    connect(table_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = table_->indexAt(at);
+        if (!index.isValid())
+            return;
+        QMenu* menu = row_menu(index);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(table_->viewport()->mapToGlobal(at));
+    });
+
+    reopen();
+    const int width = header->length() + 2 * table_->frameWidth() + 24;
+    resize(std::min(width, 1400), std::min(140 + 42 * std::max(model_->rowCount(), 5), 700));
+    follow_->setChecked(true);
+}
+
+ProjectOverviewWindow::~ProjectOverviewWindow() {
+    // A refresh in flight holds its own share of the watch; its result is dropped.
+    refreshing_->disconnect(this);
+}
+
+void ProjectOverviewWindow::reopen() {
+    watch_ = std::make_shared<ProjectWatch>(base_, project_order_, to_utf8(entity_->currentText()));
+    watch_->open();
+    model_->set_now(now_ms());
+    std::vector<OverviewRow> rows = watch_->rows();
+    model_->reset_rows(std::move(rows));
+    model_->set_now(now_ms());
+    show_info_error();
+}
+
+void ProjectOverviewWindow::show_info_error() {
+    const std::string& error = watch_->info_error();
+    info_line_->setText(from_utf8(error));
+    info_line_->setVisible(!error.empty());
+}
+
+void ProjectOverviewWindow::set_following(bool on) {
+    if (on) {
+        poll_timer_->start();
+        poll();
+    } else {
+        poll_timer_->stop();
+    }
+}
+
+void ProjectOverviewWindow::poll() {
+    model_->set_now(now_ms());
+    if (refreshing_->isRunning())
+        return;
+    auto promise = std::make_shared<QPromise<OverviewRefresh>>();
+    refreshing_->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([watch = watch_, promise] {
+        promise->start();
+        OverviewRefresh result;
+        try {
+            result.changes = watch->refresh(now_ms());
+        } catch (const std::exception& e) {
+            // refresh() keeps its failures in the rows; this is only memory running out.
+            result.info_error = e.what();
+        }
+        const std::vector<OverviewRow>& rows = watch->rows();
+        for (const std::size_t i : result.changes.changed)
+            result.changed_rows.push_back(rows[i]);
+        for (std::size_t i = rows.size() - result.changes.added; i < rows.size(); ++i)
+            result.added_rows.push_back(rows[i]);
+        if (result.info_error.empty())
+            result.info_error = watch->info_error();
+        promise->addResult(std::move(result));
+        promise->finish();
+    });
+}
+
+void ProjectOverviewWindow::refresh_done() {
+    OverviewRefresh result = refreshing_->result();
+    if (reopen_after_refresh_) {
+        reopen_after_refresh_ = false;
+        reopen();
+        emit refreshed();
+        return;
+    }
+    for (std::size_t k = 0; k < result.changes.changed.size(); ++k)
+        model_->update_row(result.changes.changed[k], std::move(result.changed_rows[k]));
+    model_->append_rows(std::move(result.added_rows));
+    info_line_->setText(from_utf8(result.info_error));
+    info_line_->setVisible(!result.info_error.empty());
+    model_->set_now(now_ms());
+    emit refreshed();
+}
+
+void ProjectOverviewWindow::open_graph(int model_row, bool step_graph) {
+    if (model_row < 0 || model_row >= model_->rowCount())
+        return;
+    const AnalysisSummary& s = model_->row_at(model_row).summary;
+    if (s.grf_path.empty()) {
+        show_error_box(platform_, s.error);
+        return;
+    }
+    try {
+        open_graph_window({s.grf_path, step_graph ? GraphKind::step : GraphKind::force,
+                           to_utf8(entity_->currentText()), project_order_, s.name},
+                          platform_);
+    } catch (const std::exception& e) {
+        show_error_box(platform_, e.what());
+    }
+}
+
+QMenu* ProjectOverviewWindow::row_menu(const QModelIndex& view_index) {
+    const int row = proxy_->mapToSource(view_index).row();
+    auto* menu = new QMenu(this);
+    menu->setObjectName("overview_row_menu");
+    const AnalysisSummary summary = model_->row_at(row).summary;
+    menu->addAction(QStringLiteral("Graph #A"), this, [this, row] { open_graph(row, false); });
+    menu->addAction(QStringLiteral("Graph #B"), this, [this, row] { open_graph(row, true); });
+    QAction* log = menu->addAction(QStringLiteral("Open the raw *.LOG file"), this,
+                                   [this, path = summary.log_path] {
+                                       if (open_log_)
+                                           open_log_(path);
+                                   });
+    log->setEnabled(!summary.log_path.empty() && open_log_ != nullptr);
+    QAction* copy =
+        menu->addAction(QStringLiteral("Copy the GRF path"), this, [path = summary.grf_path] {
+            QApplication::clipboard()->setText(from_utf8(path));
+        });
+    copy->setEnabled(!summary.grf_path.empty());
+    return menu;
+}
+
+ProjectOverviewWindow* open_project_overview(const std::string& base,
+                                             const std::string& project_order,
+                                             const std::string& entity, Platform& platform,
+                                             OpenLogFile open_log) {
+    auto* window =
+        new ProjectOverviewWindow(base, project_order, entity, platform, std::move(open_log));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+} // namespace convdiag

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "project/core/project_watch.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSortFilterProxyModel;
+class QTableView;
+class QTimer;
+template <class T> class QFutureWatcher;
+
+namespace convdiag {
+
+class Platform;
+class OverviewModel;
+
+/// Opens a file with its application, reporting a failure itself (the main window's
+/// "Open the raw *.LOG file" operation).
+using OpenLogFile = std::function<void(const std::string& path)>;
+
+/// Returns the overview window's title: "Project overview - <base path>, project <N>".
+QString overview_title(const std::string& base, const std::string& project_order);
+
+/// What one refresh on the worker thread found, handed to the window.
+struct OverviewRefresh {
+    RefreshChanges changes;
+    std::vector<OverviewRow> changed_rows; ///< in the order of changes.changed
+    std::vector<OverviewRow> added_rows;
+    std::string info_error;
+};
+
+/// Every analysis of one project at a glance: a sortable table of type, name, folder,
+/// rows, load reached, status, last written and a picture of the run, kept up to date
+/// with the files while "Follow" is on. A double-click opens a row's Graph #A; its
+/// context menu offers both graphs, the LOG file and the GRF path. Not modal; each
+/// window is independent of the main window and of other overviews, and deletes itself
+/// when closed.
+class ProjectOverviewWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    /// How often the files are looked at while following.
+    static constexpr int poll_interval_ms = 500;
+
+    /// Reads the project's analyses for the entity ("u" or "phi") and shows them.
+    ProjectOverviewWindow(std::string base, std::string project_order, std::string entity,
+                          Platform& platform, OpenLogFile open_log = {}, QWidget* parent = nullptr);
+    ~ProjectOverviewWindow() override;
+
+    OverviewModel* model() const { return model_; }
+    QSortFilterProxyModel* proxy() const { return proxy_; }
+    QTableView* table() const { return table_; }
+    QCheckBox* follow_toggle() const { return follow_; }
+    QComboBox* entity_menu() const { return entity_; }
+    QLabel* info_line() const { return info_line_; }
+
+    /// The context menu of a row of the view (a proxy index): "Graph #A", "Graph #B",
+    /// "Open the raw *.LOG file", "Copy the GRF path". The caller owns it.
+    QMenu* row_menu(const QModelIndex& view_index);
+
+    /// Opens the graph of the analysis in a row of the model, titled with the project
+    /// order and its name as the main window titles it; a failure shows the error box.
+    void open_graph(int model_row, bool step_graph);
+
+  signals:
+    /// A refresh has finished and its changes are shown.
+    void refreshed();
+
+  private:
+    void reopen();
+    void poll();
+    void refresh_done();
+    void show_info_error();
+    void set_following(bool on);
+
+    std::string base_, project_order_;
+    Platform& platform_;
+    OpenLogFile open_log_;
+    std::shared_ptr<ProjectWatch> watch_; ///< shared with a refresh in flight
+    OverviewModel* model_ = nullptr;
+    QSortFilterProxyModel* proxy_ = nullptr;
+    QTableView* table_ = nullptr;
+    QCheckBox* follow_ = nullptr;
+    QComboBox* entity_ = nullptr;
+    QLabel* info_line_ = nullptr;
+    QTimer* poll_timer_ = nullptr;
+    QFutureWatcher<OverviewRefresh>* refreshing_ = nullptr;
+    bool reopen_after_refresh_ = false;
+};
+
+/// Opens a project overview window and shows it.
+ProjectOverviewWindow* open_project_overview(const std::string& base,
+                                             const std::string& project_order,
+                                             const std::string& entity, Platform& platform,
+                                             OpenLogFile open_log = {});
+
+} // namespace convdiag

@@ -1,0 +1,181 @@
+#include "project/core/project_watch.h"
+
+#include "tests/project/core/project_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace convdiag {
+namespace {
+
+using test::add_analysis;
+using test::grf_table;
+using test::project_dir;
+using test::TempTree;
+
+void append(const std::string& path, std::string_view bytes) {
+    std::ofstream(to_fs_path(path), std::ios::binary | std::ios::app)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// A file's time moved on by a second, as a later write would leave it: a test writes
+/// faster than some file systems count time.
+void touch_later(const std::string& path) {
+    const auto p = to_fs_path(path);
+    std::filesystem::last_write_time(p,
+                                     std::filesystem::last_write_time(p) + std::chrono::seconds(1));
+}
+
+struct Project {
+    TempTree tree;
+    std::string grf;
+    Project() {
+        grf = add_analysis(tree, "4000001", "STAB_IS_0001", "STAB 1",
+                           grf_table("u;50;1;1\nu;60;2;2\n"));
+        add_analysis(tree, "1000001", "NL_0001", "NL 1", grf_table("u;100;1;1\n"));
+    }
+};
+
+TEST(ProjectWatch, GrowthIsReadAndMarksTheRowRunning) {
+    Project p;
+    ProjectWatch watch(p.tree.base(), "1", "u");
+    watch.open();
+    ASSERT_EQ(watch.rows().size(), 2u);
+    EXPECT_EQ(watch.rows()[0].summary.status, "stopped at 60 %");
+
+    const std::int64_t t0 = 1'000'000;
+    EXPECT_FALSE(watch.refresh(t0).any());
+    EXPECT_EQ(watch.last_reads(), 0u);
+
+    append(p.grf, "u;100;3;3\n");
+    touch_later(p.grf);
+    const RefreshChanges grown = watch.refresh(t0 + 500);
+    EXPECT_THAT(grown.changed, ::testing::ElementsAre(0));
+    EXPECT_EQ(watch.last_reads(), 1u);
+    EXPECT_EQ(watch.rows()[0].summary.rows, 3u);
+    EXPECT_EQ(watch.rows()[0].summary.status, "full load");
+    EXPECT_TRUE(is_running(watch.rows()[0], t0 + 500));
+
+    // Half a row is not counted until its line ends.
+    append(p.grf, "u;90;4");
+    touch_later(p.grf);
+    watch.refresh(t0 + 1000);
+    EXPECT_EQ(watch.rows()[0].summary.rows, 3u);
+    append(p.grf, ";4\n");
+    touch_later(p.grf);
+    watch.refresh(t0 + 1500);
+    EXPECT_EQ(watch.rows()[0].summary.status, "refined at 90 %");
+
+    // Quiet for 10 s: the running mark goes, which is a change of the row.
+    EXPECT_THAT(watch.refresh(t0 + 1500 + running_window_ms).changed, ::testing::ElementsAre(0));
+    EXPECT_FALSE(is_running(watch.rows()[0], t0 + 1500 + running_window_ms));
+    EXPECT_FALSE(watch.refresh(t0 + 20'000 + running_window_ms).any());
+}
+
+TEST(ProjectWatch, NewAndDeletedFilesKeepEveryRow) {
+    Project p;
+    ProjectWatch watch(p.tree.base(), "1", "u");
+    watch.open();
+    std::int64_t now = 1'000'000;
+
+    add_analysis(p.tree, "6000001", "GLOB_IMP_0001", "IMP 1", grf_table("u;100;1;1\n"));
+    RefreshChanges added = watch.refresh(now += 500);
+    EXPECT_EQ(added.added, 1u);
+    ASSERT_EQ(watch.rows().size(), 3u);
+    EXPECT_EQ(watch.rows()[2].summary.name, "IMP 1");
+    EXPECT_EQ(watch.rows()[2].summary.status, "full load");
+
+    // The GRF file deleted: the row names what is missing.
+    std::filesystem::remove(to_fs_path(p.grf));
+    EXPECT_THAT(watch.refresh(now += 500).changed, ::testing::ElementsAre(0));
+    EXPECT_EQ(watch.rows()[0].summary.status,
+              "No GRF files found in: " + p.tree.path(project_dir + "/STAB_IS_0001"));
+    EXPECT_EQ(watch.rows()[0].summary.name, "STAB 1");
+
+    // Written again: found again.
+    p.tree.file(project_dir + "/STAB_IS_0001/$001$064.GRF4000001", grf_table("u;100;1;1\n"));
+    touch_later(p.tree.path(project_dir + "/STAB_IS_0001"));
+    watch.refresh(now += 500);
+    EXPECT_EQ(watch.rows()[0].summary.status, "full load");
+
+    // The analysis folder deleted.
+    std::filesystem::remove_all(to_fs_path(p.tree.path(project_dir + "/NL_0001")));
+    watch.refresh(now += 500);
+    EXPECT_EQ(watch.rows()[1].summary.status,
+              "Folder not found: " + p.tree.path(project_dir + "/NL_0001"));
+
+    // The AN file deleted.
+    const std::string an = p.tree.path(project_dir + "/Info/$001$064.AN6000001");
+    std::filesystem::remove(to_fs_path(an));
+    watch.refresh(now += 500);
+    EXPECT_EQ(watch.rows()[2].summary.status, "File not found: " + an);
+    ASSERT_EQ(watch.rows().size(), 3u);
+
+    // The whole Info folder gone: one line says so, the rows stay.
+    std::filesystem::remove_all(to_fs_path(p.tree.path(project_dir + "/Info")));
+    EXPECT_TRUE(watch.refresh(now += 500).info_changed);
+    EXPECT_EQ(watch.info_error(),
+              "Info folder not found at: " + p.tree.path(project_dir + "/Info"));
+    EXPECT_EQ(watch.rows().size(), 3u);
+    add_analysis(p.tree, "1000001", "NL_0001", "NL 1", grf_table("u;100;1;1\n"));
+    EXPECT_TRUE(watch.refresh(now += 500).info_changed);
+    EXPECT_EQ(watch.info_error(), "");
+    EXPECT_EQ(watch.rows()[1].summary.status, "full load");
+}
+
+TEST(ProjectWatch, OddFilesShowTheirErrorWithoutHanging) {
+    Project p;
+    // A GRF "file" that is a folder, and an AN "file" that is a folder.
+    p.tree.an_file("$001$064.AN1000002", "x\nNL_0002\n\nx\nNL 2\n");
+    p.tree.file(project_dir + "/NL_0002/$001$064.LOG", "log");
+    p.tree.folder(project_dir + "/NL_0002/$001$064.GRF1000002");
+    p.tree.folder(project_dir + "/Info/$001$064.AN1000003");
+#ifndef _WIN32
+    // A FIFO nobody writes to: opening it to read would wait forever.
+    p.tree.an_file("$001$064.AN1000004", "x\nNL_0004\n\nx\nNL 4\n");
+    p.tree.file(project_dir + "/NL_0004/$001$064.LOG", "log");
+    ASSERT_EQ(::mkfifo(p.tree.path(project_dir + "/NL_0004/$001$064.GRF1000004").c_str(), 0600), 0);
+#endif
+    ProjectWatch watch(p.tree.base(), "1", "u");
+    watch.open();
+    std::vector<std::string> statuses;
+    for (const OverviewRow& row : watch.rows())
+        statuses.push_back(row.summary.id + " " + row.summary.status);
+    EXPECT_THAT(statuses,
+                ::testing::Contains(::testing::StartsWith(
+                    "1000002 " + p.tree.path(project_dir + "/NL_0002/$001$064.GRF1000002"))));
+    EXPECT_THAT(statuses, ::testing::Contains(::testing::StartsWith(
+                              "1000003 " + p.tree.path(project_dir + "/Info/$001$064.AN1000003"))));
+#ifndef _WIN32
+    EXPECT_THAT(statuses,
+                ::testing::Contains(::testing::StartsWith(
+                    "1000004 " + p.tree.path(project_dir + "/NL_0004/$001$064.GRF1000004"))));
+#endif
+    // Nothing about them changes, so nothing is read again.
+    EXPECT_FALSE(watch.refresh(5'000).any());
+    EXPECT_EQ(watch.last_reads(), 0u);
+}
+
+TEST(ProjectWatch, ManyAnalysesAppearingAtOnceAreAllListed) {
+    Project p;
+    ProjectWatch watch(p.tree.base(), "1", "u");
+    watch.open();
+    for (int i = 0; i < 500; ++i) {
+        const std::string id = std::to_string(1000100 + i);
+        add_analysis(p.tree, id, "NL_" + id, "NL " + id, grf_table("u;100;1;1\n"));
+    }
+    const RefreshChanges changes = watch.refresh(1'000);
+    EXPECT_EQ(changes.added, 500u);
+    ASSERT_EQ(watch.rows().size(), 502u);
+    for (std::size_t i = 2; i < watch.rows().size(); ++i)
+        EXPECT_EQ(watch.rows()[i].summary.status, "full load") << watch.rows()[i].summary.id;
+}
+
+} // namespace
+} // namespace convdiag

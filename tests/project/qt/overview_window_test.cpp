@@ -1,0 +1,383 @@
+#include "app/main_window.h"
+#include "app/overview_handlers.h"
+#include "graphs/qt/figure_window.h"
+#include "project/qt/overview_model.h"
+#include "project/qt/overview_window.h"
+#include "project/qt/run_picture_delegate.h"
+#include "tests/project/core/project_fixture.h"
+#include "tests/support/fake_platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+using namespace convdiag;
+using test::add_analysis;
+using test::grf_table;
+using test::project_dir;
+using test::TempTree;
+
+namespace {
+
+void append(const std::string& path, std::string_view bytes) {
+    std::ofstream(to_fs_path(path), std::ios::binary | std::ios::app)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// A table with every column of both graphs: each "PAR;PERCENT_FORCE;VALUE;STEP" row gets
+/// its ITER, ID and NODE.
+std::string graph_table(std::string_view rows) {
+    std::string out = "PAR;PERCENT_FORCE;VALUE;STEP;ITER;ID;NODE\n";
+    int id = 0;
+    std::size_t start = 0;
+    while (start < rows.size()) {
+        const std::size_t end = rows.find('\n', start);
+        out += std::string(rows.substr(start, end - start)) + ";1;" + std::to_string(++id) + ";7\n";
+        start = end + 1;
+    }
+    return out;
+}
+
+/// The sample project: one analysis of each state.
+struct Sample {
+    TempTree tree;
+    std::string growing;
+    Sample() {
+        growing = add_analysis(tree, "4000001", "STAB_IS_0001", "STAB 1",
+                               grf_table("u;50;0.01;1\nu;60;0.02;2\n"));
+        add_analysis(tree, "4000002", "STAB_IS_0002", "STAB 2",
+                     graph_table("u;80;0.01;1\nu;90;0.02;2\nu;85;0.03;3\n"));
+        add_analysis(tree, "1000001", "NL_0001", "NL 1", graph_table("u;100;0.01;1\nfi;100;1;1\n"));
+        tree.an_file("$001$064.AN6000001", "x\nGLOB_IMP_0001\n\nx\nIMP 1\n");
+    }
+};
+
+QString cell(const ProjectOverviewWindow& w, int model_row, int column) {
+    return w.model()->index(model_row, column).data().toString();
+}
+
+/// The model row whose analysis has this name, or -1.
+int row_named(const ProjectOverviewWindow& w, const QString& name) {
+    for (int r = 0; r < w.model()->rowCount(); ++r)
+        if (cell(w, r, OverviewModel::name) == name)
+            return r;
+    return -1;
+}
+
+QList<FigureWindow*> figure_windows() {
+    QList<FigureWindow*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* figure = qobject_cast<FigureWindow*>(w); figure && !figure->isHidden())
+            found << figure;
+    return found;
+}
+
+void close_figures() {
+    for (FigureWindow* f : figure_windows())
+        delete f;
+}
+
+} // namespace
+
+class OverviewWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void shows_every_analysis_with_its_status();
+    void sorts_by_any_column();
+    void draws_the_run_pictures();
+    void follows_growth_and_marks_running();
+    void follow_toggle_stops_and_starts();
+    void entity_switch_reads_again();
+    void rows_open_their_graphs_and_files();
+    void bad_input_keeps_rows_and_says_why();
+    void main_window_button_opens_it_without_touching_fields();
+};
+
+void OverviewWindowTest::shows_every_analysis_with_its_status() {
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    QCOMPARE(w.windowTitle(),
+             "Project overview - " + QString::fromStdString(s.tree.base()) + ", project 1");
+    QCOMPARE(w.model()->rowCount(), 4);
+    QStringList headers;
+    for (int c = 0; c < w.model()->columnCount(); ++c)
+        headers << w.model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headers, QStringList({"Type", "Analysis", "Folder", "Rows", "Load reached", "Status",
+                                   "Last written", "Run"}));
+    const int stab1 = row_named(w, "STAB 1");
+    QCOMPARE(cell(w, stab1, OverviewModel::type), "Nonlinear stability - initial state");
+    QCOMPARE(cell(w, stab1, OverviewModel::folder), "STAB_IS_0001");
+    QCOMPARE(cell(w, stab1, OverviewModel::rows), "2");
+    QCOMPARE(cell(w, stab1, OverviewModel::load), "60 %");
+    QCOMPARE(cell(w, stab1, OverviewModel::status), "stopped at 60 %");
+    QVERIFY(cell(w, stab1, OverviewModel::written).contains(" s ago"));
+    QCOMPARE(cell(w, row_named(w, "STAB 2"), OverviewModel::status), "refined at 85 %");
+    QCOMPARE(cell(w, row_named(w, "NL 1"), OverviewModel::status), "full load");
+    // The folder is missing, and the name still shows.
+    const int imp = row_named(w, "IMP 1");
+    QVERIFY(imp >= 0);
+    QVERIFY(cell(w, imp, OverviewModel::status).startsWith("Folder not found: "));
+    QCOMPARE(cell(w, imp, OverviewModel::rows), QString());
+
+    // Every status but the full load stands out by colour and weight, besides its text.
+    auto stands_out = [&](int row) {
+        const QModelIndex i = w.model()->index(row, OverviewModel::status);
+        return i.data(Qt::ForegroundRole).isValid() && i.data(Qt::FontRole).value<QFont>().bold();
+    };
+    QVERIFY(!stands_out(row_named(w, "NL 1")));
+    QVERIFY(stands_out(stab1));
+    QVERIFY(stands_out(imp));
+    QVERIFY(!w.isModal());
+}
+
+void OverviewWindowTest::sorts_by_any_column() {
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    w.table()->sortByColumn(OverviewModel::rows, Qt::DescendingOrder);
+    QStringList names;
+    for (int r = 0; r < w.proxy()->rowCount(); ++r)
+        names << w.proxy()->index(r, OverviewModel::name).data().toString();
+    QCOMPARE(names, QStringList({"STAB 2", "STAB 1", "NL 1", "IMP 1"}));
+    w.table()->sortByColumn(OverviewModel::status, Qt::AscendingOrder);
+    QCOMPARE(w.proxy()->index(0, OverviewModel::status).data().toString(), "full load");
+    QCOMPARE(w.proxy()->index(3, OverviewModel::name).data().toString(), "IMP 1");
+}
+
+void OverviewWindowTest::draws_the_run_pictures() {
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    const QModelIndex refined = w.model()->index(row_named(w, "STAB 2"), OverviewModel::picture);
+    const auto* picture = reinterpret_cast<const RunPicture*>(
+        refined.data(OverviewModel::picture_role).value<quintptr>());
+    QVERIFY(picture);
+    QImage image(run_picture_width, run_picture_height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint_run_picture(painter, QRectF(0, 0, run_picture_width, run_picture_height), *picture);
+    painter.end();
+    bool blue = false, red = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            blue |= c.blue() > 200 && c.red() < 80 && c.green() < 80;
+            red |= c.red() > 200 && c.blue() < 80 && c.green() < 80;
+        }
+    QVERIFY(blue);
+    QVERIFY(red);
+    // The delegate asks for the picture's size, and the rows are tall enough for it.
+    QVERIFY(w.table()->itemDelegateForColumn(OverviewModel::picture));
+    QVERIFY(w.table()->verticalHeader()->defaultSectionSize() >= run_picture_height);
+}
+
+void OverviewWindowTest::follows_growth_and_marks_running() {
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    QVERIFY(w.follow_toggle()->isChecked());
+    const int row = row_named(w, "STAB 1");
+    append(s.growing, "u;100;0.03;3\n");
+    QTRY_COMPARE_WITH_TIMEOUT(cell(w, row, OverviewModel::rows), QString("3"), 10000);
+    QCOMPARE(cell(w, row, OverviewModel::status), "full load");
+    QVERIFY(cell(w, row, OverviewModel::written).endsWith(" · running"));
+
+    // A new analysis appears as a row of its own.
+    add_analysis(s.tree, "1000002", "NL_0002", "NL 2", grf_table("u;40;0.01;1\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.model()->rowCount(), 5, 10000);
+    QCOMPARE(cell(w, row_named(w, "NL 2"), OverviewModel::status), "stopped at 40 %");
+}
+
+void OverviewWindowTest::follow_toggle_stops_and_starts() {
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    QSignalSpy refreshed(&w, &ProjectOverviewWindow::refreshed);
+    QVERIFY(refreshed.wait(10000));
+    w.follow_toggle()->setChecked(false);
+    // Let a refresh started before the toggle land.
+    QTest::qWait(3 * ProjectOverviewWindow::poll_interval_ms);
+    refreshed.clear();
+    append(s.growing, "u;100;0.03;3\n");
+    QTest::qWait(3 * ProjectOverviewWindow::poll_interval_ms);
+    QCOMPARE(refreshed.count(), 0);
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::rows), "2");
+    w.follow_toggle()->setChecked(true);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(w, row_named(w, "STAB 1"), OverviewModel::rows), QString("3"),
+                              10000);
+}
+
+void OverviewWindowTest::entity_switch_reads_again() {
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "phi", platform);
+    QCOMPARE(w.entity_menu()->currentText(), "phi");
+    QCOMPARE(cell(w, row_named(w, "NL 1"), OverviewModel::rows), "1");
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "no data");
+    w.follow_toggle()->setChecked(false);
+    QTest::qWait(2 * ProjectOverviewWindow::poll_interval_ms);
+    w.entity_menu()->setCurrentIndex(0);
+    emit w.entity_menu()->activated(0);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(w, row_named(w, "STAB 1"), OverviewModel::status),
+                              QString("stopped at 60 %"), 5000);
+}
+
+void OverviewWindowTest::rows_open_their_graphs_and_files() {
+    Sample s;
+    FakePlatform platform;
+    std::vector<std::string> logs;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform,
+                            [&](const std::string& path) { logs.push_back(path); });
+    w.follow_toggle()->setChecked(false);
+    const int row = row_named(w, "STAB 2");
+    const QModelIndex view_index = w.proxy()->mapFromSource(w.model()->index(row, 0));
+
+    // A double-click opens Graph #A, titled as from the main window.
+    close_figures();
+    emit w.table()->doubleClicked(view_index);
+    QCOMPARE(figure_windows().size(), 1);
+    QCOMPARE(figure_windows()[0]->figure_title(),
+             "Project 1, combination \"STAB 2\", graph of u-values vs applied force");
+    close_figures();
+
+    std::unique_ptr<QMenu> menu(w.row_menu(view_index));
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text();
+    QCOMPARE(texts,
+             QStringList({"Graph #A", "Graph #B", "Open the raw *.LOG file", "Copy the GRF path"}));
+    menu->actions()[1]->trigger();
+    QCOMPARE(figure_windows().size(), 1);
+    QCOMPARE(figure_windows()[0]->figure_title(),
+             "Project 1, combination \"STAB 2\", graph of u-values vs step");
+    close_figures();
+    menu->actions()[2]->trigger();
+    QCOMPARE(logs,
+             std::vector<std::string>{s.tree.path(project_dir + "/STAB_IS_0002/$001$064.LOG")});
+    menu->actions()[3]->trigger();
+    QCOMPARE(
+        QApplication::clipboard()->text(),
+        QString::fromStdString(s.tree.path(project_dir + "/STAB_IS_0002/$001$064.GRF4000002")));
+
+    // A row whose files are missing says why instead of opening a graph.
+    emit w.table()->doubleClicked(
+        w.proxy()->mapFromSource(w.model()->index(row_named(w, "IMP 1"), 0)));
+    QCOMPARE(figure_windows().size(), 0);
+    const auto errors = platform.of_kind(FakePlatform::Kind::error);
+    QCOMPARE(errors.size(), 1u);
+    QVERIFY(errors[0].text.startsWith("An error occurred: Folder not found: "));
+}
+
+void OverviewWindowTest::bad_input_keeps_rows_and_says_why() {
+    Sample s;
+    // An unreadable AN file (a folder under its name), a GRF "file" that is a folder,
+    // and one that is a FIFO, which would block a plain read forever.
+    s.tree.folder(project_dir + "/Info/$001$064.AN1000003");
+    s.tree.an_file("$001$064.AN1000004", "x\nNL_0004\n\nx\nNL 4\n");
+    s.tree.file(project_dir + "/NL_0004/$001$064.LOG", "log");
+    s.tree.folder(project_dir + "/NL_0004/$001$064.GRF1000004");
+#ifndef _WIN32
+    s.tree.an_file("$001$064.AN1000005", "x\nNL_0005\n\nx\nNL 5\n");
+    s.tree.file(project_dir + "/NL_0005/$001$064.LOG", "log");
+    QCOMPARE(::mkfifo(s.tree.path(project_dir + "/NL_0005/$001$064.GRF1000005").c_str(), 0600), 0);
+    const int odd = 3;
+#else
+    const int odd = 2;
+#endif
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    QCOMPARE(w.model()->rowCount(), 4 + odd);
+    QVERIFY(cell(w, row_named(w, QString()), OverviewModel::status)
+                .startsWith(
+                    QString::fromStdString(s.tree.path(project_dir + "/Info/$001$064.AN1000003"))));
+    QVERIFY(cell(w, row_named(w, "NL 4"), OverviewModel::status)
+                .startsWith(QString::fromStdString(
+                    s.tree.path(project_dir + "/NL_0004/$001$064.GRF1000004"))));
+#ifndef _WIN32
+    QVERIFY(cell(w, row_named(w, "NL 5"), OverviewModel::status)
+                .startsWith(QString::fromStdString(
+                    s.tree.path(project_dir + "/NL_0005/$001$064.GRF1000005"))));
+#endif
+    QVERIFY(w.info_line()->isHidden());
+
+    // 500 analyses at once.
+    for (int i = 0; i < 500; ++i) {
+        const std::string id = std::to_string(1000100 + i);
+        add_analysis(s.tree, id, "NL_" + id, "NL " + id, grf_table("u;100;0.01;1\n"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w.model()->rowCount(), 504 + odd, 20000);
+    QCOMPARE(cell(w, row_named(w, "NL 1000599"), OverviewModel::status), "full load");
+
+    // The Info folder vanishes: one line above the table says so, and no row is lost.
+    std::filesystem::remove_all(to_fs_path(s.tree.path(project_dir + "/Info")));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.info_line()->isHidden(), 10000);
+    QCOMPARE(w.info_line()->text(), "Info folder not found at: " +
+                                        QString::fromStdString(s.tree.path(project_dir + "/Info")));
+    QCOMPARE(w.model()->rowCount(), 504 + odd);
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
+    QVERIFY(platform.shown.empty());
+}
+
+void OverviewWindowTest::main_window_button_opens_it_without_touching_fields() {
+    Sample s;
+    FakePlatform platform;
+    MainWindow main(platform);
+    auto* button = main.findChild<QPushButton*>("project_overview_button");
+    QVERIFY(button);
+    QCOMPARE(button->text(), "Project overview");
+    // Beside "Show the Info-folder path", in its row.
+    QCOMPARE(button->parentWidget(), main.info_path_button->parentWidget());
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(button->geometry().center().y(), main.info_path_button->geometry().center().y());
+    QVERIFY(button->geometry().left() > main.info_path_button->geometry().right());
+
+    main.base_TEMP_entry->clear();
+    button->click();
+    QCOMPARE(platform.of_kind(FakePlatform::Kind::warning).size(), 1u);
+    QCOMPARE(platform.of_kind(FakePlatform::Kind::warning)[0].title, "Input Needed");
+
+    main.base_TEMP_entry->setText(QString::fromStdString(s.tree.base()));
+    main.file_path_entry->setText("typed by hand");
+    main.dropdown_graph_y_menu->setCurrentIndex(1);
+    QPointer<ProjectOverviewWindow> first = open_project_overview_from_ui(main);
+    QPointer<ProjectOverviewWindow> second = open_project_overview_from_ui(main);
+    QVERIFY(first && second && first != second);
+    QCOMPARE(first->entity_menu()->currentText(), "phi");
+    emit first->table()->doubleClicked(
+        first->proxy()->mapFromSource(first->model()->index(row_named(*first, "NL 1"), 0)));
+    QCOMPARE(figure_windows().size(), 1);
+    QCOMPARE(figure_windows()[0]->figure_title(),
+             "Project 1, combination \"NL 1\", graph of phi-values vs applied force");
+    close_figures();
+    QVERIFY(platform.of_kind(FakePlatform::Kind::error).empty());
+    QCOMPARE(main.file_path_entry->text(), "typed by hand");
+    QCOMPARE(main.scia_name_var->text(), QString());
+    QCOMPARE(main.dropdown_menu->count(), 0);
+    delete first;
+    delete second;
+}
+
+QTEST_MAIN(OverviewWindowTest)
+#include "overview_window_test.moc"
