@@ -31,8 +31,8 @@ struct ReportScope {
 /// files of a type sorted by name. An analysis whose files cannot be found keeps the
 /// failure's description in `error`, and its name from its AN file. Throws Error only
 /// when the Info folder itself is missing or cannot be listed.
-[[nodiscard]] std::vector<ReportAnalysis> find_report_analyses(
-    const ReportScope& scope, char separator = native_separator);
+[[nodiscard]] std::vector<ReportAnalysis> find_report_analyses(const ReportScope& scope,
+                                                               char separator = native_separator);
 
 /// Reads the analysis's GRF file and fills its summary for the entity (read_summary): rows,
 /// status, verdict, picture, or `error`. Does nothing to an analysis that already failed.

@@ -40,7 +40,7 @@ TEST_P(ParseCommandLine, Case) {
         return;
     }
     try {
-        parse_command_line(c.args, is_file);
+        (void)parse_command_line(c.args, is_file);
         FAIL() << "no usage error";
     } catch (const UsageError& e) {
         EXPECT_THAT(e.what(), HasSubstr(c.error));

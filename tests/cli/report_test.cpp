@@ -101,7 +101,7 @@ TEST(Report, ABadAnalysisShowsWhyAndTheOthersFollow) {
 TEST(Report, WithoutTheInfoFolderThereIsNoReport) {
     test::TempTree tree;
     try {
-        find_report_analyses({tree.base(), "2", all_types, "u"}, '/');
+        (void)find_report_analyses({tree.base(), "2", all_types, "u"}, '/');
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), StartsWith("Info folder not found at: " + tree.base()));

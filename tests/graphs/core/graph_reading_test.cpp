@@ -107,7 +107,7 @@ TEST_F(GraphReadingTest, NodeColumnMattersOnlyWhereTheGraphDrawsIt) {
 
         GraphReading step(request(GraphKind::step));
         EXPECT_EQ(error_of([&] { step.read(); }), error_of([&] {
-                      read_graph_figure({path, GraphKind::step, "u", "3", "BEM 012"});
+                      (void)read_graph_figure({path, GraphKind::step, "u", "3", "BEM 012"});
                   }));
     }
 }
