@@ -41,11 +41,17 @@ bool fit_to_screen(MainWindow& window) {
     const QRect free_area = screen->availableGeometry();
     const QMargins frame =
         window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
-    if (!window.fit_within(free_area.size().shrunkBy(frame)))
-        return false;
-    const int width = window.width() + frame.left() + frame.right();
-    window.move(free_area.left() + std::max(0, (free_area.width() - width) / 2), free_area.top());
-    return true;
+    const bool scrolls = window.fit_within(free_area.size().shrunkBy(frame));
+    // Where the window manager would put the window is unknown until it is shown, and on a
+    // scaled laptop screen (1920x1080 at 150 %) the default place left the lower rows below
+    // the taskbar although the window itself fits. Centring it on the free area keeps every
+    // row in sight.
+    // Before the first show the window has no size of its own yet: it will take its natural
+    // one, unless the rows scroll and fit_within gave it the free area's.
+    const QSize outer = (scrolls ? window.size() : window.sizeHint()).grownBy(frame);
+    window.move(free_area.left() + std::max(0, (free_area.width() - outer.width()) / 2),
+                free_area.top() + std::max(0, (free_area.height() - outer.height()) / 2));
+    return scrolls;
 }
 
 } // namespace convdiag

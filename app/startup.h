@@ -16,8 +16,9 @@ class Platform;
 std::unique_ptr<MainWindow> start_up(Platform& platform, const QString& graph_file = {});
 
 /// Before the window first shows: where the screen's free area (without the taskbar and
-/// the window's frame) is too small for the rows, they scroll and the window is placed at
-/// the top of that area (MainWindow::fit_within). Returns whether they scroll.
+/// the window's frame) is too small for the rows, they scroll (MainWindow::fit_within);
+/// either way the window is centred on that area, so no row starts below it. Returns
+/// whether they scroll.
 bool fit_to_screen(MainWindow& window);
 
 } // namespace convdiag

@@ -349,6 +349,14 @@ class MainWindowTest : public QObject {
         const QSize free_area = w->screen()->availableGeometry().size();
         QCOMPARE(scrolls,
                  natural.width() > free_area.width() || natural.height() > free_area.height());
+        // The whole window, where it will first show, lies on the free area.
+        const QRect placed(w->pos(), scrolls ? w->size() : w->sizeHint());
+        QVERIFY2(w->screen()->availableGeometry().contains(placed),
+                 qPrintable(QString("window at %1,%2 size %3x%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
     }
 
     void key_release_in_an_input_entry_resets_the_derived_fields_data() {
