@@ -203,9 +203,9 @@ TEST_F(LongPathTest, AFolderThatCannotBeListedIsAnErrorNeverAnEmptyList) {
     const std::string project = project_folder(*base, "1");
     const std::string file_as_info = join_path(project, "$001$064.sm_log");
     EXPECT_THAT(
-        [&] { folder_entry_names(file_as_info); },
+        [&] { (void)folder_entry_names(file_as_info); },
         ::testing::ThrowsMessage<Error>(HasSubstr(file_as_info + ": cannot list the folder (")));
-    EXPECT_THAT([&] { grf_names_in(join_path(project, "no such analysis")); },
+    EXPECT_THAT([&] { (void)grf_names_in(join_path(project, "no such analysis")); },
                 ::testing::ThrowsMessage<Error>(HasSubstr(": cannot list the folder (")));
     // A relative path given with the \\?\ prefix names nothing Windows can reach: the scan
     // says where it looked.

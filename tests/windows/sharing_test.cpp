@@ -134,7 +134,7 @@ TEST_F(SharingTest, FileHeldWithoutReadSharingIsNamedWithWhyForEveryReader) {
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     const std::string why = grf + ": is open in another program that allows no reading (SCIA "
                                   "Engineer may still be writing it)";
-    EXPECT_THAT([&] { read_whole_file(grf, "a file"); }, ThrowsMessage<Error>(StrEq(why)));
+    EXPECT_THAT([&] { (void)read_whole_file(grf, "a file"); }, ThrowsMessage<Error>(StrEq(why)));
     EXPECT_THAT([&] { follower.read(); }, ThrowsMessage<Error>(StrEq(why)));
     // The existence checks do not open the file: they still see it.
     EXPECT_EQ(path_status(grf).kind, PathStatus::Kind::file);
