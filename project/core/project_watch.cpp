@@ -90,7 +90,9 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms) {
         return true;
     }
     if (summary.grf_path.empty()) {
-        if (file_stamp(summary.folder) == w.folder &&
+        // A folder's time need not move when a file appears in it (seen under Wine), so a
+        // row still without its GRF file is looked up again on every thorough pass too.
+        if (!thorough && file_stamp(summary.folder) == w.folder &&
             file_stamp(project_folder(base_, project_order_, separator_)) == w.project)
             return false;
         const std::string before = summary.status;

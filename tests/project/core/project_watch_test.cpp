@@ -28,8 +28,11 @@ void append(const std::string& path, std::string_view bytes) {
 /// faster than some file systems count time.
 void touch_later(const std::string& path) {
     const auto p = to_fs_path(path);
-    std::filesystem::last_write_time(p,
-                                     std::filesystem::last_write_time(p) + std::chrono::seconds(1));
+    // MinGW's library cannot set a folder's time (it opens folders as files); there, the
+    // file just written into the folder has changed the folder's time already.
+    std::error_code ignored;
+    std::filesystem::last_write_time(
+        p, std::filesystem::last_write_time(p) + std::chrono::seconds(1), ignored);
 }
 
 struct Project {
@@ -101,7 +104,9 @@ TEST(ProjectWatch, NewAndDeletedFilesKeepEveryRow) {
     // Written again: found again.
     p.tree.file(project_dir + "/STAB_IS_0001/$001$064.GRF4000001", grf_table("u;100;1;1\n"));
     touch_later(p.tree.path(project_dir + "/STAB_IS_0001"));
-    watch.refresh(now += 500);
+    // Within 2 s of passes, whether or not the folder's time moved.
+    for (int pass = 0; pass < 4; ++pass)
+        watch.refresh(now += 500);
     EXPECT_EQ(watch.rows()[0].summary.status, "full load");
 
     // The analysis folder deleted.
