@@ -66,32 +66,42 @@ FollowRead FollowReader::read() {
     if (identity && identity_ && *identity != *identity_)
         return restart(identity);
 
-    // Open only for this read, with the sharing that lets the analysis go on writing,
-    // renaming and deleting the file meanwhile.
-    InputFile in(path_);
-    // The size of the open file, not of its directory entry: Windows updates the entry
-    // lazily while another program writes the file.
-    const auto size = static_cast<std::size_t>(in.size());
-    const std::string_view known = table_->bytes();
-    if (size < known.size())
+    // Open only while the bytes are read, not while they are parsed or the file is read
+    // again, with the sharing that lets the analysis go on writing, renaming and deleting
+    // the file meanwhile: a file deleted while a reader has it open keeps its name until the
+    // reader closes it (Windows before 10 1903), and the analysis may be waiting to create
+    // it again.
+    bool rewritten = false;
+    std::optional<std::string> more;
+    {
+        InputFile in(path_);
+        // The size of the open file, not of its directory entry: Windows updates the entry
+        // lazily while another program writes the file.
+        const auto size = static_cast<std::size_t>(in.size());
+        const std::string_view known = table_->bytes();
+        const std::size_t consumed = table_->consumed_bytes();
+        const std::size_t lead_size = std::min(consumed, lead_bytes);
+        if (size < known.size() || read_lead(in, lead_size) != known.substr(0, lead_size)) {
+            rewritten = true;
+        } else {
+            if (identity)
+                identity_ = identity;
+            if (size > known.size()) {
+                more = read_from(in, consumed, size - consumed);
+                // A file cut back between the size check and the read is a rewrite, not an
+                // append.
+                rewritten = consumed + more->size() < known.size();
+            }
+        }
+    }
+    if (rewritten)
         return restart(identity);
-    const std::size_t consumed = table_->consumed_bytes();
-    const std::size_t lead_size = std::min(consumed, lead_bytes);
-    if (read_lead(in, lead_size) != known.substr(0, lead_size))
-        return restart(identity);
-    if (identity)
-        identity_ = identity;
-    if (size == known.size()) {
+    if (!more) {
         last_parsed_ = 0;
         return FollowRead::unchanged;
     }
-
-    const std::string more = read_from(in, consumed, size - consumed);
-    // A file cut back between the size check and the read is a rewrite, not an append.
-    if (consumed + more.size() < known.size())
-        return restart(identity);
-    last_parsed_ = more.size();
-    continue_convergence_table(*table_, more, path_);
+    last_parsed_ = more->size();
+    continue_convergence_table(*table_, *more, path_);
     return FollowRead::appended;
 }
 

@@ -7,9 +7,18 @@
 // opens it again. Each call that touches the file counts as one operation. A call that
 // another program's handle refuses is counted, by its error, and tried again after 10 ms.
 //
+// After deleting the file it waits until the name is gone before creating the file again,
+// as a solver must where a file deleted while a reader still has it open stays "delete
+// pending" under its name until the reader closes it: Windows before 10 1903, and file
+// systems without POSIX delete semantics, refuse a new file under that name meanwhile
+// (access denied); Wine lets it be created and then unlinks it when the reader closes.
+// Those waits are not refusals: they are counted apart, with the longest, and measure how
+// long the readers' handles kept a deleted name. A name still there after 10 s is a
+// failure (a reader that never lets go).
+//
 // When OPERATIONS have been done it writes one last row, closes the file, and prints the
 // counts and that row. Exit code: 0 when no call was refused, 1 when one was, 2 for a
-// wrong command line or a failure no retry cured.
+// wrong command line or a failure no retry or wait cured.
 
 #include <windows.h>
 
@@ -28,6 +37,9 @@ struct Counts {
     long sharing_violations = 0;
     long access_denied = 0;
     long other_failures = 0;
+    long name_waits = 0;     ///< deletions whose name was still there after DeleteFileW
+    double name_wait_ms = 0; ///< all those waits together
+    double longest_name_wait_ms = 0;
 };
 
 Counts counts;
@@ -119,6 +131,49 @@ void close_file() {
     file = INVALID_HANDLE_VALUE;
 }
 
+double milliseconds_since(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now{};
+    LARGE_INTEGER frequency{};
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+}
+
+/// Deletes the file and waits until its name is gone. The name is looked up in the folder
+/// (GetFileAttributesW opens no handle on the file, so the wait holds nothing itself); a
+/// pending name answers with the attributes (Wine) or access denied (Windows).
+void delete_file() {
+    attempt("delete", [&] { return DeleteFileW(path.c_str()) != 0; });
+    LARGE_INTEGER start{};
+    QueryPerformanceCounter(&start);
+    bool waited = false;
+    for (;;) {
+        const DWORD code = GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
+                               ? GetLastError()
+                               : ERROR_SUCCESS;
+        if (code == ERROR_FILE_NOT_FOUND)
+            break;
+        if (code != ERROR_SUCCESS && code != ERROR_ACCESS_DENIED) {
+            std::printf("giving up: the deleted name answers error %lu\n", code);
+            std::exit(2);
+        }
+        waited = true;
+        if (milliseconds_since(start) > 10000) {
+            std::printf("giving up: the deleted name is still there after 10 s\n");
+            std::exit(2);
+        }
+        Sleep(1);
+    }
+    if (!waited)
+        return;
+    const double ms = milliseconds_since(start);
+    ++counts.name_waits;
+    counts.name_wait_ms += ms;
+    if (ms > counts.longest_name_wait_ms)
+        counts.longest_name_wait_ms = ms;
+}
+
 } // namespace
 
 int main() {
@@ -143,7 +198,7 @@ int main() {
         close_file();
         switch (random_below(3)) {
         case 0:
-            attempt("delete", [&] { return DeleteFileW(path.c_str()) != 0; });
+            delete_file();
             create_file();
             ++counts.recreations;
             break;
@@ -175,6 +230,10 @@ int main() {
                 counts.reopenings);
     std::printf("sharing violations: %ld\naccess denied: %ld\nother failures: %ld\n",
                 counts.sharing_violations, counts.access_denied, counts.other_failures);
+    std::printf("waits for a deleted name to go: %ld of %ld deletions, %.1f ms in all, "
+                "longest %.1f ms\n",
+                counts.name_waits, counts.recreations, counts.name_wait_ms,
+                counts.longest_name_wait_ms);
     std::printf("rows in the file: %d\nlast row: %s\nlast iteration: %ld\n", rows_in_file,
                 last.c_str(), iteration);
     const long refused = counts.sharing_violations + counts.access_denied + counts.other_failures;
