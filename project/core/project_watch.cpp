@@ -2,6 +2,7 @@
 
 #include "base/core/texts.h"
 #include "graphs/core/follow_policy.h"
+#include "results/core/project_analyses.h"
 #include "results/core/result_tree.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void ProjectWatch::add(const std::string& an_name) {
 
 void ProjectWatch::open(unsigned threads) {
     try {
-        for (const std::string& name : project_an_names(info_))
+        for (const std::string& name : project_an_names(info_, all_analysis_types))
             add(name);
         info_error_.clear();
     } catch (const std::exception& e) {
@@ -150,10 +151,11 @@ RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
     std::vector<std::string> names;
     bool listed = false;
     try {
-        names = project_an_names(info_);
+        names = project_an_names(info_, all_analysis_types);
         listed = true;
     } catch (const std::exception& e) {
         error = e.what();
+        listing_failed_ = true;
     }
     if (error != info_error_) {
         info_error_ = error;
@@ -167,7 +169,7 @@ RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
         for (std::size_t i = 0; i < known; ++i) {
             Watched& w = watched_[i];
             const bool now_listed = present.contains(w.an_name);
-            if (now_listed == w.listed)
+            if (now_listed == w.listed && !(now_listed && listing_failed_))
                 continue;
             w.listed = now_listed;
             relisted[i] = true;
@@ -182,6 +184,7 @@ RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
                                                         rows_[i].summary.an_path);
             }
         }
+        listing_failed_ = false;
         for (const std::string& name : names)
             if (!index_of_.contains(name)) {
                 add(name);

@@ -94,6 +94,9 @@ class ProjectWatch {
     char separator_;
     std::string info_;
     std::string info_error_;
+    /// The last listing failed: the next one that works looks up every row it lists again,
+    /// since what was deleted and written again meanwhile may carry the same times.
+    bool listing_failed_ = false;
     std::vector<OverviewRow> rows_;
     std::vector<Watched> watched_;
     std::map<std::string, std::size_t> index_of_;
