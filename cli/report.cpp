@@ -7,6 +7,7 @@
 #include "graphs/core/series.h"
 #include "graphs/core/verdict.h"
 #include "project/core/analysis_summary.h"
+#include "results/core/project_analyses.h"
 
 #include <algorithm>
 #include <array>
@@ -26,16 +27,10 @@ std::string padded(std::string_view text, std::size_t width) {
 } // namespace
 
 std::vector<ReportAnalysis> find_report_analyses(const ReportScope& scope, char separator) {
-    const std::vector<std::string> names =
-        project_an_names(info_folder(scope.base_path, scope.project_order, separator));
     std::vector<ReportAnalysis> analyses;
-    for (const AnalysisType type : scope.types) {
-        const std::string prefix = an_prefix(type);
-        for (const std::string& name : names)
-            if (name.starts_with(prefix))
-                analyses.push_back(
-                    locate_summary(scope.base_path, scope.project_order, name, separator));
-    }
+    for (const std::string& name : project_an_names(
+             info_folder(scope.base_path, scope.project_order, separator), scope.types))
+        analyses.push_back(locate_summary(scope.base_path, scope.project_order, name, separator));
     return analyses;
 }
 

@@ -26,10 +26,6 @@ std::string percent(double value) {
     return plain_number_text(value);
 }
 
-constexpr AnalysisType all_types[] = {AnalysisType::nonlinear_stability_initial_state,
-                                      AnalysisType::nonlinear_analysis,
-                                      AnalysisType::initial_imperfection};
-
 /// Thins one part to the lowest and highest point of each stretch of the step range,
 /// in file order, and its first and last point, so the picture keeps every spike a full
 /// drawing would show and ends where the run ends.
@@ -177,51 +173,22 @@ void set_summary_error(AnalysisSummary& summary, std::string error) {
     summary.picture = {};
 }
 
-std::vector<std::string> project_an_names(const std::string& info) {
-    check_info_folder(info);
-    std::vector<std::string> names = folder_entry_names(info);
-    // Windows lists NTFS folders by name; sorting makes every system list them so.
-    std::sort(names.begin(), names.end());
-    std::vector<std::string> taken;
-    for (const AnalysisType type : all_types)
-        for (const std::string& name : names)
-            if (is_an_name_of_type(name, type))
-                taken.push_back(name);
-    return taken;
-}
-
 AnalysisSummary locate_summary(std::string_view base, std::string_view project_order,
                                std::string_view an_name, char separator) {
+    const ProjectAnalysis found = locate_project_analysis(base, project_order, an_name, separator);
     AnalysisSummary summary;
-    summary.id = an_analysis_id(an_name);
-    for (const AnalysisType type : all_types)
-        if (!summary.id.empty() && summary.id.front() == analysis_type_digit(type))
-            summary.type = type;
-    summary.an_path = an_file_path(base, project_order, summary.id, separator);
-    try {
-        const std::vector<std::string> lines = read_utf16_lines(summary.an_path);
-        summary.name = an_analysis_name(lines).value_or(std::string());
-        const std::optional<std::string> folder = an_folder_name(lines);
-        if (!folder)
-            throw Error(no_folder_line_text(summary.an_path));
-        summary.folder_name = *folder;
-
-        const AnalysisFiles files =
-            locate_analysis_files(base, project_order, summary.folder_name, separator);
-        if (files.folder)
-            summary.folder = *files.folder;
-        if (files.log_path)
-            summary.log_path = *files.log_path;
-        if (files.error)
-            throw Error(*files.error);
-        const std::optional<std::string> grf = grf_of_analysis(files.grf_names, summary.id);
-        if (!grf)
-            throw Error("No GRF file of analysis " + summary.id + " in: " + summary.folder);
-        summary.grf_path = join_path(summary.folder, *grf, separator);
+    summary.type = found.type;
+    summary.an_path = found.an_path;
+    summary.id = found.id;
+    summary.name = found.name;
+    summary.folder_name = found.folder_name;
+    summary.folder = found.folder;
+    summary.grf_path = found.grf_path;
+    summary.log_path = found.log_path;
+    if (found.error.empty())
         summary.state = RunState::no_data;
-    } catch (const std::exception& e) {
-        set_summary_error(summary, e.what());
-    }
+    else
+        set_summary_error(summary, found.error);
     return summary;
 }
 
@@ -244,7 +211,8 @@ std::vector<AnalysisSummary> summarise_project(std::string_view base,
                                                std::string_view project_order,
                                                std::string_view entity, char separator) {
     std::vector<AnalysisSummary> summaries;
-    for (const std::string& name : project_an_names(info_folder(base, project_order, separator))) {
+    for (const std::string& name :
+         project_an_names(info_folder(base, project_order, separator), all_analysis_types)) {
         AnalysisSummary& summary =
             summaries.emplace_back(locate_summary(base, project_order, name, separator));
         read_summary(summary, entity);

@@ -85,15 +85,8 @@ void set_summary_error(AnalysisSummary& summary, std::string error);
 RunPicture run_picture(const ConvergenceTable& table, const ConvergenceSeries& series,
                        std::size_t columns = picture_columns);
 
-/// Returns the AN files of the three types in the Info folder, in the order of the
-/// analysis-type drop-down, each type's files sorted by name, recognised by name as the
-/// analysis list recognises them (is_an_name_of_type). Throws Error naming the folder
-/// when it is missing or cannot be listed.
-std::vector<std::string> project_an_names(const std::string& info_folder_path);
-
-/// Starts the summary of the analysis an AN file describes: its type and id from the
-/// name, its name and folder from the file, then its folder, LOG file and GRF file as the
-/// main window and list_project_analyses find them (grf_of_analysis).
+/// Starts the summary of the analysis an AN file describes, with its files found as
+/// locate_project_analysis finds them.
 /// Any failure lands in the summary's error; the name is kept whatever fails after it.
 AnalysisSummary locate_summary(std::string_view base, std::string_view project_order,
                                std::string_view an_name, char separator = native_separator);

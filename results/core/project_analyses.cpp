@@ -10,32 +10,6 @@
 #include <exception>
 
 namespace convdiag {
-namespace {
-
-/// Finds the files of an analysis whose AN file named its folder; keeps the first failure.
-void locate(ProjectAnalysis& analysis, std::string_view base, std::string_view project_order,
-            char separator) {
-    const AnalysisFiles files =
-        locate_analysis_files(base, project_order, analysis.folder_name, separator);
-    if (files.folder)
-        analysis.folder = *files.folder;
-    if (files.log_path)
-        analysis.log_path = *files.log_path;
-    if (files.error) {
-        analysis.error = *files.error;
-        return;
-    }
-    const std::string id = an_analysis_id(file_name_of(analysis.an_path, separator));
-    const std::optional<std::string> grf = grf_of_analysis(files.grf_names, id);
-    if (!grf) {
-        analysis.error = "No GRF file of analysis " + id + " in: " + analysis.folder;
-        return;
-    }
-    analysis.grf_path = join_path(analysis.folder, *grf, separator);
-    analysis.name = scia_analysis_name(analysis.folder, *grf, separator);
-}
-
-} // namespace
 
 void check_info_folder(const std::string& info) {
     if (!path_exists(info))
@@ -77,35 +51,62 @@ std::optional<std::string> grf_of_analysis(const std::vector<std::string>& grf_n
     return std::nullopt;
 }
 
+std::vector<std::string> project_an_names(const std::string& info,
+                                          std::span<const AnalysisType> types) {
+    check_info_folder(info);
+    std::vector<std::string> names = folder_entry_names(info);
+    // Windows lists NTFS folders by name; sorting makes every system list them so.
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> taken;
+    for (const AnalysisType type : types)
+        for (const std::string& name : names)
+            if (is_an_name_of_type(name, type))
+                taken.push_back(name);
+    return taken;
+}
+
+ProjectAnalysis locate_project_analysis(std::string_view base, std::string_view project_order,
+                                        std::string_view an_name, char separator) {
+    ProjectAnalysis analysis;
+    analysis.id = an_analysis_id(an_name);
+    for (const AnalysisType type : all_analysis_types)
+        if (is_an_name_of_type(an_name, type))
+            analysis.type = type;
+    analysis.an_path = an_file_path(base, project_order, analysis.id, separator);
+    try {
+        const std::vector<std::string> lines = read_utf16_lines(analysis.an_path);
+        analysis.name = an_analysis_name(lines).value_or(std::string());
+        const std::optional<std::string> folder = an_folder_name(lines);
+        if (!folder)
+            throw Error(no_folder_line_text(analysis.an_path));
+        analysis.folder_name = *folder;
+
+        const AnalysisFiles files =
+            locate_analysis_files(base, project_order, analysis.folder_name, separator);
+        if (files.folder)
+            analysis.folder = *files.folder;
+        if (files.log_path)
+            analysis.log_path = *files.log_path;
+        if (files.error)
+            throw Error(*files.error);
+        const std::optional<std::string> grf = grf_of_analysis(files.grf_names, analysis.id);
+        if (!grf)
+            throw Error("No GRF file of analysis " + analysis.id + " in: " + analysis.folder);
+        analysis.grf_path = join_path(analysis.folder, *grf, separator);
+    } catch (const std::exception& e) {
+        analysis.error = e.what();
+    }
+    return analysis;
+}
+
 std::vector<ProjectAnalysis> list_project_analyses(std::string_view base,
                                                    std::string_view project_order,
                                                    std::span<const AnalysisType> types,
                                                    char separator) {
-    const std::string info = info_folder(base, project_order, separator);
-    check_info_folder(info);
-
     std::vector<ProjectAnalysis> analyses;
-    for (const AnalysisType type : types) {
-        std::vector<std::string> an_paths = an_files_of_type(info, type, separator);
-        std::sort(an_paths.begin(), an_paths.end());
-        for (std::string& an_path : an_paths) {
-            ProjectAnalysis& analysis = analyses.emplace_back();
-            analysis.type = type;
-            analysis.an_path = std::move(an_path);
-            try {
-                const std::optional<std::string> folder = read_an_folder_name(analysis.an_path);
-                if (!folder) {
-                    analysis.error = no_folder_line_text(analysis.an_path);
-                    continue;
-                }
-                analysis.folder_name = *folder;
-            } catch (const std::exception& e) {
-                analysis.error = e.what();
-                continue;
-            }
-            locate(analysis, base, project_order, separator);
-        }
-    }
+    for (const std::string& name :
+         project_an_names(info_folder(base, project_order, separator), types))
+        analyses.push_back(locate_project_analysis(base, project_order, name, separator));
     return analyses;
 }
 

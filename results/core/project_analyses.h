@@ -50,6 +50,7 @@ std::optional<std::string> grf_of_analysis(const std::vector<std::string>& grf_n
 struct ProjectAnalysis {
     AnalysisType type = AnalysisType::nonlinear_stability_initial_state;
     std::string an_path;     ///< the AN file that describes it
+    std::string id;          ///< its analysis id ("4000001")
     std::string folder_name; ///< the analysis folder as its AN file names it; may be empty
     std::string folder;      ///< the analysis folder's path, once known
     std::string name;        ///< its name inside SCIA Engineer, or empty
@@ -57,6 +58,21 @@ struct ProjectAnalysis {
     std::string log_path;    ///< its LOG file, once found
     std::string error;       ///< the failure's description; empty when every file was found
 };
+
+/// Returns the names of the AN files of the types in the Info folder, by type in the order
+/// given, each type's files sorted by name, so every system lists them as Windows lists NTFS
+/// folders. Throws Error naming the folder when it is missing or cannot be listed.
+std::vector<std::string> project_an_names(const std::string& info,
+                                          std::span<const AnalysisType> types);
+
+/// Finds the files of the analysis the AN file `an_name` of the Info folder describes: its
+/// type from the name, then the analysis folder the file names (an_folder_name), that
+/// folder's LOG file (locate_analysis_files) and its graph data file (grf_of_analysis), and
+/// the analysis's name inside SCIA Engineer (an_analysis_name). Never throws: a failure
+/// lands in `error`, and what was found before it stays.
+ProjectAnalysis locate_project_analysis(std::string_view base, std::string_view project_order,
+                                        std::string_view an_name,
+                                        char separator = native_separator);
 
 /// Lists every analysis of the types in a project, as the analysis list and the graph-file
 /// selection find them: the AN files of each type in the Info folder (is_an_name_of_type),

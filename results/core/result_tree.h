@@ -17,6 +17,11 @@ enum class AnalysisType {
 };
 
 /// Returns the analysis type for its display text ("Nonlinear analysis", ...), or nothing.
+/// The analysis types in the order of the analysis-type drop-down.
+inline constexpr AnalysisType all_analysis_types[] = {
+    AnalysisType::nonlinear_stability_initial_state, AnalysisType::nonlinear_analysis,
+    AnalysisType::initial_imperfection};
+
 [[nodiscard]] std::optional<AnalysisType> analysis_type_from_text(std::string_view text);
 
 /// Returns the display text of an analysis type, as the analysis-type drop-down lists it.
