@@ -1,7 +1,6 @@
 #include "app/result_handlers.h"
 
 #include "app/main_window.h"
-#include "base/core/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "results/core/analysis_scan.h"

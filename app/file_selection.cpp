@@ -1,8 +1,8 @@
 #include "app/result_handlers.h"
 
 #include "app/main_window.h"
+#include "app/texts.h"
 #include "app/window_operations.h"
-#include "base/core/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "results/core/analysis_files.h"

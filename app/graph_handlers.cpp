@@ -1,7 +1,7 @@
 #include "app/graph_handlers.h"
 
 #include "app/main_window.h"
-#include "base/core/texts.h"
+#include "app/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "graphs/qt/graph_window.h"

@@ -1,8 +1,8 @@
 #include "app/log_files.h"
 
 #include "app/main_window.h"
+#include "app/texts.h"
 #include "base/core/error.h"
-#include "base/core/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "logs/core/log_file.h"

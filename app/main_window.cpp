@@ -5,6 +5,7 @@
 #include "app/log_files.h"
 #include "app/overview_handlers.h"
 #include "app/result_handlers.h"
+#include "app/texts.h"
 #include "app/window_operations.h"
 #include "base/core/texts.h"
 #include "base/qt/qt_text.h"

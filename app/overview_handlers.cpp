@@ -2,7 +2,7 @@
 
 #include "app/log_files.h"
 #include "app/main_window.h"
-#include "base/core/texts.h"
+#include "app/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "project/qt/overview_window.h"

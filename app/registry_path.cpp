@@ -1,6 +1,7 @@
 #include "app/result_handlers.h"
 
 #include "app/main_window.h"
+#include "app/texts.h"
 #include "base/core/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"

@@ -1,7 +1,7 @@
 #include "app/window_operations.h"
 
 #include "app/main_window.h"
-#include "base/core/texts.h"
+#include "app/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "results/core/result_tree.h"

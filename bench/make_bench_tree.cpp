@@ -6,6 +6,7 @@
 // types, each with its AN file, its folder, LOG file and GRF file, and the sm_log file.
 
 #include "bench/grf_generator.h"
+#include "tests/support/utf16_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,17 +23,6 @@ void write(const fs::path& path, const std::string& bytes) {
     if (path.has_parent_path())
         fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-/// UTF-16 little-endian with a byte-order mark, as SCIA Engineer writes AN files; the
-/// texts here are ASCII.
-std::string utf16le(const std::string& ascii) {
-    std::string bytes("\xFF\xFE", 2);
-    for (char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
 }
 
 int usage() {
@@ -67,8 +57,9 @@ int main(int argc, char* argv[]) {
         std::snprintf(id, sizeof id, "%c%06d", types[i % 3], i + 1);
         std::snprintf(folder, sizeof folder, "%s%04d", folders[i % 3], i + 1);
         write(project / "Info" / (std::string("$001$064.AN") + id),
-              utf16le(std::string("SCIA Engineer - analysis info\r\n") + folder + "\r\nNNC=" + id +
-                      "\r\nCOMB " + std::to_string(i + 1) + "\r\n"));
+              convdiag::test::utf16le_with_bom(std::string("SCIA Engineer - analysis info\r\n") +
+                                               folder + "\r\nNNC=" + id + "\r\nCOMB " +
+                                               std::to_string(i + 1) + "\r\n"));
         write(project / folder / "$001$064.LOG", "LOG\r\n");
         write(project / folder / (std::string("$001$064.GRF") + id), grf);
     }

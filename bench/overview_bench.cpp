@@ -7,6 +7,7 @@
 #include "project/qt/overview_model.h"
 #include "project/qt/overview_window.h"
 #include "results/core/result_tree.h"
+#include "tests/support/utf16_text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,15 +36,6 @@ namespace fs = std::filesystem;
 constexpr int analyses = 200;
 constexpr std::size_t rows_per_entity = 10000;
 
-std::string utf16le(const std::string& ascii) {
-    std::string bytes("\xFF\xFE", 2);
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
 /// A TEMP tree with one project of `analyses` nonlinear analyses, each in its own folder
 /// with its AN file, LOG file and a GRF file of make_grf(rows_per_entity). The GRF files
 /// are hard links to one file, except the first analysis's, which is a copy that grows.
@@ -64,7 +56,7 @@ struct BenchProject {
             const std::string id = std::to_string(1000001 + i);
             const std::string folder = "NL_" + id;
             std::ofstream(project / "Info" / ("$001$064.AN" + id), std::ios::binary)
-                << utf16le("x\r\n" + folder + "\r\n\r\nx\r\nBEM " + id + "\r\n");
+                << test::utf16le_with_bom("x\r\n" + folder + "\r\n\r\nx\r\nBEM " + id + "\r\n");
             fs::create_directories(project / folder);
             std::ofstream(project / folder / "$001$064.LOG") << "log";
             const fs::path grf = project / folder / ("$001$064.GRF" + id);

@@ -19,6 +19,7 @@
 #include "graphs/core/graphs.h"
 #include "graphs/qt/figure_window.h"
 #include "results/core/analysis_scan.h"
+#include "tests/support/utf16_text.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -34,16 +35,6 @@ namespace convdiag::bench {
 namespace {
 
 constexpr int an_files = 10'000;
-
-/// UTF-16 LE with a byte-order mark, as SCIA Engineer writes AN files.
-std::string utf16le(std::string_view ascii) {
-    std::string bytes("\xFF\xFE", 2);
-    for (char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
 
 /// A base TEMP folder whose project's Info folder holds 10,000 AN files of the stability
 /// type and 1,000 of another type, made once and removed at exit.
@@ -68,7 +59,7 @@ class InfoTree {
             char lines[96];
             std::snprintf(lines, sizeof lines,
                           "EP_Analysis\r\nSTAB_IS_%05d\r\n4%06d\r\nBEM %03d\r\n", i, i, i % 1000);
-            std::ofstream(info / name, std::ios::binary) << utf16le(lines);
+            std::ofstream(info / name, std::ios::binary) << test::utf16le_with_bom(lines);
         }
     }
     ~InfoTree() {

@@ -1,6 +1,7 @@
 #include "base/qt/platform.h"
 
 #include "base/qt/qt_text.h"
+#include "base/qt/texts.h"
 
 namespace convdiag {
 

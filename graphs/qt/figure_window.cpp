@@ -1,6 +1,5 @@
 #include "graphs/qt/figure_window.h"
 
-#include "base/core/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "graphs/qt/axis_map.h"
@@ -9,6 +8,7 @@
 #include "graphs/qt/figure_style.h"
 #include "graphs/qt/point_labels.h"
 #include "graphs/qt/series_curve.h"
+#include "graphs/qt/texts.h"
 #include "graphs/qt/toolbar_icons.h"
 
 #include <QActionGroup>

@@ -1,8 +1,8 @@
 #include "logs/qt/log_help_window.h"
 
-#include "base/core/texts.h"
 #include "base/qt/qt_text.h"
 #include "base/qt/resources.h"
+#include "logs/qt/texts.h"
 
 #include <QApplication>
 #include <QBoxLayout>

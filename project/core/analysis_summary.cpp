@@ -1,7 +1,6 @@
 #include "project/core/analysis_summary.h"
 
 #include "base/core/error.h"
-#include "base/core/texts.h"
 #include "graphs/core/verdict.h"
 #include "results/core/an_file.h"
 #include "results/core/analysis_files.h"

@@ -1,6 +1,5 @@
 #include "project/qt/overview_window.h"
 
-#include "base/core/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "graphs/qt/graph_window.h"

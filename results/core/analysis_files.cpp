@@ -1,10 +1,10 @@
 #include "results/core/analysis_files.h"
 
 #include "base/core/error.h"
-#include "base/core/texts.h"
 #include "results/core/an_file.h"
 #include "results/core/folder_listing.h"
 #include "results/core/result_tree.h"
+#include "results/core/texts.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "base/core/utf16.h"
 #include "results/core/project_analyses.h"
 #include "results/core/result_tree.h"
+#include "results/core/texts.h"
 
 namespace convdiag {
 namespace {

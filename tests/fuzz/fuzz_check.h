@@ -2,10 +2,12 @@
 
 // Shared by the fuzz targets: a property check that stops the run with the input saved,
 // a small deterministic choice source drawn from the input, and an independent UTF-8
-// decoder and UTF-16 encoder to check the readers against. UTF-8 is written with the
-// program's own append_utf8, which the UTF-16 tests pin down from literal bytes.
+// decoder and UTF-16 encoder (the tests' own, tests/support/utf16_text.h) to check the
+// readers against. UTF-8 is written with the program's own append_utf8, which the UTF-16
+// tests pin down from literal bytes.
 
 #include "base/core/encoding.h"
+#include "tests/support/utf16_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -95,32 +97,10 @@ inline std::string utf8_of(const std::vector<char32_t>& code_points) {
     return out;
 }
 
-enum class ByteOrder { little, big };
-
-/// Returns the UTF-16 bytes of code points (no byte-order mark).
-inline std::string utf16_of(const std::vector<char32_t>& code_points, ByteOrder order) {
-    std::string out;
-    auto unit = [&](std::uint32_t u) {
-        const char hi = static_cast<char>(u >> 8);
-        const char lo = static_cast<char>(u & 0xFF);
-        if (order == ByteOrder::big) {
-            out += hi;
-            out += lo;
-        } else {
-            out += lo;
-            out += hi;
-        }
-    };
-    for (char32_t cp : code_points) {
-        if (cp >= 0x10000) {
-            unit(0xD800 + ((cp - 0x10000) >> 10));
-            unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            unit(cp);
-        }
-    }
-    return out;
-}
+using test::Bom;
+using test::ByteOrder;
+using test::utf16_bytes;
+using test::utf16_units;
 
 inline std::string printable(std::string_view bytes, std::size_t limit = 200) {
     std::string out;

@@ -138,13 +138,13 @@ void check_lines(std::string_view text) {
 void check_round_trip(const std::vector<char32_t>& cps) {
     const std::string utf8 = utf8_of(cps);
     std::vector<std::string> encodings = {
-        std::string("\xFF\xFE", 2) + utf16_of(cps, ByteOrder::little),
-        std::string("\xFE\xFF", 2) + utf16_of(cps, ByteOrder::big),
+        utf16_bytes(utf16_units(cps), ByteOrder::little, Bom::with),
+        utf16_bytes(utf16_units(cps), ByteOrder::big, Bom::with),
     };
     // Without a mark, text that begins with U+FEFF or U+FFFE reads as a mark: the format
     // cannot hold it, so only other text must survive.
     if (cps.empty() || (cps.front() != 0xFEFF && cps.front() != 0xFFFE))
-        encodings.push_back(utf16_of(cps, ByteOrder::little));
+        encodings.push_back(utf16_bytes(utf16_units(cps), ByteOrder::little, Bom::without));
     for (const std::string& bytes : encodings) {
         try {
             check(decode_utf16(bytes, source) == utf8, "decode(encode(x)) == x", printable(bytes));
@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto cps = utf8_code_points(text);
         check(cps.has_value(), "decoded text is valid UTF-8", printable(bytes));
         const std::size_t bom = bom_length(bytes);
-        check(utf16_of(*cps, byte_order(bytes)) == bytes.substr(bom),
+        check(utf16_bytes(utf16_units(*cps), byte_order(bytes), Bom::without) == bytes.substr(bom),
               "decoded text encodes back to the input", printable(bytes));
         check_lines(text);
     } catch (const Error& e) {

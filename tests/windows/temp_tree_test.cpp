@@ -8,6 +8,7 @@
 #include "results/core/analysis_scan.h"
 #include "results/core/folder_listing.h"
 #include "results/core/result_tree.h"
+#include "tests/support/utf16_text.h"
 #include "tests/windows/scratch_key.h"
 
 #include <gmock/gmock.h>
@@ -19,17 +20,9 @@
 namespace convdiag {
 namespace {
 
+using test::utf16le_with_bom;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-std::string utf16le_with_bom(std::u16string_view text) {
-    std::string bytes("\xFF\xFE", 2);
-    for (char16_t u : text) {
-        bytes += static_cast<char>(u & 0xFF);
-        bytes += static_cast<char>(u >> 8);
-    }
-    return bytes;
-}
 
 /// A SCIA Engineer TEMP tree under the Windows temp folder, in a user folder whose name
 /// holds letters outside every ANSI code page. The tree is made with wide names written

@@ -2,7 +2,7 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
-#include "tests/results/temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,9 @@
-#include "app/graph_handlers.h"
-#include "app/main_window.h"
 #include "graphs/core/graph_request.h"
 #include "graphs/core/graphs.h"
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/follow.h"
 #include "graphs/qt/graph_window.h"
-#include "graphs/qt/series_curve.h"
+#include "tests/graphs/qt/follow_fixture.h"
 #include "tests/support/fake_platform.h"
 
 #include <QAction>
@@ -20,50 +18,12 @@
 #include <qcustomplot.h>
 
 using namespace convdiag;
+using test::points_drawn;
+using test::rows_in_status;
+using test::steps;
+using test::write;
 
 namespace {
-
-const QByteArray header = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\r\n";
-
-/// The `u` and `fi` rows of steps `first` to `last`, each at the force `force(step)`.
-QByteArray steps(
-    int first, int last, double (*force)(int) = [](int s) { return 10.0 * s; }) {
-    QByteArray out;
-    for (int step = first; step <= last; ++step) {
-        for (const char* par : {"u", "fi"}) {
-            const int id = 2 * step - (par[0] == 'u' ? 1 : 0);
-            out += QString("4000001;%1;%2;%2;1;%3;%4;%5;%6\r\n")
-                       .arg(id)
-                       .arg(step)
-                       .arg(par)
-                       .arg(force(step))
-                       .arg(0.001 * step * (par[0] == 'u' ? 1 : 0.2))
-                       .arg(par[0] == 'u' ? 100 + step : 200 + step)
-                       .toUtf8();
-        }
-    }
-    return out;
-}
-
-void write(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
-    QFile file(path);
-    QVERIFY(file.open(mode));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-/// Returns the number of rows the status line says are drawn, or -1.
-int rows_in_status(FigureWindow* window) {
-    const QRegularExpressionMatch m =
-        QRegularExpression("^(\\d+) rows? · read ").match(window->status());
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-int points_drawn(FigureWindow* window) {
-    int points = 0;
-    for (SeriesCurve* curve : window->curves())
-        points += curve->dataCount();
-    return points;
-}
 
 bool message_box_open() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -81,44 +41,13 @@ class FollowTest : public QObject {
     void init() {
         QVERIFY(dir_.isValid());
         path_ = dir_.filePath("$001$064.GRF4000001");
-        write(path_, header + steps(1, 4), QIODevice::WriteOnly | QIODevice::Truncate);
+        write(path_, test::grf_header + steps(1, 4), QIODevice::WriteOnly | QIODevice::Truncate);
     }
 
     void cleanup() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<FigureWindow*>(w))
                 delete w;
-    }
-
-    void a_request_opens_with_following_off_and_says_what_it_read() {
-        FakePlatform platform;
-        MainWindow main(platform);
-        main.project_number_entry->setText("2");
-        main.current_scia_name = "BEM 012";
-        FigureWindow* window = generate_graph_step(main, path_);
-        QVERIFY(window);
-        QVERIFY(!window->follow_action()->isChecked());
-        QCOMPARE(window->follow_action()->text(), QString("Follow file"));
-        QVERIFY2(
-            window->status().contains(QRegularExpression("^4 rows · read \\d\\d:\\d\\d:\\d\\d$")),
-            qPrintable(window->status()));
-        QCOMPARE(window->verdict(), QString("Initial increments only, up to 40 % of the load (4 "
-                                            "increments, 4 iterations); last at node 104."));
-
-        // Not following: the window keeps showing the file as it was at the request.
-        write(path_, steps(5, 6), QIODevice::Append);
-        QTest::qWait(FigureFollower::poll_interval_ms * 2);
-        QCOMPARE(rows_in_status(window), 4);
-        QCOMPARE(points_drawn(window), 4);
-
-        // The title keeps the request's project and analysis, whatever the window shows now.
-        main.project_number_entry->setText("7");
-        main.current_scia_name = "other";
-        window->follow_action()->trigger();
-        QTRY_COMPARE(rows_in_status(window), 6);
-        QCOMPARE(window->figure_title(),
-                 QString("Project 2, combination \"BEM 012\", graph of u-values vs step"));
-        QVERIFY(platform.shown.empty());
     }
 
     void appended_rows_are_drawn_and_the_zoom_is_kept() {
@@ -190,7 +119,7 @@ class FollowTest : public QObject {
         QVERIFY(!message_box_open());
 
         // The file as SCIA Engineer writes it again.
-        write(path_, header + steps(1, 7), QIODevice::WriteOnly | QIODevice::Truncate);
+        write(path_, test::grf_header + steps(1, 7), QIODevice::WriteOnly | QIODevice::Truncate);
         QTRY_COMPARE(rows_in_status(window), 7);
         QVERIFY2(!window->status().contains("failed"), qPrintable(window->status()));
         QCOMPARE(points_drawn(window), 7);

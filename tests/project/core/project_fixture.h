@@ -2,7 +2,7 @@
 
 // A project of small analyses in a throw-away TEMP tree, for the overview's tests.
 
-#include "tests/results/temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,9 @@
-#include "app/main_window.h"
-#include "app/overview_handlers.h"
 #include "graphs/qt/figure_window.h"
 #include "project/qt/overview_model.h"
 #include "project/qt/overview_window.h"
 #include "project/qt/run_picture_delegate.h"
 #include "tests/project/core/project_fixture.h"
+#include "tests/project/qt/overview_fixture.h"
 #include "tests/support/fake_platform.h"
 
 #include <QAction>
@@ -32,8 +31,14 @@
 
 using namespace convdiag;
 using test::add_analysis;
+using test::cell;
+using test::close_figures;
+using test::figure_windows;
+using test::graph_table;
 using test::grf_table;
 using test::project_dir;
+using test::row_named;
+using test::Sample;
 using test::TempTree;
 
 namespace {
@@ -41,59 +46,6 @@ namespace {
 void append(const std::string& path, std::string_view bytes) {
     std::ofstream(to_fs_path(path), std::ios::binary | std::ios::app)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-/// A table with every column of both graphs: each "PAR;PERCENT_FORCE;VALUE;STEP" row gets
-/// its ITER, ID and NODE.
-std::string graph_table(std::string_view rows) {
-    std::string out = "PAR;PERCENT_FORCE;VALUE;STEP;ITER;ID;NODE\n";
-    int id = 0;
-    std::size_t start = 0;
-    while (start < rows.size()) {
-        const std::size_t end = rows.find('\n', start);
-        out += std::string(rows.substr(start, end - start)) + ";1;" + std::to_string(++id) + ";7\n";
-        start = end + 1;
-    }
-    return out;
-}
-
-/// The sample project: one analysis of each state.
-struct Sample {
-    TempTree tree;
-    std::string growing;
-    Sample() {
-        growing = add_analysis(tree, "4000001", "STAB_IS_0001", "STAB 1",
-                               grf_table("u;50;0.01;1\nu;60;0.02;2\n"));
-        add_analysis(tree, "4000002", "STAB_IS_0002", "STAB 2",
-                     graph_table("u;80;0.01;1\nu;90;0.02;2\nu;85;0.03;3\n"));
-        add_analysis(tree, "1000001", "NL_0001", "NL 1", graph_table("u;100;0.01;1\nfi;100;1;1\n"));
-        tree.an_file("$001$064.AN6000001", "x\nGLOB_IMP_0001\n\nx\nIMP 1\n");
-    }
-};
-
-QString cell(const ProjectOverviewWindow& w, int model_row, int column) {
-    return w.model()->index(model_row, column).data().toString();
-}
-
-/// The model row whose analysis has this name, or -1.
-int row_named(const ProjectOverviewWindow& w, const QString& name) {
-    for (int r = 0; r < w.model()->rowCount(); ++r)
-        if (cell(w, r, OverviewModel::name) == name)
-            return r;
-    return -1;
-}
-
-QList<FigureWindow*> figure_windows() {
-    QList<FigureWindow*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* figure = qobject_cast<FigureWindow*>(w); figure && !figure->isHidden())
-            found << figure;
-    return found;
-}
-
-void close_figures() {
-    for (FigureWindow* f : figure_windows())
-        delete f;
 }
 
 } // namespace
@@ -110,7 +62,6 @@ class OverviewWindowTest : public QObject {
     void entity_switch_reads_again();
     void rows_open_their_graphs_and_files();
     void bad_input_keeps_rows_and_says_why();
-    void main_window_button_opens_it_without_touching_fields();
 };
 
 void OverviewWindowTest::shows_every_analysis_with_its_status() {
@@ -337,46 +288,6 @@ void OverviewWindowTest::bad_input_keeps_rows_and_says_why() {
     QCOMPARE(w.model()->rowCount(), 504 + odd);
     QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
     QVERIFY(platform.shown.empty());
-}
-
-void OverviewWindowTest::main_window_button_opens_it_without_touching_fields() {
-    Sample s;
-    FakePlatform platform;
-    MainWindow main(platform);
-    auto* button = main.findChild<QPushButton*>("project_overview_button");
-    QVERIFY(button);
-    QCOMPARE(button->text(), "Project overview");
-    // Beside "Show the Info-folder path", in its row.
-    QCOMPARE(button->parentWidget(), main.info_path_button->parentWidget());
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QCOMPARE(button->geometry().center().y(), main.info_path_button->geometry().center().y());
-    QVERIFY(button->geometry().left() > main.info_path_button->geometry().right());
-
-    main.base_TEMP_entry->clear();
-    button->click();
-    QCOMPARE(platform.of_kind(FakePlatform::Kind::warning).size(), 1u);
-    QCOMPARE(platform.of_kind(FakePlatform::Kind::warning)[0].title, "Input Needed");
-
-    main.base_TEMP_entry->setText(QString::fromStdString(s.tree.base()));
-    main.file_path_entry->setText("typed by hand");
-    main.dropdown_graph_y_menu->setCurrentIndex(1);
-    QPointer<ProjectOverviewWindow> first = open_project_overview_from_ui(main);
-    QPointer<ProjectOverviewWindow> second = open_project_overview_from_ui(main);
-    QVERIFY(first && second && first != second);
-    QCOMPARE(first->entity_menu()->currentText(), "phi");
-    emit first->table()->doubleClicked(
-        first->proxy()->mapFromSource(first->model()->index(row_named(*first, "NL 1"), 0)));
-    QCOMPARE(figure_windows().size(), 1);
-    QCOMPARE(figure_windows()[0]->figure_title(),
-             "Project 1, combination \"NL 1\", graph of phi-values vs applied force");
-    close_figures();
-    QVERIFY(platform.of_kind(FakePlatform::Kind::error).empty());
-    QCOMPARE(main.file_path_entry->text(), "typed by hand");
-    QCOMPARE(main.scia_name_var->text(), QString());
-    QCOMPARE(main.dropdown_menu->count(), 0);
-    delete first;
-    delete second;
 }
 
 QTEST_MAIN(OverviewWindowTest)

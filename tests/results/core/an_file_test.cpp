@@ -2,6 +2,7 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
+#include "tests/support/utf16_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 namespace convdiag {
 namespace {
 
+using test::utf16le_with_bom;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -32,15 +34,6 @@ class AnFileTest : public ::testing::Test {
 
     std::filesystem::path dir;
 };
-
-std::string utf16le_with_bom(std::u16string_view text) {
-    std::string bytes("\xFF\xFE", 2);
-    for (char16_t u : text) {
-        bytes += static_cast<char>(u & 0xFF);
-        bytes += static_cast<char>(u >> 8);
-    }
-    return bytes;
-}
 
 TEST_F(AnFileTest, ReadsFolderNameAndAnalysisName) {
     const std::string path =

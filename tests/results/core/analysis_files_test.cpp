@@ -1,6 +1,6 @@
 #include "results/core/analysis_files.h"
 
-#include "tests/results/temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

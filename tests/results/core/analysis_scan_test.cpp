@@ -1,7 +1,7 @@
 #include "results/core/analysis_scan.h"
 
 #include "results/core/folder_listing.h"
-#include "tests/results/temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "results/core/project_analyses.h"
 
 #include "base/core/error.h"
-#include "tests/results/temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

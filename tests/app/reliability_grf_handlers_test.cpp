@@ -262,4 +262,4 @@ class GrfHandlersTest : public QObject {
 };
 
 QTEST_MAIN(GrfHandlersTest)
-#include "grf_handlers_test.moc"
+#include "reliability_grf_handlers_test.moc"

@@ -7,8 +7,8 @@
 #include "app/result_handlers.h"
 #include "base/core/fs_text.h"
 #include "base/qt/qt_text.h"
-#include "tests/results/temp_tree.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/temp_tree.h"
 
 #include <QTest>
 
@@ -229,4 +229,4 @@ class AnHandlersTest : public QObject {
 };
 
 QTEST_MAIN(AnHandlersTest)
-#include "an_handlers_test.moc"
+#include "reliability_an_handlers_test.moc"

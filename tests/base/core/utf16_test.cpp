@@ -1,6 +1,7 @@
 #include "base/core/utf16.h"
 
 #include "base/core/error.h"
+#include "tests/support/utf16_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,25 +9,18 @@
 namespace convdiag {
 namespace {
 
+using test::Bom;
+using test::ByteOrder;
+using test::utf16_bytes;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 std::string le(std::u16string_view text, bool bom) {
-    std::string bytes = bom ? std::string("\xFF\xFE", 2) : std::string();
-    for (char16_t u : text) {
-        bytes += static_cast<char>(u & 0xFF);
-        bytes += static_cast<char>(u >> 8);
-    }
-    return bytes;
+    return utf16_bytes(text, ByteOrder::little, bom ? Bom::with : Bom::without);
 }
 
 std::string be(std::u16string_view text) {
-    std::string bytes("\xFE\xFF", 2);
-    for (char16_t u : text) {
-        bytes += static_cast<char>(u >> 8);
-        bytes += static_cast<char>(u & 0xFF);
-    }
-    return bytes;
+    return utf16_bytes(text, ByteOrder::big, Bom::with);
 }
 
 TEST(Utf16, ByteOrderMarkDecidesTheOrderAndLittleEndianWithoutOne) {

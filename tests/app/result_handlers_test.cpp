@@ -3,8 +3,8 @@
 #include "app/main_window.h"
 #include "base/core/fs_text.h"
 #include "base/qt/qt_text.h"
-#include "tests/results/temp_tree.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/temp_tree.h"
 #include "tests/support/window_fields.h"
 
 #include <QDir>

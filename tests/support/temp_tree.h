@@ -4,6 +4,7 @@
 // which git fixtures and shells handle badly, so the tests build the tree themselves.
 
 #include "base/core/fs_text.h"
+#include "tests/support/utf16_text.h"
 
 #include <atomic>
 #include <filesystem>
@@ -13,31 +14,6 @@
 #include <string_view>
 
 namespace convdiag::test {
-
-/// Returns UTF-8 text as UTF-16 little-endian bytes with a byte-order mark, as SCIA
-/// Engineer writes its AN files.
-inline std::string utf16le(std::string_view utf8) {
-    std::string bytes("\xFF\xFE", 2);
-    auto put = [&](unsigned unit) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    };
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        unsigned cp = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += 1 + extra;
-        if (cp >= 0x10000) {
-            put(0xD800 + ((cp - 0x10000) >> 10));
-            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            put(cp);
-        }
-    }
-    return bytes;
-}
 
 /// A temporary base TEMP folder, removed with the object. Paths are UTF-8 text relative
 /// to the base, with '/' between the parts.
@@ -76,7 +52,7 @@ class TempTree {
     /// Writes an AN file holding this text into the project's Info folder; returns its path.
     std::string an_file(std::string_view name, std::string_view lines,
                         std::string_view project = "$001$064.EP_Model_1") const {
-        return file(std::string(project) + "/Info/" + std::string(name), utf16le(lines));
+        return file(std::string(project) + "/Info/" + std::string(name), utf16le_with_bom(lines));
     }
 
     /// Makes a folder and returns its full path.

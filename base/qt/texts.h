@@ -1,0 +1,13 @@
+#pragma once
+
+// The fixed texts of the Qt floor's own boxes, written exactly as shown (em dashes,
+// trailing spaces and line breaks are part of the text).
+
+#include <string_view>
+
+namespace convdiag::texts {
+
+// The title of the one error box.
+inline constexpr std::string_view error_title = "Error";
+
+} // namespace convdiag::texts

@@ -1,0 +1,41 @@
+#pragma once
+
+// The fixed texts of the figure windows, written exactly as shown (em dashes,
+// trailing spaces and line breaks are part of the text).
+
+#include <string_view>
+
+namespace convdiag::texts {
+
+// Figure windows: the title is followed by the window's number.
+inline constexpr std::string_view figure_window_title = "Figure ";
+inline constexpr std::string_view figure_home = "Home";
+inline constexpr std::string_view figure_home_tip = "Reset original view (h, r, Home)";
+inline constexpr std::string_view figure_back = "Back";
+inline constexpr std::string_view figure_back_tip = "Back to previous view (c, Left, Backspace)";
+inline constexpr std::string_view figure_forward = "Forward";
+inline constexpr std::string_view figure_forward_tip = "Forward to next view (v, Right)";
+inline constexpr std::string_view figure_pan = "Pan";
+inline constexpr std::string_view figure_pan_tip = "Left button pans, the wheel zooms (p)";
+inline constexpr std::string_view figure_zoom = "Zoom";
+inline constexpr std::string_view figure_zoom_tip = "Zoom to rectangle (o)";
+inline constexpr std::string_view figure_save = "Save";
+inline constexpr std::string_view figure_save_tip = "Save the figure (s, Ctrl+S)";
+inline constexpr std::string_view figure_grid = "Grid";
+// "n" for the black numbers: "l", the obvious letter, is the log-scale key of the plotting
+// package whose keys the figure windows follow.
+inline constexpr std::string_view figure_labels = "Labels";
+inline constexpr std::string_view figure_labels_tip = "Show the black numbers at the points (n)";
+inline constexpr std::string_view figure_follow = "Follow file";
+inline constexpr std::string_view figure_follow_tip =
+    "Read the file again as the analysis writes it and redraw, keeping the view (w)";
+inline constexpr std::string_view figure_save_dialog_title = "Choose a filename to save to";
+inline constexpr std::string_view figure_save_filters =
+    "Portable Network Graphics (*.png);;Scalable Vector Graphics (*.svg);;"
+    "Portable Document Format (*.pdf)";
+inline constexpr std::string_view figure_save_error_title = "Error saving file";
+inline constexpr std::string_view figure_save_unknown_format =
+    "Unknown file type: choose a name ending in .png, .svg or .pdf.";
+inline constexpr std::string_view figure_save_failed = "Could not write the file:\n";
+
+} // namespace convdiag::texts

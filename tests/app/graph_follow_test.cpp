@@ -1,0 +1,75 @@
+#include "app/graph_handlers.h"
+#include "app/main_window.h"
+#include "graphs/qt/figure_window.h"
+#include "graphs/qt/follow.h"
+#include "tests/graphs/qt/follow_fixture.h"
+#include "tests/support/fake_platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace convdiag;
+using test::points_drawn;
+using test::rows_in_status;
+using test::steps;
+using test::write;
+
+// A graph request from the main window opens a window that can follow its file: what the
+// request fixes (project, analysis) stays, whatever the main window shows later.
+class GraphFollowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        path_ = dir_.filePath("$001$064.GRF4000001");
+        write(path_, test::grf_header + steps(1, 4), QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<FigureWindow*>(w))
+                delete w;
+    }
+
+    void a_request_opens_with_following_off_and_says_what_it_read() {
+        FakePlatform platform;
+        MainWindow main(platform);
+        main.project_number_entry->setText("2");
+        main.current_scia_name = "BEM 012";
+        FigureWindow* window = generate_graph_step(main, path_);
+        QVERIFY(window);
+        QVERIFY(!window->follow_action()->isChecked());
+        QCOMPARE(window->follow_action()->text(), QString("Follow file"));
+        QVERIFY2(
+            window->status().contains(QRegularExpression("^4 rows · read \\d\\d:\\d\\d:\\d\\d$")),
+            qPrintable(window->status()));
+        QCOMPARE(window->verdict(), QString("Initial increments only, up to 40 % of the load (4 "
+                                            "increments, 4 iterations); last at node 104."));
+
+        // Not following: the window keeps showing the file as it was at the request.
+        write(path_, steps(5, 6), QIODevice::Append);
+        QTest::qWait(FigureFollower::poll_interval_ms * 2);
+        QCOMPARE(rows_in_status(window), 4);
+        QCOMPARE(points_drawn(window), 4);
+
+        // The title keeps the request's project and analysis, whatever the window shows now.
+        main.project_number_entry->setText("7");
+        main.current_scia_name = "other";
+        window->follow_action()->trigger();
+        QTRY_COMPARE(rows_in_status(window), 6);
+        QCOMPARE(window->figure_title(),
+                 QString("Project 2, combination \"BEM 012\", graph of u-values vs step"));
+        QVERIFY(platform.shown.empty());
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+QTEST_MAIN(GraphFollowTest)
+#include "graph_follow_test.moc"

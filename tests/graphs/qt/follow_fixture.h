@@ -1,0 +1,60 @@
+#pragma once
+
+// A GRF file that grows while a figure window follows it, and what the window says it
+// drew: shared by the following suite and the main window's request that opens such a
+// window.
+
+#include "graphs/qt/figure_window.h"
+#include "graphs/qt/series_curve.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QTest>
+
+namespace convdiag::test {
+
+inline const QByteArray grf_header = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\r\n";
+
+/// The `u` and `fi` rows of steps `first` to `last`, each at the force `force(step)`.
+inline QByteArray steps(
+    int first, int last, double (*force)(int) = [](int s) { return 10.0 * s; }) {
+    QByteArray out;
+    for (int step = first; step <= last; ++step) {
+        for (const char* par : {"u", "fi"}) {
+            const int id = 2 * step - (par[0] == 'u' ? 1 : 0);
+            out += QString("4000001;%1;%2;%2;1;%3;%4;%5;%6\r\n")
+                       .arg(id)
+                       .arg(step)
+                       .arg(par)
+                       .arg(force(step))
+                       .arg(0.001 * step * (par[0] == 'u' ? 1 : 0.2))
+                       .arg(par[0] == 'u' ? 100 + step : 200 + step)
+                       .toUtf8();
+        }
+    }
+    return out;
+}
+
+inline void write(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
+    QFile file(path);
+    QVERIFY(file.open(mode));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+/// Returns the number of rows the status line says are drawn, or -1.
+inline int rows_in_status(FigureWindow* window) {
+    const QRegularExpressionMatch m =
+        QRegularExpression("^(\\d+) rows? · read ").match(window->status());
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+inline int points_drawn(FigureWindow* window) {
+    int points = 0;
+    for (SeriesCurve* curve : window->curves())
+        points += curve->dataCount();
+    return points;
+}
+
+} // namespace convdiag::test
