@@ -11,7 +11,8 @@
 #include "cli/report_pdf.h"
 #include "graphs/core/figure_csv.h"
 #include "graphs/core/graph_request.h"
-#include "graphs/qt/offscreen_figure.h"
+#include "graphs/qt/figure_export.h"
+#include "graphs/qt/figure_plot.h"
 #include "results/core/analysis_files.h"
 #include "results/core/result_tree.h"
 
@@ -55,14 +56,12 @@ void run_export(const ExportCommand& command) {
         write_bytes_atomically(command.output, figure_csv(figure));
         return;
     }
-    QtPlatform platform;
-    OffscreenFigure drawn(figure, platform);
+    FigurePlot drawn(figure);
     write_file_atomically(command.output, [&](const std::string& temporary) {
-        const QString path = from_utf8(temporary);
-        const bool done = command.format == ExportFormat::png   ? drawn.save_png(path, command.dpi)
-                          : command.format == ExportFormat::svg ? drawn.save_svg(path)
-                                                                : drawn.save_pdf(path);
-        if (!done)
+        const FigureFormat format = command.format == ExportFormat::png   ? FigureFormat::png
+                                    : command.format == ExportFormat::svg ? FigureFormat::svg
+                                                                          : FigureFormat::pdf;
+        if (!write_figure(drawn, from_utf8(temporary), format, command.dpi))
             throw Error("Cannot write " + command.output);
     });
 }
@@ -111,7 +110,7 @@ void run_report(const ReportCommand& command) {
         return;
     }
     write_file_atomically(command.output, [&](const std::string& temporary) {
-        write_report_pdf(from_utf8(temporary), document, progress, platform);
+        write_report_pdf(from_utf8(temporary), document, progress);
     });
 }
 

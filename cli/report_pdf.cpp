@@ -2,7 +2,8 @@
 
 #include "base/core/error.h"
 #include "base/qt/qt_text.h"
-#include "graphs/qt/offscreen_figure.h"
+#include "graphs/qt/figure_export.h"
+#include "graphs/qt/figure_plot.h"
 #include "project/qt/run_picture_delegate.h"
 
 #include <QDateTime>
@@ -286,8 +287,7 @@ void overview(ReportPainter& page, const ReportDocument& doc) {
     }
 }
 
-void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportAnalysis& a,
-                   Platform& platform) {
+void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportAnalysis& a) {
     const QColor gray(0x50, 0x50, 0x50);
     // An AN file that names no folder is known by its own name.
     QString heading = a.folder_name.empty() ? QFileInfo(from_utf8(a.an_path)).fileName()
@@ -318,15 +318,15 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
     // Both graphs fill the width, or less when a long verdict left less height.
     const double gap = 8 * page.pt();
     for (const FigureDescription* figure : {&*figures.force, &*figures.step}) {
-        OffscreenFigure drawn(*figure, platform);
-        const double ratio = double(drawn.size().height()) / drawn.size().width();
+        FigurePlot drawn(*figure);
+        const double ratio = double(drawn.figure_size().height()) / drawn.figure_size().width();
         const double figures_left = figure == &*figures.force ? 2 : 1;
         const double height = std::min(page.area().width() * ratio,
                                        (page.room() - gap * (figures_left - 1)) / figures_left);
         const double width = height / ratio;
         const QRectF target(page.area().left() + (page.area().width() - width) / 2, page.y(), width,
                             height);
-        drawn.paint(page.painter(), target);
+        paint_figure(drawn, page.painter(), target);
         page.move(height + gap);
     }
 }
@@ -334,7 +334,7 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
 } // namespace
 
 void write_report_pdf(const QString& path, const ReportDocument& document,
-                      const ReportProgress& progress, Platform& platform) {
+                      const ReportProgress& progress) {
     QPdfWriter pdf(path);
     // The plots' own resolution: text then keeps its size relative to the graphs.
     pdf.setResolution(QWidget().logicalDpiY());
@@ -355,7 +355,7 @@ void write_report_pdf(const QString& path, const ReportDocument& document,
         if (progress)
             progress(i + 1, document.analyses[i]);
         page.new_page();
-        analysis_page(page, document, document.analyses[i], platform);
+        analysis_page(page, document, document.analyses[i]);
     }
     if (!painter.end())
         throw Error("the PDF writer could not finish");

@@ -11,8 +11,6 @@
 
 namespace convdiag {
 
-class Platform;
-
 /// What a report covers, and what its overview found.
 struct ReportDocument {
     std::string base_path;
@@ -30,6 +28,6 @@ using ReportProgress = std::function<void(std::size_t index, const ReportAnalysi
 /// Graph #A and Graph #B drawn by the figure window's own code. Throws Error when the
 /// file cannot be written.
 void write_report_pdf(const QString& path, const ReportDocument& document,
-                      const ReportProgress& progress, Platform& platform);
+                      const ReportProgress& progress);
 
 } // namespace convdiag

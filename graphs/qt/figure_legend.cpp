@@ -44,13 +44,24 @@ LegendRow::LegendRow(QCPLegend* legend, const LegendEntry& entry, double px_per_
     setSelectable(false);
 }
 
+namespace {
+
+/// Returns the ink of "lp" in the legend's font: a row's text as scientific plots measure
+/// it, from the top of an "l" to the foot of a "p", without the font's extra leading.
+QRectF row_ink(const QCPLegend& legend, const QPaintDevice* device) {
+    return QFontMetricsF(legend.font(), device).tightBoundingRect(QStringLiteral("lp"));
+}
+
+} // namespace
+
 QSize LegendRow::minimumOuterSizeHint() const {
-    // The full height of the font, fractions included: rounded down, the tails of "y", "p"
-    // and the parentheses lost their last pixel row.
+    // Rows as tall as their ink, half a font size apart: 20 pixels from row to row at 10
+    // points. The tails of "y", "p" and the parentheses reach no lower than the "p"'s.
     const QFontMetricsF metrics(mParentLegend->font(), mParentPlot);
     const double handle =
         (figure_style::legend_handle_length + figure_style::legend_handle_pad) * em(px_per_pt_);
-    return QSize(qCeil(handle + metrics.horizontalAdvance(text_)), qCeil(metrics.height()));
+    return QSize(qCeil(handle + metrics.horizontalAdvance(text_)),
+                 qRound(row_ink(*mParentLegend, mParentPlot).height()));
 }
 
 QRect LegendRow::clipRect() const {
@@ -61,7 +72,11 @@ QRect LegendRow::clipRect() const {
 void LegendRow::draw(QCPPainter* painter) {
     const QRectF area(mRect);
     const double handle = figure_style::legend_handle_length * em(px_per_pt_);
-    const double y = area.center().y();
+    // The ink of "lp" fills the row; the handle's line stands 0.35 font sizes above the
+    // baseline, in the middle of a handle box 0.7 font sizes high, as in scientific plots.
+    const QRectF ink = row_ink(*mParentLegend, mParentPlot);
+    const double baseline = area.top() + (area.height() - ink.height()) / 2 - ink.top();
+    const double y = baseline - 0.35 * em(px_per_pt_);
     if (colour_.isValid()) {
         painter->setAntialiasing(true);
         QPen pen(colour_, figure_style::line_width_pt * px_per_pt_);
@@ -81,8 +96,7 @@ void LegendRow::draw(QCPPainter* painter) {
     const double text_left =
         area.left() +
         (figure_style::legend_handle_length + figure_style::legend_handle_pad) * em(px_per_pt_);
-    painter->drawText(QRectF(text_left, area.top(), area.right() - text_left, area.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, text_);
+    painter->drawText(QPointF(text_left, baseline), text_);
 }
 
 } // namespace convdiag

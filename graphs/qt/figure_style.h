@@ -48,7 +48,7 @@ inline constexpr float legend_alpha = 0.8f;
 // The arrow from a label to its point.
 inline const QColor arrow_colour{0x80, 0x80, 0x80};
 inline constexpr double arrow_text_pad_pt = 2;   ///< kept clear around the label's text
-inline constexpr double arrow_shrink_pt = 2;     ///< gap at each end
+inline constexpr double arrow_shrink_pt = 3;     ///< from the tip to the point's centre
 inline constexpr double arrow_head_length = 0.4; ///< in multiples of the label's font size
 inline constexpr double arrow_head_width = 0.2;
 

@@ -6,53 +6,97 @@
 #include "graphs/qt/figure_style.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace convdiag {
 namespace {
 
-// Rendered label images are small (tens of pixels square); past this budget the rest of
-// the distinct labels are drawn as text each time instead of being kept.
-constexpr std::size_t sprite_budget_bytes = 64u << 20;
+// The sheets that hold rendered labels and lines; past the budget, the rest are drawn as
+// text each time.
+constexpr int sheet_width = 1024;
+constexpr int sheet_height = 256;
+constexpr std::size_t sheet_budget_bytes = 48u << 20;
 
-QString look_key(const PointLabel& label) {
-    return QString::fromUtf8(label.text.data(), static_cast<qsizetype>(label.text.size())) +
-           QChar(0x1f) + QString::number(label.font_pt) + QChar(0x1f) +
-           QString::number(label.dx_pt) + QChar(0x1f) + QString::number(label.dy_pt) + QChar(0x1f) +
-           QChar(label.align == HAlign::left ? 'l' : 'c') + QChar(label.arrow ? 'a' : '-');
+// A label drawn this often per drawing of the figure gets an image of its own: one copy
+// instead of one per line. Rarer labels are drawn line by line.
+constexpr std::uint32_t whole_label_uses = 8;
+
+/// Appends the bytes of `value` to `key`.
+template <typename T> void append_bytes(std::string& key, const T& value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    key.append(bytes, sizeof(T));
 }
 
 } // namespace
 
+struct PointLabelLayer::Indexes {
+    std::unordered_map<std::string, std::uint32_t> looks, lines;
+    std::unordered_map<std::string, double> widths;
+    std::string key; ///< reused
+};
+
 PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels)
     : QCPLayerable(axes->parentPlot()), axes_(axes), px_per_pt_(figure_style::pixels_per_point) {
-    QHash<QString, std::uint32_t> index;
+    Indexes known;
     labels_.reserve(labels.size());
-    for (const PointLabel& label : labels)
-        labels_.push_back({label.x, label.y, look_for(label, index)});
+    for (const PointLabel& label : labels) {
+        const std::uint32_t look = look_for(label, known);
+        ++looks_[look].uses;
+        labels_.push_back({label.x, label.y, look});
+    }
+    choose_images();
 }
 
-std::uint32_t PointLabelLayer::look_for(const PointLabel& label,
-                                        QHash<QString, std::uint32_t>& index) {
-    const QString key = look_key(label);
-    if (auto found = index.constFind(key); found != index.constEnd())
-        return *found;
+std::uint32_t PointLabelLayer::font_for(double points) {
+    for (std::size_t i = 0; i < font_points_.size(); ++i)
+        if (font_points_[i] == points)
+            return static_cast<std::uint32_t>(i);
+    font_points_.push_back(points);
+    fonts_.push_back(figure_style::font(points, *parentPlot()));
+    font_ink_.push_back(QFontMetricsF(fonts_.back(), parentPlot()).tightBoundingRect("lp"));
+    return static_cast<std::uint32_t>(fonts_.size() - 1);
+}
+
+std::uint32_t PointLabelLayer::look_for(const PointLabel& label, Indexes& known) {
+    std::string& key = known.key;
+    key.assign(label.text);
+    key += '\x1f';
+    append_bytes(key, label.font_pt);
+    append_bytes(key, label.dx_pt);
+    append_bytes(key, label.dy_pt);
+    key += label.align == HAlign::left ? 'l' : 'c';
+    key += label.arrow ? 'a' : '-';
+    if (auto found = known.looks.find(key); found != known.looks.end())
+        return found->second;
+    const auto id = static_cast<std::uint32_t>(looks_.size());
+    known.looks.emplace(key, id);
 
     Look look;
     look.text = from_utf8(label.text);
-    look.lines = look.text.split(QChar('\n'));
-    look.font = figure_style::font(label.font_pt, *parentPlot());
-    const QFontMetricsF metrics(look.font, parentPlot());
+    look.font = font_for(label.font_pt);
+    const QFont& font = fonts_[look.font];
+    const QFontMetricsF metrics(font, parentPlot());
+    const QStringList lines = look.text.split(QChar('\n'));
 
-    // Lines stand 1.2 times the height of a tall lower-case letter apart.
+    // The text's box as scientific plots measure it, from the top of an "l" to the foot of a
+    // "p": the arrow aims at its middle and the legend keeps clear of it.
     LabelMetrics measured;
-    measured.ascent = metrics.ascent();
-    measured.descent = metrics.descent();
-    measured.line_pitch = 1.2 * -metrics.tightBoundingRect("lp").top();
-    for (const QString& line : look.lines)
-        measured.line_widths.push_back(metrics.horizontalAdvance(line));
+    measured.ascent = -font_ink_[look.font].top();
+    measured.descent = font_ink_[look.font].bottom();
+    for (const QString& line : lines) {
+        key = line.toStdString();
+        append_bytes(key, look.font);
+        auto [width, added] = known.widths.try_emplace(key, 0.0);
+        if (added)
+            width->second = metrics.horizontalAdvance(line);
+        measured.line_widths.push_back(width->second);
+    }
     ArrowSizes arrow_sizes;
     arrow_sizes.text_pad = figure_style::arrow_text_pad_pt * px_per_pt_;
     arrow_sizes.shrink = figure_style::arrow_shrink_pt * px_per_pt_;
@@ -60,8 +104,13 @@ std::uint32_t PointLabelLayer::look_for(const PointLabel& label,
     arrow_sizes.head_width = figure_style::arrow_head_width * label.font_pt * px_per_pt_;
     const LabelAnchors anchors = label_anchors(label, measured, px_per_pt_, arrow_sizes);
 
-    for (const PixelPoint& origin : anchors.line_origins)
-        look.line_origins.emplace_back(origin.x, origin.y);
+    look.first_line = static_cast<std::uint32_t>(look_lines_.size());
+    look.line_count = static_cast<std::uint32_t>(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const PixelPoint& origin = anchors.line_origins[static_cast<std::size_t>(i)];
+        look_lines_.push_back(line_for(lines[i], look.font, QPointF(origin.x, origin.y),
+                                       measured.line_widths[static_cast<std::size_t>(i)], known));
+    }
     const PixelBox& box = anchors.text_box;
     look.text_box = QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom));
     look.bounds = look.text_box;
@@ -75,66 +124,155 @@ std::uint32_t PointLabelLayer::look_for(const PointLabel& label,
         look.arrow.lineTo(at(anchors.arrow->tip));
         look.arrow.lineTo(at(anchors.arrow->head_right));
         look.has_arrow = true;
-        look.arrow_width = 1.0 * px_per_pt_;
-        const double w = look.arrow_width;
+        const double w = 1.0 * px_per_pt_;
         look.bounds = look.bounds.united(look.arrow.boundingRect().adjusted(-w, -w, w, w));
     }
-
     looks_.push_back(std::move(look));
-    const auto id = static_cast<std::uint32_t>(looks_.size() - 1);
-    index.insert(key, id);
     return id;
 }
 
-void PointLabelLayer::paint_look(QPainter& painter, const Look& look, QPointF at) const {
-    if (look.has_arrow) {
-        QPen pen(figure_style::arrow_colour, look.arrow_width);
-        pen.setCapStyle(Qt::FlatCap);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(look.arrow.translated(at));
-    }
-    painter.setPen(Qt::black);
-    painter.setFont(look.font);
-    for (qsizetype i = 0; i < look.lines.size(); ++i)
-        painter.drawText(at + look.line_origins[static_cast<std::size_t>(i)], look.lines[i]);
+std::uint32_t PointLabelLayer::line_for(const QString& text, std::uint32_t font, QPointF origin,
+                                        double width, Indexes& known) {
+    std::string& key = known.key;
+    key = text.toStdString();
+    append_bytes(key, font);
+    append_bytes(key, origin.x());
+    append_bytes(key, origin.y());
+    if (auto found = known.lines.find(key); found != known.lines.end())
+        return found->second;
+    const auto id = static_cast<std::uint32_t>(lines_.size());
+    known.lines.emplace(key, id);
+    const QFontMetricsF metrics(fonts_[font], parentPlot());
+    Line line;
+    line.text = text;
+    line.font = font;
+    line.origin = origin;
+    line.bounds = QRectF(origin.x(), origin.y() - metrics.ascent(), width,
+                         metrics.ascent() + metrics.descent());
+    lines_.push_back(std::move(line));
+    return id;
 }
 
-const QImage* PointLabelLayer::sprite_of(Look& look, qreal device_pixel_ratio) {
-    if (sprite_ratio_ != device_pixel_ratio) {
-        // A screen with another pixel ratio needs every image again.
-        for (Look& l : looks_) {
-            l.sprite = QImage();
-            l.sprite_tried = false;
-        }
-        sprite_bytes_ = 0;
-        sprite_ratio_ = device_pixel_ratio;
+void PointLabelLayer::choose_images() {
+    for (Look& look : looks_) {
+        look.whole = look.uses >= whole_label_uses;
+        if (look.whole)
+            continue;
+        for (std::uint32_t i = 0; i < look.line_count; ++i)
+            lines_[look_lines_[look.first_line + i]].uses += look.uses;
     }
-    if (!look.sprite_tried) {
-        look.sprite_tried = true;
-        const QRect area = look.bounds.adjusted(-1, -1, 1, 1).toAlignedRect();
-        const QSize size(qCeil(area.width() * device_pixel_ratio),
-                         qCeil(area.height() * device_pixel_ratio));
-        const std::size_t bytes = static_cast<std::size_t>(size.width()) * size.height() * 4;
-        if (sprite_bytes_ + bytes <= sprite_budget_bytes) {
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            image.setDevicePixelRatio(device_pixel_ratio);
-            // Points must come out at the plot's resolution, not the image's default.
-            const int dots_per_meter = qRound(parentPlot()->logicalDpiY() / 0.0254);
-            image.setDotsPerMeterX(dots_per_meter);
-            image.setDotsPerMeterY(dots_per_meter);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            paint_look(painter, look, -QPointF(area.topLeft()));
-            painter.end();
-            look.sprite = std::move(image);
-            look.sprite_origin = area.topLeft();
-            sprite_bytes_ += bytes;
+}
+
+void PointLabelLayer::paint_arrow(QPainter& painter, const Look& look, QPointF at) const {
+    QPen pen(figure_style::arrow_colour, 1.0 * px_per_pt_);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(look.arrow.translated(at));
+}
+
+void PointLabelLayer::paint_look(QPainter& painter, const Look& look, QPointF at) const {
+    if (look.has_arrow)
+        paint_arrow(painter, look, at);
+    painter.setPen(Qt::black);
+    painter.setFont(fonts_[look.font]);
+    for (std::uint32_t i = 0; i < look.line_count; ++i) {
+        const Line& line = lines_[look_lines_[look.first_line + i]];
+        painter.drawText(at + line.origin, line.text);
+    }
+}
+
+void PointLabelLayer::reset_sprites(qreal device_pixel_ratio) {
+    if (sprite_ratio_ == device_pixel_ratio)
+        return;
+    // A screen with another pixel ratio needs every image again.
+    for (Look& look : looks_)
+        look.sprite = {};
+    for (Line& line : lines_)
+        line.sprite = {};
+    sheets_.clear();
+    sheet_bytes_ = 0;
+    shelf_at_ = QPoint();
+    shelf_height_ = 0;
+    sprite_ratio_ = device_pixel_ratio;
+}
+
+bool PointLabelLayer::reserve(Sprite& sprite, const QRectF& bounds) {
+    sprite.tried = true;
+    const QRect area = bounds.adjusted(-1, -1, 1, 1).toAlignedRect();
+    const QSize size(qCeil(area.width() * sprite_ratio_), qCeil(area.height() * sprite_ratio_));
+    if (size.width() > sheet_width || size.height() > sheet_height)
+        return false;
+    if (!sheets_.empty() && shelf_at_.x() + size.width() > sheet_width) {
+        shelf_at_ = QPoint(0, shelf_at_.y() + shelf_height_);
+        shelf_height_ = 0;
+    }
+    if (sheets_.empty() || shelf_at_.y() + size.height() > sheet_height) {
+        const std::size_t bytes = std::size_t{sheet_width} * sheet_height * 4;
+        if (sheet_bytes_ + bytes > sheet_budget_bytes)
+            return false;
+        QImage sheet(sheet_width, sheet_height, QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(Qt::transparent);
+        // Points must come out at the plot's resolution, not the image's default.
+        const int dots_per_meter = qRound(parentPlot()->logicalDpiY() / 0.0254);
+        sheet.setDotsPerMeterX(dots_per_meter);
+        sheet.setDotsPerMeterY(dots_per_meter);
+        sheets_.push_back(std::move(sheet));
+        sheet_bytes_ += bytes;
+        shelf_at_ = QPoint();
+        shelf_height_ = 0;
+    }
+    sprite.sheet = static_cast<int>(sheets_.size() - 1);
+    sprite.source = QRect(shelf_at_, size);
+    sprite.offset = area.topLeft();
+    shelf_at_.rx() += size.width();
+    shelf_height_ = std::max(shelf_height_, size.height());
+    return true;
+}
+
+void PointLabelLayer::render_pending() {
+    if (pending_looks_.empty() && pending_lines_.empty())
+        return;
+    // One painter per sheet for all that is new on it.
+    int first = static_cast<int>(sheets_.size());
+    for (std::uint32_t id : pending_looks_)
+        first = std::min(first, looks_[id].sprite.sheet);
+    for (std::uint32_t id : pending_lines_)
+        first = std::min(first, lines_[id].sprite.sheet);
+    for (int sheet = first; sheet < static_cast<int>(sheets_.size()); ++sheet) {
+        QPainter painter(&sheets_[static_cast<std::size_t>(sheet)]);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        auto place = [&](const Sprite& sprite) {
+            painter.setClipRect(sprite.source);
+            painter.translate(sprite.source.topLeft());
+            painter.scale(sprite_ratio_, sprite_ratio_);
+            painter.translate(-QPointF(sprite.offset));
+        };
+        for (std::uint32_t id : pending_looks_) {
+            const Look& look = looks_[id];
+            if (look.sprite.sheet != sheet)
+                continue;
+            painter.save();
+            place(look.sprite);
+            paint_look(painter, look, QPointF(0, 0));
+            painter.restore();
+        }
+        for (std::uint32_t id : pending_lines_) {
+            const Line& line = lines_[id];
+            if (line.sprite.sheet != sheet)
+                continue;
+            painter.save();
+            place(line.sprite);
+            painter.setPen(Qt::black);
+            painter.setFont(fonts_[line.font]);
+            painter.drawText(line.origin, line.text);
+            painter.restore();
         }
     }
-    return look.sprite.isNull() ? nullptr : &look.sprite;
+    pending_looks_.clear();
+    pending_lines_.clear();
 }
 
 void PointLabelLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const {
@@ -167,25 +305,68 @@ void PointLabelLayer::draw(QCPPainter* painter) {
     }
 
     // Stamp in device pixels: the painter's offset is folded into the positions so the
-    // images land on whole pixels and are copied, not resampled.
+    // images land on whole pixels and are copied, not resampled. What is drawn as text
+    // stands on the same whole pixels, so it looks the same as its images.
     const QPointF shift(painter->transform().dx(), painter->transform().dy());
-    const qreal ratio = painter->device()->devicePixelRatioF();
+    reset_sprites(painter->device()->devicePixelRatioF());
     painter->save();
     painter->resetTransform();
+    painter->setRenderHint(QPainter::TextAntialiasing);
     stamps_.reset(view.translated(shift).toAlignedRect());
+
+    // First what is drawn where, and the images it needs, made in one go per sheet.
+    stamps_to_draw_.clear();
     for (const Placed& label : labels_) {
         const QPointF at(x_axis(label.x), y_axis(label.y));
         if (!view.contains(at))
             continue;
-        Look& look = looks_[label.look];
         const int x = qRound(at.x() + shift.x());
         const int y = qRound(at.y() + shift.y());
         if (!stamps_.claim(x, y, label.look))
             continue;
-        if (const QImage* sprite = sprite_of(look, ratio))
-            painter->drawImage(QPoint(x, y) + look.sprite_origin, *sprite);
-        else
-            paint_look(*painter, look, QPointF(x, y));
+        stamps_to_draw_.push_back({x, y, label.look});
+        Look& look = looks_[label.look];
+        if (look.whole) {
+            if (!look.sprite.tried && reserve(look.sprite, look.bounds))
+                pending_looks_.push_back(label.look);
+            continue;
+        }
+        for (std::uint32_t i = 0; i < look.line_count; ++i) {
+            const std::uint32_t id = look_lines_[look.first_line + i];
+            Line& line = lines_[id];
+            if (line.uses >= 2 && !line.sprite.tried && reserve(line.sprite, line.bounds))
+                pending_lines_.push_back(id);
+        }
+    }
+    render_pending();
+
+    auto copy = [&](const Sprite& sprite, int x, int y) {
+        painter->drawImage(QRectF(QPointF(x + sprite.offset.x(), y + sprite.offset.y()),
+                                  QSizeF(sprite.source.size()) / sprite_ratio_),
+                           sheets_[static_cast<std::size_t>(sprite.sheet)], QRectF(sprite.source));
+    };
+    for (const Stamp& stamp : stamps_to_draw_) {
+        const Look& look = looks_[stamp.look];
+        const QPointF at(stamp.x, stamp.y);
+        if (look.whole) {
+            if (look.sprite.sheet >= 0)
+                copy(look.sprite, stamp.x, stamp.y);
+            else
+                paint_look(*painter, look, at);
+            continue;
+        }
+        if (look.has_arrow)
+            paint_arrow(*painter, look, at);
+        for (std::uint32_t i = 0; i < look.line_count; ++i) {
+            const Line& line = lines_[look_lines_[look.first_line + i]];
+            if (line.sprite.sheet >= 0) {
+                copy(line.sprite, stamp.x, stamp.y);
+            } else {
+                painter->setPen(Qt::black);
+                painter->setFont(fonts_[line.font]);
+                painter->drawText(at + line.origin, line.text);
+            }
+        }
     }
     painter->restore();
 }

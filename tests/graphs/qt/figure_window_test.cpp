@@ -1,4 +1,7 @@
+#include "graphs/core/graph_request.h"
+#include "graphs/qt/figure_export.h"
 #include "graphs/qt/figure_legend.h"
+#include "graphs/qt/figure_plot.h"
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/point_labels.h"
 #include "tests/support/fake_platform.h"
@@ -81,6 +84,29 @@ int black_pixels(FigureWindow* window, QRect area) {
             if (const QRgb p = image.pixel(x, y); qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80)
                 ++count;
     return count;
+}
+
+/// Returns the bytes of a file.
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Returns a PDF file's bytes without what differs between two writings of the same page:
+/// the creation date, in the document information and in the XMP metadata, and the
+/// document's random id. The page and its fonts stay, byte for byte; the cross-reference
+/// offsets stay too, which holds only because the dates and ids have the same length in
+/// both files.
+QByteArray without_dates(const QByteArray& pdf) {
+    // Latin-1 keeps every byte as one character, binary streams included.
+    QString text = QString::fromLatin1(pdf);
+    text.replace(QRegularExpression(R"(/CreationDate \(D:[^)]*\))"), "/CreationDate ()");
+    for (const char* tag : {"xmp:CreateDate", "xmp:ModifyDate", "xmp:MetadataDate"})
+        text.replace(QRegularExpression(QString("<%1>[^<]*</%1>").arg(tag)),
+                     QString("<%1/>").arg(tag));
+    text.replace(QRegularExpression("uuid:[0-9a-fA-F-]{36}"), "uuid:");
+    text.replace(QRegularExpression(R"(/ID \[<[0-9a-fA-F]*> <[0-9a-fA-F]*>\])"), "/ID []");
+    return text.toLatin1();
 }
 
 bool same_view(const FigureView& a, const FigureView& b) {
@@ -203,9 +229,10 @@ class FigureWindowTest : public QObject {
         FigureWindow* window = open(f);
         QCustomPlot* plot = window->plot();
         const QImage drawn = plot->toPixmap().toImage();
+        const QRectF ink = QFontMetricsF(plot->legend->font(), plot).tightBoundingRect("lp");
         for (int i = 0; i < plot->legend->itemCount(); ++i) {
             const QRect row = plot->legend->item(i)->rect();
-            QVERIFY(row.height() >= qCeil(QFontMetricsF(plot->legend->font(), plot).height()));
+            const double baseline = row.top() + (row.height() - ink.height()) / 2 - ink.top();
             // The same text, drawn where the row draws it but without any clip.
             const QString text = static_cast<LegendRow*>(plot->legend->item(i))->text();
             QImage free(drawn.size(), drawn.format());
@@ -216,9 +243,7 @@ class FigureWindowTest : public QObject {
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setFont(plot->legend->font());
                 painter.setPen(Qt::black);
-                const double left = row.left() + 2.8 * 10 * 100 / 72.0;
-                painter.drawText(QRectF(left, row.top(), row.right() - left, row.height()),
-                                 Qt::AlignLeft | Qt::AlignVCenter, text);
+                painter.drawText(QPointF(row.left() + 2.8 * 10 * 100 / 72.0, baseline), text);
             }
             // The lowest row of dark pixels under the text, in both pictures.
             auto lowest = [&](const QImage& image) {
@@ -235,6 +260,23 @@ class FigureWindowTest : public QObject {
             QVERIFY2(lowest(drawn) >= lowest(free),
                      qPrintable(QString("%1 < %2").arg(lowest(drawn)).arg(lowest(free))));
         }
+    }
+
+    void legend_rows_stand_as_far_apart_as_in_scientific_plots() {
+        // Three rows at 10 points and 100 dpi: the reference's rows are 20.5 px apart and
+        // its box 67 px high, where the font's full height with leading gave 24 and 77.
+        FigureWindow* window = open(rising_figure());
+        FigureDescription f = rising_figure();
+        f.legend.push_back({"Refinement of the last increment", Rgb{255, 0, 0}, LineStyle::dashed});
+        window->set_figure(f);
+        QCustomPlot* plot = window->plot();
+        plot->replot();
+        QCOMPARE(plot->legend->itemCount(), 3);
+        const int pitch = plot->legend->item(1)->rect().top() - plot->legend->item(0)->rect().top();
+        QVERIFY2(pitch >= 19 && pitch <= 22, qPrintable(QString::number(pitch)));
+        QCOMPARE(plot->legend->item(2)->rect().top() - plot->legend->item(1)->rect().top(), pitch);
+        const int height = plot->legend->outerRect().height();
+        QVERIFY2(height >= 63 && height <= 69, qPrintable(QString::number(height)));
     }
 
     void the_labels_toggle_hides_and_shows_the_labels() {
@@ -258,7 +300,7 @@ class FigureWindowTest : public QObject {
         QCOMPARE(black_pixels(window, inside), 0);
 
         // Saving writes what the window shows.
-        QVERIFY(!save_figure(*window, dir.filePath("hidden.png")));
+        QVERIFY(!save_figure(*window->plot(), dir.filePath("hidden.png")));
         const QImage png(dir.filePath("hidden.png"));
         int black = 0;
         for (int y = inside.top(); y <= inside.bottom(); ++y)
@@ -266,7 +308,7 @@ class FigureWindowTest : public QObject {
                 if (qGray(png.pixel(x, y)) < 60)
                     ++black;
         QCOMPARE(black, 0);
-        QVERIFY(!save_figure(*window, dir.filePath("hidden.svg")));
+        QVERIFY(!save_figure(*window->plot(), dir.filePath("hidden.svg")));
         QFile svg(dir.filePath("hidden.svg"));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         QVERIFY(!svg.readAll().contains("unique label"));
@@ -538,11 +580,11 @@ class FigureWindowTest : public QObject {
         f.labels[5].text = "unique label";
         FigureWindow* window = open(f);
 
-        QVERIFY(!save_figure(*window, dir.filePath("figure.png")));
+        QVERIFY(!save_figure(*window->plot(), dir.filePath("figure.png")));
         const QImage png(dir.filePath("figure.png"));
         QCOMPARE(png.size(), QSize(1000, 600));
 
-        QVERIFY(!save_figure(*window, dir.filePath("figure.SVG")));
+        QVERIFY(!save_figure(*window->plot(), dir.filePath("figure.SVG")));
         QFile svg(dir.filePath("figure.SVG"));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         const QByteArray svg_text = svg.readAll();
@@ -551,15 +593,72 @@ class FigureWindowTest : public QObject {
         QVERIFY(svg_text.contains("unique label"));
         QVERIFY(svg_text.contains("Rising"));
 
-        QVERIFY(!save_figure(*window, dir.filePath("figure.pdf")));
+        QVERIFY(!save_figure(*window->plot(), dir.filePath("figure.pdf")));
         QFile pdf(dir.filePath("figure.pdf"));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
         QVERIFY(pdf.size() > 1000);
 
         // A name without an ending is written as PNG.
-        QVERIFY(!save_figure(*window, dir.filePath("plain")));
+        QVERIFY(!save_figure(*window->plot(), dir.filePath("plain")));
         QVERIFY(!QImage(dir.filePath("plain.png")).isNull());
+    }
+
+    void the_window_saves_the_file_the_export_writes_data() {
+        QTest::addColumn<QString>("graph");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QSize>("window_size"); ///< empty: as the window opens
+        for (const char* ending : {"png", "pdf", "svg"}) {
+            QTest::addRow("Graph #A, %s", ending) << "A" << ending << QSize();
+            QTest::addRow("Graph #B, %s", ending) << "B" << ending << QSize();
+        }
+        // The figure keeps its size in the file whatever size the window has on screen.
+        QTest::addRow("a larger window, png") << "B"
+                                              << "png" << QSize(1300, 900);
+        QTest::addRow("a smaller window, pdf") << "A"
+                                               << "pdf" << QSize(700, 500);
+    }
+    void the_window_saves_the_file_the_export_writes() {
+        QFETCH(QString, graph);
+        QFETCH(QString, ending);
+        QFETCH(QSize, window_size);
+        QTemporaryDir dir;
+        const std::string grf =
+            std::string(CONVDIAG_SOURCE_DIR) + "/tests/graphs/data/qt_refinement.grf";
+        const FigureDescription figure = read_graph_figure(
+            {grf, graph == "A" ? GraphKind::force : GraphKind::step, "u", "3", "BEM 012"});
+
+        FigureWindow* window = open(figure);
+        if (window_size.isValid()) {
+            window->resize(window_size);
+            QTRY_VERIFY(window->plot()->size() != window->plot()->figure_size());
+            window->plot()->replot();
+        }
+        const QString saved = dir.filePath("saved." + ending);
+        platform().picked_save_file = SavePick{saved, QString()};
+        QTest::keyClick(window, Qt::Key_S);
+        platform().picked_save_file.reset();
+        QVERIFY(platform().of_kind(FakePlatform::Kind::error).empty());
+
+        // What `export` does: the plot alone, never shown, without a window or a platform.
+        const QString exported = dir.filePath("exported." + ending);
+        {
+            FigurePlot drawn(figure);
+            QVERIFY(write_figure(drawn, exported, *figure_format_of(exported)));
+        }
+
+        const QByteArray a = contents(saved), b = contents(exported);
+        QVERIFY(a.size() > 1000);
+        if (ending == "pdf") {
+            // 10 by 6 inches
+            QVERIFY(QString::fromLatin1(a).contains(
+                QRegularExpression(R"(/MediaBox \[0 0 720(\.0+)? 432(\.0+)?\])")));
+            QCOMPARE(without_dates(a), without_dates(b));
+        } else {
+            QCOMPARE(a, b);
+        }
+        if (ending == "png")
+            QCOMPARE(QImage(saved).size(), QSize(1000, 600));
     }
 
     void a_zoomed_svg_keeps_lines_and_labels_inside_the_axes() {
@@ -574,7 +673,7 @@ class FigureWindowTest : public QObject {
         window->show_view({92, 255, 0.008, 0.026});
         window->plot()->replot();
         const QString path = dir.filePath("zoomed.svg");
-        QVERIFY(!save_figure(*window, path));
+        QVERIFY(!save_figure(*window->plot(), path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString svg = QString::fromUtf8(file.readAll());
@@ -601,12 +700,13 @@ class FigureWindowTest : public QObject {
     void save_reports_what_it_cannot_write() {
         QTemporaryDir dir;
         FigureWindow* window = open(rising_figure());
-        const std::optional<QString> unknown = save_figure(*window, dir.filePath("figure.bmpx"));
+        const std::optional<QString> unknown =
+            save_figure(*window->plot(), dir.filePath("figure.bmpx"));
         QVERIFY(unknown && unknown->contains(".png"));
         QVERIFY(!QFile::exists(dir.filePath("figure.bmpx")));
         for (const char* name :
              {"missing/figure.png", "missing/figure.svg", "missing/figure.pdf"}) {
-            const std::optional<QString> failed = save_figure(*window, dir.filePath(name));
+            const std::optional<QString> failed = save_figure(*window->plot(), dir.filePath(name));
             QVERIFY2(failed && failed->startsWith("Could not write the file:\n"), name);
         }
     }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "graphs/qt/figure_style.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+class QCPPainter;
+
+namespace convdiag {
+
+class FigurePlot;
+
+enum class FigureFormat { png, svg, pdf };
+
+/// Returns the format that the ending of `path` names, in any case, or nothing.
+std::optional<FigureFormat> figure_format_of(const QString& path);
+
+/// Writes `plot` as it shows now (its view, grid and labels), laid out at its figure size
+/// whatever size a window gives it, so that a figure window and the command line write the
+/// same file for the same figure: a PNG of `dpi` pixels per inch (1000 by 600 at the
+/// figure's 100), an SVG or a one-page PDF of 10 by 6 inches. Returns false when the file
+/// could not be written.
+[[nodiscard]] bool write_figure(FigurePlot& plot, const QString& path, FigureFormat format,
+                                double dpi = figure_style::figure_dpi);
+
+/// Paints `plot`, laid out at its figure size, into `target` of a painter on a vector
+/// device of the plot's resolution (text then keeps its size relative to the figure),
+/// scaled to fill it: the figure on a report's page.
+void paint_figure(FigurePlot& plot, QCPPainter& painter, const QRectF& target);
+
+/// Writes `plot` to `path` as PNG, SVG or PDF after its ending, as a figure window's Save
+/// does; a name without an ending gets ".png". Returns nothing, or why it failed.
+[[nodiscard]] std::optional<QString> save_figure(FigurePlot& plot, const QString& path);
+
+} // namespace convdiag

@@ -1,0 +1,258 @@
+#include "graphs/qt/figure_plot.h"
+
+#include "base/qt/qt_text.h"
+#include "graphs/core/label_geometry.h"
+#include "graphs/qt/axis_map.h"
+#include "graphs/qt/axis_ticker.h"
+#include "graphs/qt/figure_legend.h"
+#include "graphs/qt/figure_style.h"
+#include "graphs/qt/point_labels.h"
+#include "graphs/qt/series_curve.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace convdiag {
+namespace {
+
+void style_axis(QCPAxis* axis, double px_per_pt) {
+    using namespace figure_style;
+    const QPen line(Qt::black, std::max(1.0, std::round(axis_line_pt * px_per_pt)));
+    axis->setBasePen(line);
+    axis->setTickPen(line);
+    axis->setTickLengthIn(0);
+    axis->setTickLengthOut(qRound(tick_length_pt * px_per_pt));
+    axis->setSubTicks(false);
+    axis->setTickLabelFont(font(text_pt, *axis->parentPlot()));
+    axis->setTickLabelColor(Qt::black);
+    axis->setTickLabelPadding(qRound(tick_pad_pt * px_per_pt));
+    axis->setLabelFont(font(text_pt, *axis->parentPlot()));
+    axis->setLabelColor(Qt::black);
+    axis->setLabelPadding(qRound(label_pad_pt * px_per_pt));
+    const QPen grid(grid_colour, std::max(1.0, std::round(grid_line_pt * px_per_pt)));
+    axis->grid()->setPen(grid);
+    axis->grid()->setZeroLinePen(grid);
+    axis->grid()->setSubGridVisible(false);
+}
+
+/// Returns how `font` lays a line out on `device` and how scientific plots measure it.
+FontBox font_box(const QFont& font, const QPaintDevice& device) {
+    const QFontMetricsF metrics(font, &device);
+    const QRectF ink = metrics.tightBoundingRect(QStringLiteral("lp"));
+    return {metrics.ascent(), metrics.descent(), -ink.top(), ink.bottom()};
+}
+
+} // namespace
+
+FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent)
+    : QCustomPlot(parent), figure_size_(qRound(figure.width_in * figure_style::figure_dpi),
+                                        qRound(figure.height_in * figure_style::figure_dpi)),
+      title_(from_utf8(figure.title)) {
+    // Shown in a window, the layout gives the plot its size; drawn without a window, it
+    // keeps this one.
+    resize(figure_size_);
+    build(figure);
+    show_view(home_view(figure));
+}
+
+FigurePlot::~FigurePlot() = default;
+
+void FigurePlot::follow_size(QSize size) {
+    using namespace figure_style;
+    const double w = size.width(), h = size.height();
+    axisRect()->setMinimumMargins(QMargins(qRound(axes_left * w), qRound((1 - axes_top) * h),
+                                           qRound((1 - axes_right) * w), qRound(axes_bottom * h)));
+    // A tick label is about three font sizes wide and two high; never more than nine
+    // intervals.
+    const double text_px = text_pt * pixels_per_point;
+    const double axes_w = (axes_right - axes_left) * w, axes_h = (axes_top - axes_bottom) * h;
+    xAxis->ticker()->setTickCount(std::clamp(static_cast<int>(axes_w / (3 * text_px)), 1, 9));
+    yAxis->ticker()->setTickCount(std::clamp(static_cast<int>(axes_h / (2 * text_px)), 1, 9));
+}
+
+void FigurePlot::resizeEvent(QResizeEvent* event) {
+    follow_size(event->size());
+    QCustomPlot::resizeEvent(event);
+}
+
+void FigurePlot::build(const FigureDescription& figure) {
+    const double px_per_pt = figure_style::pixels_per_point;
+    axes_ = axisRect();
+
+    setBackground(Qt::white);
+    setAutoAddPlottableToLegend(false);
+    setNoAntialiasingOnDrag(true);
+    setPlottingHint(QCP::phCacheLabels, true);
+    setInteraction(QCP::iRangeZoom, true);
+    axes_->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+    axes_->setRangeZoom(Qt::Horizontal | Qt::Vertical);
+    axes_->setBackground(Qt::white);
+    QCPSelectionRect* zoom_rect = selectionRect();
+    zoom_rect->setPen(QPen(Qt::black, 1, Qt::DashLine));
+    zoom_rect->setBrush(Qt::NoBrush);
+
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->setTicker(QSharedPointer<AxisTicker>::create());
+        style_axis(axis, px_per_pt);
+    }
+    // The frame's other two sides, without ticks.
+    for (QCPAxis* axis : {xAxis2, yAxis2}) {
+        axis->setVisible(true);
+        axis->setTicks(false);
+        axis->setTickLabels(false);
+        axis->setBasePen(xAxis->basePen());
+        axis->grid()->setVisible(false);
+    }
+    // The title, tick labels and axis labels as far from the frame as in scientific plots.
+    const QFont title_font = figure_style::font(figure_style::title_pt, *this);
+    const LayoutPads pads =
+        layout_pads(font_box(title_font, *this),
+                    font_box(figure_style::font(figure_style::text_pt, *this), *this),
+                    {figure_style::title_pad_pt * px_per_pt, figure_style::tick_pad_pt * px_per_pt,
+                     figure_style::label_pad_pt * px_per_pt});
+    xAxis->setTickLabelPadding(qRound(pads.x_tick_labels));
+    xAxis->setLabelPadding(qRound(pads.x_label));
+    yAxis->setLabelPadding(qRound(pads.y_label));
+    follow_size(figure_size_);
+    xAxis->setLabel(from_utf8(figure.x_label));
+    yAxis->setLabel(from_utf8(figure.y_label));
+
+    // Labels stand above the lines and below the frame and legend.
+    addLayer("labels", layer("main"), QCustomPlot::limAbove);
+
+    auto* title = new QCPItemText(this);
+    title->setLayer("axes");
+    title->setClipToAxisRect(false);
+    title->position->setType(QCPItemPosition::ptAxisRectRatio);
+    title->position->setAxisRect(axes_);
+    title->position->setCoords(0.5, 0);
+    title->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    title->setPadding(QMargins(0, 0, 0, qRound(pads.title)));
+    title->setFont(title_font);
+    title->setColor(Qt::black);
+    title->setText(title_);
+
+    // Our own legend takes the default one's place, placed freely by place_legend().
+    QCPLayoutInset* inset = axes_->insetLayout();
+    inset->remove(legend);
+    inset->setMargins(QMargins(0, 0, 0, 0));
+    figure_legend_ = new FigureLegend(px_per_pt, figure_style::font(figure_style::text_pt, *this));
+    inset->addElement(figure_legend_, Qt::AlignRight | Qt::AlignTop);
+    inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
+    figure_legend_->setLayer("legend");
+    legend = figure_legend_;
+    set_figure(figure);
+
+    connect(this, &QCustomPlot::afterLayout, this, [this] { place_legend(); });
+}
+
+void FigurePlot::set_figure(const FigureDescription& figure) {
+    for (SeriesCurve* curve : curves_)
+        removePlottable(curve);
+    curves_.clear();
+    for (const SeriesPart& part : figure.parts)
+        curves_.push_back(new SeriesCurve(xAxis, yAxis, part));
+    delete labels_;
+    labels_ = new PointLabelLayer(axes_, figure.labels);
+    labels_->setLayer("labels");
+    labels_->setVisible(labels_shown_);
+    figure_legend_->clearItems();
+    const double px_per_pt = figure_style::pixels_per_point;
+    for (const LegendEntry& entry : figure.legend)
+        figure_legend_->addItem(new LegendRow(figure_legend_, entry, px_per_pt));
+    figure_legend_->setVisible(!figure.legend.empty());
+    // New points and labels: the legend looks again for where it hides least.
+    placed_for_axes_ = QRect();
+}
+
+QStringList FigurePlot::legend_texts() const {
+    QStringList texts;
+    for (int i = 0; i < figure_legend_->itemCount(); ++i)
+        texts.push_back(static_cast<LegendRow*>(figure_legend_->item(i))->text());
+    return texts;
+}
+
+std::vector<bool> FigurePlot::legend_notes() const {
+    std::vector<bool> notes;
+    for (int i = 0; i < figure_legend_->itemCount(); ++i)
+        notes.push_back(static_cast<LegendRow*>(figure_legend_->item(i))->is_note());
+    return notes;
+}
+
+bool FigurePlot::legend_shown() const {
+    return figure_legend_->visible();
+}
+
+FigureView FigurePlot::view() const {
+    const QCPRange x = xAxis->range(), y = yAxis->range();
+    return {x.lower, x.upper, y.lower, y.upper};
+}
+
+void FigurePlot::show_view(const FigureView& view) {
+    xAxis->setRange(view.x_lower, view.x_upper);
+    yAxis->setRange(view.y_lower, view.y_upper);
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool FigurePlot::grid_shown() const {
+    return xAxis->grid()->visible();
+}
+
+void FigurePlot::show_grid(bool on) {
+    xAxis->grid()->setVisible(on);
+    yAxis->grid()->setVisible(on);
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void FigurePlot::show_labels(bool on) {
+    labels_shown_ = on;
+    labels_->setVisible(on);
+    // Hidden labels no longer keep the legend away.
+    placed_for_axes_ = QRect();
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void FigurePlot::place_legend() {
+    if (!figure_legend_->visible())
+        return;
+    const QRect axes = axes_->rect();
+    const FigureView current = view();
+    if (axes == placed_for_axes_ && current == placed_for_view_)
+        return;
+    placed_for_axes_ = axes;
+    placed_for_view_ = current;
+
+    const QSize size = figure_legend_->minimumOuterSizeHint();
+    const QRectF area(axes);
+    const AxisMap x_axis(*xAxis);
+    const AxisMap y_axis(*yAxis);
+    content_.lines.resize(curves_.size());
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        std::vector<PixelPoint>& line = content_.lines[i];
+        line.clear();
+        const QSharedPointer<QCPCurveDataContainer> points = curves_[i]->data();
+        line.reserve(static_cast<std::size_t>(points->size()));
+        for (auto it = points->constBegin(); it != points->constEnd(); ++it)
+            line.push_back({x_axis(it->key), y_axis(it->value)});
+    }
+    content_.labels.clear();
+    if (labels_->visible())
+        labels_->text_boxes(area, content_.labels);
+
+    const double pad =
+        figure_style::legend_axes_pad * figure_style::text_pt * figure_style::pixels_per_point;
+    const LegendPlacement placement =
+        best_legend_placement({area.left(), area.top(), area.right(), area.bottom()}, size.width(),
+                              size.height(), pad, content_);
+    legend_location_ = placement.location;
+    const PixelBox& box = placement.box;
+    QCPLayoutInset* inset = axes_->insetLayout();
+    inset->setInsetRect(0, QRectF((box.left - area.left()) / area.width(),
+                                  (box.top - area.top()) / area.height(),
+                                  box.width() / area.width(), box.height() / area.height()));
+    inset->update(QCPLayoutElement::upLayout);
+}
+
+} // namespace convdiag

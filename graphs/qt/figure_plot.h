@@ -1,0 +1,83 @@
+#pragma once
+
+#include "graphs/core/figure.h"
+#include "graphs/core/legend_placement.h"
+#include "graphs/core/plot_scale.h"
+
+#include <QStringList>
+#include <qcustomplot.h>
+
+#include <vector>
+
+namespace convdiag {
+
+class FigureLegend;
+class PointLabelLayer;
+class SeriesCurve;
+
+/// The plot of one figure, built and drawn from its description: the axes and their frame,
+/// the title, the series, the point labels and the legend where it hides least. It is
+/// sized in inches at the figure resolution (10 by 6 inches, 1000 by 600 pixels) with the
+/// axes at fixed fractions of it. It opens no dialog and needs no Platform: a figure window
+/// shows it, and the command line draws it into files without ever showing it.
+class FigurePlot : public QCustomPlot {
+  public:
+    /// The plot of `figure` at its home view, sized at the figure size.
+    explicit FigurePlot(const FigureDescription& figure, QWidget* parent = nullptr);
+    ~FigurePlot() override;
+
+    /// Returns the figure's size in pixels at the figure resolution (1000 by 600).
+    QSize figure_size() const { return figure_size_; }
+    QSize sizeHint() const override { return figure_size_; }
+
+    QString title() const { return title_; }
+    const std::vector<SeriesCurve*>& curves() const { return curves_; }
+    const PointLabelLayer& labels() const { return *labels_; }
+
+    /// Returns the legend's rows in order; notes included.
+    QStringList legend_texts() const;
+    /// Returns whether each legend row is a note (text only).
+    std::vector<bool> legend_notes() const;
+    bool legend_shown() const;
+    /// Returns where the legend went at the last drawing.
+    LegendLocation legend_location() const { return legend_location_; }
+
+    /// Draws the series, labels and legend of `figure` in place of those drawn; the view
+    /// stays as it is.
+    void set_figure(const FigureDescription& figure);
+
+    FigureView view() const;
+    /// Shows `view` at the next drawing.
+    void show_view(const FigureView& view);
+
+    bool grid_shown() const;
+    void show_grid(bool on);
+    bool labels_shown() const { return labels_shown_; }
+    void show_labels(bool on);
+
+    /// Keeps the axes at their fractions of `size` and as many tick intervals as fit:
+    /// the layout the plot has when drawn at that size.
+    void follow_size(QSize size);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void build(const FigureDescription& figure);
+    void place_legend();
+
+    QSize figure_size_;
+    QString title_;
+    QCPAxisRect* axes_ = nullptr;
+    std::vector<SeriesCurve*> curves_;
+    PointLabelLayer* labels_ = nullptr;
+    FigureLegend* figure_legend_ = nullptr;
+    bool labels_shown_ = true;
+
+    LegendLocation legend_location_ = LegendLocation::upper_right;
+    QRect placed_for_axes_;
+    FigureView placed_for_view_{};
+    PlotContent content_; ///< reused between drawings
+};
+
+} // namespace convdiag
