@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -109,7 +111,7 @@ void FigureWindow::build_status_lines() {
 
 void FigureWindow::setVisible(bool visible) {
     // Sized once, when first shown: by then the status lines hold their first texts, and
-    // the plot keeps the whole figure size above them.
+    // the plot keeps the whole figure size above them wherever the screen has the room.
     if (visible && !fitted_) {
         fitted_ = true;
         fit_to_figure();
@@ -122,7 +124,36 @@ void FigureWindow::fit_to_figure() {
     const int width = std::max(figure.width(), toolbar_->sizeHint().width());
     const int lines = status_lines_->hasHeightForWidth() ? status_lines_->heightForWidth(width)
                                                          : status_lines_->sizeHint().height();
-    resize(width, toolbar_->sizeHint().height() + figure.height() + lines);
+    const int height = toolbar_->sizeHint().height() + figure.height() + lines;
+    // The native window is made now, so that the platform knows its frame and the place it
+    // gives a new window.
+    winId();
+    QScreen* screen = this->screen();
+    const QWindow* handle = windowHandle();
+    if (!screen || !handle) {
+        resize(width, height);
+        return;
+    }
+    const QRect free_area = screen->availableGeometry();
+    const QMargins frame = handle->frameMargins();
+    // A 1920x1080 laptop at 150 % leaves 672 logical pixels above its taskbar: the title
+    // bar, toolbar, 600-pixel plot and status lines need more, and the verdict line would
+    // fall below it. There the plot gives up the missing height, as if the window had been
+    // made lower by hand; wherever the window fits, it keeps the whole figure size.
+    QRect client(handle->geometry().topLeft(),
+                 QSize(width, std::min(height, free_area.height() - frame.top() - frame.bottom())));
+    // The place given to a new window (the next cascade step) may leave its lower part
+    // below the free area; it then moves up, and left, as far as it must.
+    const QRect outer = client.marginsAdded(frame);
+    const int dx =
+        std::max(std::min(0, free_area.right() - outer.right()), free_area.left() - outer.left());
+    const int dy =
+        std::max(std::min(0, free_area.bottom() - outer.bottom()), free_area.top() - outer.top());
+    if (dx == 0 && dy == 0) {
+        resize(client.size());
+        return;
+    }
+    setGeometry(client.translated(dx, dy));
 }
 
 void FigureWindow::set_status(const QString& text) {
