@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcustomplot.h>
@@ -723,8 +724,29 @@ class FigureWindowTest : public QObject {
                  qPrintable(QString::number(window->devicePixelRatioF())));
         const QStringList clipped = clipped_texts(*window);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
-        // The figure keeps its 10 by 6 inches on any screen scale.
-        QCOMPARE(window->plot()->size(), QSize(1000, 600));
+        // The whole window, verdict line included, lies on the screen's free area wherever
+        // the figure's width fits it (the offscreen platform's own screen is narrower).
+        const QRect free_area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const QString sizes = QString("window %1,%2 %3x%4, plot %5x%6, free area %7x%8")
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(window->plot()->width())
+                                  .arg(window->plot()->height())
+                                  .arg(free_area.width())
+                                  .arg(free_area.height());
+        if (frame.width() <= free_area.width())
+            QVERIFY2(free_area.contains(frame), qPrintable(sizes));
+        const QWidget* verdict = window->findChild<QLabel*>("verdict_label");
+        QVERIFY(
+            window->rect().contains(QRect(verdict->mapTo(window, QPoint(0, 0)), verdict->size())));
+        // The figure keeps its 10 by 6 inches wherever the screen has the room; on a lower
+        // one the plot gives up only the height that is missing.
+        QVERIFY2(window->plot()->width() == 1000, qPrintable(sizes));
+        QVERIFY2(window->plot()->height() == 600 || frame.height() == free_area.height(),
+                 qPrintable(sizes));
     }
 
     void the_save_button_writes_a_1000_by_600_png_at_any_screen_scale() {
