@@ -158,7 +158,7 @@ void BM_append_to_row_shown(benchmark::State& state) {
     OverviewModel& model = *window.model();
     int row = -1;
     for (int r = 0; r < model.rowCount(); ++r)
-        if (model.row_at(r).summary.grf_path == project().growing)
+        if (model.row_at(r).summary.analysis.grf_path == project().growing)
             row = r;
     spin_for(1000);
     for (auto _ : state) {

@@ -96,14 +96,16 @@ void run_report(const ReportCommand& command) {
     auto progress = [&](std::size_t index, const ReportAnalysis& analysis) {
         if (show_progress)
             print(stderr, progress_line(index, count,
-                                        analysis.folder_name.empty() ? analysis.an_path
-                                                                     : analysis.folder_name) +
+                                        analysis.analysis.folder_name.empty()
+                                            ? analysis.analysis.an_path
+                                            : analysis.analysis.folder_name) +
                               "\n");
     };
     for (std::size_t i = 0; i < count; ++i) {
         if (command.format == ReportFormat::text)
             progress(i + 1, document.analyses[i]);
-        read_report_analysis(document.analyses[i], command.entity);
+        read_report_analysis(document.analyses[i], command.entity, command.project,
+                             command.format == ReportFormat::pdf);
     }
     if (command.format == ReportFormat::text) {
         print(stdout, overview_text_table(document.analyses));

@@ -3,6 +3,7 @@
 #include "base/core/error.h"
 #include "base/core/texts.h"
 #include "graphs/core/convergence_table.h"
+#include "graphs/core/follow_reader.h"
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
 #include "graphs/core/verdict.h"
@@ -16,8 +17,6 @@
 namespace convdiag {
 namespace {
 
-constexpr ColumnSet report_columns = force_graph_columns | step_graph_columns;
-
 std::string padded(std::string_view text, std::size_t width) {
     std::string out(text);
     out.append(width - std::min(width, character_count(text)), ' ');
@@ -29,38 +28,49 @@ std::string padded(std::string_view text, std::size_t width) {
 std::vector<ReportAnalysis> find_report_analyses(const ReportScope& scope, char separator) {
     std::vector<ReportAnalysis> analyses;
     for (const std::string& name : project_an_names(
-             info_folder(scope.base_path, scope.project_order, separator), scope.types))
-        analyses.push_back(locate_summary(scope.base_path, scope.project_order, name, separator));
+             info_folder(scope.base_path, scope.project_order, separator), scope.types)) {
+        ReportAnalysis& analysis = analyses.emplace_back();
+        static_cast<AnalysisSummary&>(analysis) =
+            locate_summary(scope.base_path, scope.project_order, name, separator);
+    }
     return analyses;
 }
 
-void read_report_analysis(ReportAnalysis& analysis, std::string_view entity) {
-    if (analysis.error.empty())
-        read_summary(analysis, entity);
-}
-
-AnalysisFigures describe_report_figures(const ReportAnalysis& analysis, std::string_view entity,
-                                        std::string_view project_order) {
-    AnalysisFigures figures;
+void read_report_analysis(ReportAnalysis& analysis, std::string_view entity,
+                          std::string_view project_order, bool with_figures) {
     if (!analysis.error.empty()) {
-        figures.error = analysis.error;
-        return figures;
+        analysis.figures.error = analysis.error;
+        return;
     }
+    FollowReader reader(analysis.analysis.grf_path,
+                        with_figures ? ReadPurpose::report : ReadPurpose::summary);
     try {
-        const ConvergenceTable table = read_convergence_table(analysis.grf_path, report_columns);
-        figures.force = describe_force_figure(table, entity, project_order, analysis.name);
-        figures.step = describe_step_figure(table, entity, project_order, analysis.name);
+        reader.read();
+        summarise_reading(analysis, reader, entity);
     } catch (const std::exception& e) {
-        // The file changed since the overview read it.
-        figures = {};
-        figures.error = e.what();
+        set_summary_error(analysis, e.what());
+        analysis.figures.error = analysis.error;
+        return;
     }
-    return figures;
+    if (!with_figures)
+        return;
+    const ConvergenceTable& table = reader.table();
+    const ConvergenceSeries series = select_series(table, entity);
+    const std::string& name = analysis.analysis.name;
+    analysis.figures.force = describe_force_figure(table, series, entity, project_order, name);
+    // Graph #B draws the nodes: without them it says why instead.
+    if (table.has(Column::node))
+        analysis.figures.step = describe_step_figure(table, series, entity, project_order, name);
+    else
+        analysis.figures.step_error = reader.warning();
 }
 
 std::string overview_outcome(const ReportAnalysis& analysis) {
-    return analysis.error.empty() ? analysis.verdict
-                                  : std::string(texts::trace_error) + analysis.error;
+    if (!analysis.error.empty())
+        return std::string(texts::trace_error) + analysis.error;
+    if (!analysis.warning.empty())
+        return analysis.verdict + " " + analysis.warning;
+    return analysis.verdict;
 }
 
 std::string overview_rows(const ReportAnalysis& analysis) {
@@ -68,30 +78,38 @@ std::string overview_rows(const ReportAnalysis& analysis) {
 }
 
 std::string overview_text_table(const std::vector<ReportAnalysis>& analyses) {
-    using Row = std::array<std::string, 6>;
-    constexpr std::size_t rows_column = 3, status_column = 4;
-    std::vector<Row> rows{{"TYPE", "ANALYSIS", "FOLDER", "ROWS", "STATUS", "VERDICT"}};
-    for (const ReportAnalysis& a : analyses)
-        rows.push_back({std::string(analysis_type_option(a.type)), a.name, a.folder_name,
-                        overview_rows(a), a.status, a.error.empty() ? a.verdict : ""});
-    std::array<std::size_t, 5> widths{};
+    constexpr std::size_t columns = 8;
+    using Row = std::array<std::string, columns>;
+    constexpr std::size_t rows_column = 3, applied_column = 4, converged_column = 5,
+                          status_column = 6, last = columns - 1;
+    std::vector<Row> rows{
+        {"TYPE", "ANALYSIS", "FOLDER", "ROWS", "APPLIED", "CONVERGED", "STATUS", "VERDICT"}};
+    for (const ReportAnalysis& a : analyses) {
+        const bool read = a.error.empty();
+        rows.push_back({std::string(analysis_type_option(a.analysis.type)), a.analysis.name,
+                        a.analysis.folder_name, overview_rows(a),
+                        read ? level_text(a.levels.applied) : "",
+                        read ? level_text(a.levels.converged) : "", reason_first(a),
+                        read ? overview_outcome(a) : ""});
+    }
+    std::array<std::size_t, last> widths{};
     for (const Row& row : rows)
         for (std::size_t c = 0; c < widths.size(); ++c)
             // An error is the last text of its line: it need not widen the status column.
-            if (c != status_column || !row[5].empty() || &row == &rows.front())
+            if (c != status_column || !row[last].empty() || &row == &rows.front())
                 widths[c] = std::max(widths[c], character_count(row[c]));
 
     std::string out;
     for (const Row& row : rows) {
         for (std::size_t c = 0; c < widths.size(); ++c) {
             // Numbers line up on the right.
-            if (c == rows_column)
+            if (c == rows_column || c == applied_column || c == converged_column)
                 out += std::string(widths[c] - character_count(row[c]), ' ') + row[c];
             else
                 out += padded(row[c], widths[c]);
             out += "  ";
         }
-        out += row[5];
+        out += row[last];
         while (!out.empty() && out.back() == ' ')
             out.pop_back();
         out += '\n';

@@ -13,9 +13,20 @@
 
 namespace convdiag {
 
+/// Graph #A and Graph #B of an analysis, or why they could not be described.
+struct AnalysisFigures {
+    std::optional<FigureDescription> force;
+    std::optional<FigureDescription> step;
+    std::string error;      ///< why neither could be described
+    std::string step_error; ///< why Graph #B alone could not (its NODE column is broken)
+};
+
 /// One analysis of a project as a report shows it: the project overview's summary, so the
-/// report and the overview window agree row for row.
-using ReportAnalysis = AnalysisSummary;
+/// report and the overview window agree row for row, and its two graphs, described from
+/// the same read of its GRF file.
+struct ReportAnalysis : AnalysisSummary {
+    AnalysisFigures figures;
+};
 
 /// Where a report looks.
 struct ReportScope {
@@ -34,21 +45,13 @@ struct ReportScope {
 [[nodiscard]] std::vector<ReportAnalysis> find_report_analyses(const ReportScope& scope,
                                                                char separator = native_separator);
 
-/// Reads the analysis's GRF file and fills its summary for the entity (read_summary): rows,
-/// status, verdict, picture, or `error`. Does nothing to an analysis that already failed.
-void read_report_analysis(ReportAnalysis& analysis, std::string_view entity);
-
-/// Graph #A and Graph #B of an analysis, or why they could not be described.
-struct AnalysisFigures {
-    std::optional<FigureDescription> force;
-    std::optional<FigureDescription> step;
-    std::string error;
-};
-
-/// Reads the analysis's GRF file again and describes both graphs as the graph buttons do,
-/// with the project order and the analysis's name in their titles.
-AnalysisFigures describe_report_figures(const ReportAnalysis& analysis, std::string_view entity,
-                                        std::string_view project_order);
+/// Reads the analysis's GRF file once and fills its summary for the entity (rows, levels,
+/// status, verdict, warning, picture, or `error`), and with `with_figures` describes both
+/// graphs from the same table, as the graph buttons do, with the project order and the
+/// analysis's name in their titles. An analysis that already failed gets its error as the
+/// figures' too.
+void read_report_analysis(ReportAnalysis& analysis, std::string_view entity,
+                          std::string_view project_order, bool with_figures);
 
 /// Returns the overview's last column: the verdict, or "Error: " and the failure.
 std::string overview_outcome(const ReportAnalysis& analysis);
@@ -57,7 +60,8 @@ std::string overview_outcome(const ReportAnalysis& analysis);
 std::string overview_rows(const ReportAnalysis& analysis);
 
 /// Returns the overview as a text table for a terminal: a header line, then one line per
-/// analysis with its type (as --type names it), name, folder, rows, status and verdict,
+/// analysis with its type (as --type names it), name, folder, rows, applied and converged
+/// load, status and verdict (and the reading's warning after it),
 /// the columns padded with spaces to line up. A failed analysis has no verdict, and its
 /// status (the error) runs on to the end of its line without widening the column.
 std::string overview_text_table(const std::vector<ReportAnalysis>& analyses);

@@ -93,6 +93,8 @@ enum OverviewColumn {
     name_column,
     folder_column,
     rows_column,
+    applied_column,
+    converged_column,
     status_column,
     picture_column,
     verdict_column,
@@ -109,6 +111,8 @@ constexpr std::array<Column, overview_column_count> overview_columns{{
     {"Analysis", Qt::TextWordWrap},
     {"Folder", Qt::TextWordWrap | Qt::TextWrapAnywhere},
     {"Rows", Qt::TextWordWrap | Qt::AlignRight},
+    {"Applied", Qt::TextWordWrap | Qt::AlignRight},
+    {"Converged", Qt::TextWordWrap | Qt::AlignRight},
     {"Status", Qt::TextWordWrap},
     {"Run", 0},
     {"Verdict", Qt::TextWordWrap},
@@ -121,6 +125,14 @@ using Widths = std::array<double, overview_column_count>;
 /// scaled to leave the verdict room on an A4 page.
 constexpr double picture_width_pt = 84;
 constexpr double picture_height_pt = 20;
+
+/// Returns the text with a no-break space before each "%", so that a line break never
+/// parts a number from its unit.
+QString kept_together(const std::string& text) {
+    QString out = from_utf8(text);
+    out.replace(QStringLiteral(" %"), QStringLiteral("\u00a0%"));
+    return out;
+}
 
 /// True for the row of an analysis that failed: no verdict and no picture, so its status
 /// (the error) runs across the status, picture and verdict columns.
@@ -152,7 +164,8 @@ Widths fit_columns(ReportPainter& page, const QFont& font, const QFont& header_f
     const double pad = 2 * cell_pad_pt * page.pt();
     const double total = page.area().width();
     Widths widths{};
-    const std::array<double, overview_column_count> cap{0.15, 0.16, 0.18, 0.08, 0.2, 0, 0};
+    const std::array<double, overview_column_count> cap{0.15, 0.16, 0.18, 0.08, 0.1,
+                                                        0.1,  0.2,  0,    0};
     for (std::size_t c = 0; c < overview_column_count; ++c) {
         if (c == picture_column || c == verdict_column)
             continue;
@@ -165,10 +178,26 @@ Widths fit_columns(ReportPainter& page, const QFont& font, const QFont& header_f
             pad;
     }
     widths[picture_column] = picture_width_pt * page.pt() + pad;
-    double used = 0;
-    for (std::size_t c = 0; c + 1 < overview_column_count; ++c)
+    // The verdict gets the rest, and at least a fifth of the table: where the other
+    // columns leave less, they give up width in proportion (their texts wrap), so that the
+    // table never runs past the page's margin.
+    const double verdict_least = 0.2 * total;
+    double used = 0, shrinkable = 0;
+    for (std::size_t c = 0; c + 1 < overview_column_count; ++c) {
         used += widths[c];
-    widths[verdict_column] = std::max(total - used, 0.2 * total);
+        if (c != picture_column)
+            shrinkable += widths[c] - pad;
+    }
+    if (total - used < verdict_least && shrinkable > 0) {
+        const double scale = std::max(0.0, 1 - (used + verdict_least - total) / shrinkable);
+        used = 0;
+        for (std::size_t c = 0; c + 1 < overview_column_count; ++c) {
+            if (c != picture_column)
+                widths[c] = (widths[c] - pad) * scale + pad;
+            used += widths[c];
+        }
+    }
+    widths[verdict_column] = std::max(total - used, 0.0);
     return widths;
 }
 
@@ -266,10 +295,15 @@ void overview(ReportPainter& page, const ReportDocument& doc) {
     const QFont header_font = report_font(8, true);
     const QFont font = report_font(8);
     std::vector<Cells> rows;
-    for (const ReportAnalysis& a : doc.analyses)
-        rows.push_back({from_utf8(analysis_type_text(a.type)), from_utf8(a.name),
-                        from_utf8(a.folder_name), from_utf8(overview_rows(a)), from_utf8(a.status),
-                        QString(), from_utf8(a.error.empty() ? a.verdict : std::string())});
+    for (const ReportAnalysis& a : doc.analyses) {
+        const bool read = a.error.empty();
+        rows.push_back({from_utf8(analysis_type_text(a.analysis.type)), from_utf8(a.analysis.name),
+                        from_utf8(a.analysis.folder_name), from_utf8(overview_rows(a)),
+                        read ? kept_together(level_text(a.levels.applied)) : QString(),
+                        read ? kept_together(level_text(a.levels.converged)) : QString(),
+                        kept_together(reason_first(a)), QString(),
+                        read ? kept_together(overview_outcome(a)) : QString()});
+    }
     const Widths widths = fit_columns(page, font, header_font, rows);
     table_row(page, widths, header, header_font, true, black);
     if (doc.analyses.empty())
@@ -289,38 +323,52 @@ void overview(ReportPainter& page, const ReportDocument& doc) {
 
 void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportAnalysis& a) {
     const QColor gray(0x50, 0x50, 0x50);
+    const QColor red(0xb0, 0, 0);
+    const ProjectAnalysis& where = a.analysis;
     // An AN file that names no folder is known by its own name.
-    QString heading = a.folder_name.empty() ? QFileInfo(from_utf8(a.an_path)).fileName()
-                                            : from_utf8(a.folder_name);
-    if (!a.name.empty())
-        heading += QStringLiteral(" · ") + from_utf8(a.name);
+    QString heading = where.folder_name.empty() ? QFileInfo(from_utf8(where.an_path)).fileName()
+                                                : from_utf8(where.folder_name);
+    if (!where.name.empty())
+        heading += QStringLiteral(" · ") + from_utf8(where.name);
     page.paragraph(heading, report_font(13, true), Qt::TextWordWrap | Qt::TextWrapAnywhere);
-    page.paragraph(from_utf8(analysis_type_text(a.type)), report_font(9), Qt::TextWordWrap, gray);
+    page.paragraph(from_utf8(analysis_type_text(where.type)), report_font(9), Qt::TextWordWrap,
+                   gray);
     page.move(4 * page.pt());
     const QFont small = report_font(8);
     page.paragraph(QStringLiteral("GRF file: ") +
-                       (a.grf_path.empty() ? QStringLiteral("–") : from_utf8(a.grf_path)),
+                       (where.grf_path.empty() ? QStringLiteral("–") : from_utf8(where.grf_path)),
                    small, Qt::TextWrapAnywhere);
     page.paragraph(QStringLiteral("LOG file: ") +
-                       (a.log_path.empty() ? QStringLiteral("–") : from_utf8(a.log_path)),
+                       (where.log_path.empty() ? QStringLiteral("–") : from_utf8(where.log_path)),
                    small, Qt::TextWrapAnywhere);
     page.move(4 * page.pt());
 
-    const AnalysisFigures figures = describe_report_figures(a, doc.entity, doc.project_order);
-    if (!figures.error.empty()) {
+    const AnalysisFigures& figures = a.figures;
+    if (!figures.error.empty() || !figures.force) {
         page.paragraph(QStringLiteral("Error: ") + from_utf8(figures.error), report_font(10),
-                       Qt::TextWordWrap | Qt::TextWrapAnywhere, QColor(0xb0, 0, 0));
+                       Qt::TextWordWrap | Qt::TextWrapAnywhere, red);
         return;
     }
-    page.paragraph(from_utf8(a.verdict), report_font(10));
+    page.paragraph(kept_together(a.verdict), report_font(10));
+    page.paragraph(QStringLiteral("Applied: ") + kept_together(level_text(a.levels.applied)) +
+                       QStringLiteral(" · converged: ") +
+                       kept_together(level_text(a.levels.converged)),
+                   report_font(10));
+    if (!a.warning.empty())
+        page.paragraph(from_utf8(a.warning), report_font(9),
+                       Qt::TextWordWrap | Qt::TextWrapAnywhere, QColor(0xa0, 0x50, 0x00));
     page.move(8 * page.pt());
 
     // Both graphs fill the width, or less when a long verdict left less height.
     const double gap = 8 * page.pt();
-    for (const FigureDescription* figure : {&*figures.force, &*figures.step}) {
-        FigurePlot drawn(*figure);
+    const int count = figures.step ? 2 : 1;
+    int drawn_count = 0;
+    for (const std::optional<FigureDescription>* figure : {&figures.force, &figures.step}) {
+        if (!*figure)
+            continue;
+        FigurePlot drawn(**figure);
         const double ratio = double(drawn.figure_size().height()) / drawn.figure_size().width();
-        const double figures_left = figure == &*figures.force ? 2 : 1;
+        const double figures_left = count - drawn_count;
         const double height = std::min(page.area().width() * ratio,
                                        (page.room() - gap * (figures_left - 1)) / figures_left);
         const double width = height / ratio;
@@ -328,7 +376,11 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
                             height);
         paint_figure(drawn, page.painter(), target);
         page.move(height + gap);
+        ++drawn_count;
     }
+    if (!figures.step)
+        page.paragraph(QStringLiteral("Graph #B: ") + from_utf8(figures.step_error),
+                       report_font(10), Qt::TextWordWrap | Qt::TextWrapAnywhere, red);
 }
 
 } // namespace

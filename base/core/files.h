@@ -17,9 +17,31 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-/// Returns the identity of the file at `path` (UTF-8), or nothing when the system cannot
-/// tell it (the file is missing or cannot be opened).
-[[nodiscard]] std::optional<FileIdentity> file_identity(std::string_view path);
+/// What a look at a file tells without reading its content: whether something is there,
+/// which file it is, its size and its times. Two looks that give equal stamps saw the same
+/// file unchanged as far as the system can tell; any difference means "read it again".
+/// A file deleted and written again can get the old identity at once (ext4 hands a freed
+/// inode number straight back), so the identity alone never proves it is the same file:
+/// the change time (POSIX ctime, set by the system on every write, rename or new file,
+/// and never by a program) or the creation time (Windows) comes with it, to the
+/// nanosecond or 100 ns the system keeps.
+struct FileStamp {
+    bool exists = false;
+    FileIdentity identity;
+    std::uint64_t size = 0;       ///< 0 for anything but a regular file
+    std::int64_t modified_ns = 0; ///< last write, ns since 1970
+    std::int64_t changed_ns = 0;  ///< POSIX: last status change; Windows: creation
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+
+    /// The last write in ms since 1970, as the overview shows it.
+    std::int64_t modified_ms() const { return modified_ns / 1'000'000; }
+};
+
+/// Returns the stamp of what is at `path` (UTF-8), a file or a folder; a missing path or
+/// any failure gives a stamp that does not exist. Never throws; reads no content (on
+/// Windows the entry is opened for its attributes only, with every sharing mode, so a
+/// writer is never stopped by it).
+[[nodiscard]] FileStamp file_stamp(std::string_view path);
 
 /// What is at a path, as far as reading it goes.
 struct PathStatus {

@@ -38,12 +38,21 @@ std::string kind_of(std::filesystem::file_type type) {
 
 } // namespace
 
-std::optional<FileIdentity> file_identity(std::string_view path) {
+FileStamp file_stamp(std::string_view path) {
     struct stat st {};
-    if (::stat(std::string(path).c_str(), &st) != 0)
-        return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
-                        static_cast<std::uint64_t>(st.st_ino)};
+    if (path.empty() || ::stat(std::string(path).c_str(), &st) != 0)
+        return {};
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    if (S_ISREG(st.st_mode))
+        stamp.size = static_cast<std::uint64_t>(st.st_size);
+    auto ns = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    stamp.modified_ns = ns(st.st_mtim);
+    stamp.changed_ns = ns(st.st_ctim);
+    return stamp;
 }
 
 PathStatus path_status(std::string_view path) {

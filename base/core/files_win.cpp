@@ -37,20 +37,36 @@ bool means_missing(DWORD code) {
 
 } // namespace
 
-std::optional<FileIdentity> file_identity(std::string_view path) {
-    // Asks for no access beyond the attributes, and shares everything.
-    const HANDLE handle = CreateFileW(native_path(path).c_str(), FILE_READ_ATTRIBUTES, share_all,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+FileStamp file_stamp(std::string_view path) {
+    if (path.empty())
+        return {};
+    // Asks for no access beyond the attributes, and shares everything; a folder opens only
+    // with backup semantics.
+    const HANDLE handle =
+        CreateFileW(native_path(path).c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+        return {};
     BY_HANDLE_FILE_INFORMATION info{};
     const BOOL ok = GetFileInformationByHandle(handle, &info);
     CloseHandle(handle);
     if (!ok)
-        return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber,
-                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
-                            info.nFileIndexLow};
+        return {};
+    // FILETIME counts 100 ns from 1601; the stamp counts ns from 1970.
+    auto ns = [](const FILETIME& t) {
+        const std::int64_t ticks = static_cast<std::int64_t>(
+            (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+        return (ticks - 116444736000000000LL) * 100;
+    };
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.identity = {info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modified_ns = ns(info.ftLastWriteTime);
+    stamp.changed_ns = ns(info.ftCreationTime);
+    return stamp;
 }
 
 PathStatus path_status(std::string_view path) {

@@ -33,6 +33,7 @@ class ColumnSet {
     }
     constexpr bool contains(Column c) const { return (bits_ & bit(c)) != 0; }
     constexpr bool empty() const { return bits_ == 0; }
+    friend constexpr bool operator==(ColumnSet, ColumnSet) = default;
     /// Returns the columns of both sets.
     friend constexpr ColumnSet operator|(ColumnSet a, ColumnSet b) {
         a.bits_ |= b.bits_;

@@ -1,5 +1,6 @@
 #include "graphs/core/follow_reader.h"
 
+#include "base/core/error.h"
 #include "base/core/files.h"
 #include "base/core/read_file.h"
 
@@ -10,10 +11,10 @@ namespace convdiag {
 
 namespace {
 
-/// Reads `count` bytes from the start of the file, fewer if the file is shorter.
-std::string read_lead(InputFile& in, std::size_t count) {
+/// Reads `count` bytes at `offset`, fewer if the file is shorter.
+std::string read_at(InputFile& in, std::size_t offset, std::size_t count) {
     std::string bytes(count, '\0');
-    in.seek(0);
+    in.seek(offset);
     std::size_t have = 0;
     while (have < count) {
         const std::size_t got = in.read(bytes.data() + have, count - have);
@@ -41,30 +42,77 @@ std::string read_from(InputFile& in, std::size_t offset, std::size_t expected) {
     return bytes;
 }
 
+bool adds_columns(ColumnSet required, ColumnSet optional) {
+    return !((required | optional) == required);
+}
+
 } // namespace
 
-FollowReader::FollowReader(std::string path, ColumnSet required)
-    : path_(std::move(path)), required_(required) {}
+PurposeColumns purpose_columns(ReadPurpose purpose) {
+    switch (purpose) {
+    case ReadPurpose::force_graph:
+        return {force_graph_columns, ColumnSet{Column::node}};
+    case ReadPurpose::step_graph:
+        return {step_graph_columns, {}};
+    case ReadPurpose::summary:
+        return {ColumnSet{Column::par, Column::percent_force, Column::value, Column::step},
+                ColumnSet{Column::node}};
+    case ReadPurpose::report:
+        // Graph #B draws NODE, but the report still shows Graph #A and the summary of a
+        // table whose NODE column is broken: Graph #B alone then says why it is missing.
+        return {force_graph_columns | ColumnSet{Column::step}, ColumnSet{Column::node}};
+    }
+    return {};
+}
 
-FollowRead FollowReader::restart(std::optional<FileIdentity> identity) {
+std::string optional_columns_warning(std::string_view why) {
+    std::string text = "Nodes left out, the NODE column cannot be read: ";
+    text += why;
+    return text;
+}
+
+FollowReader::FollowReader(std::string path, ReadPurpose purpose)
+    : FollowReader(std::move(path), purpose_columns(purpose).required,
+                   purpose_columns(purpose).optional) {}
+
+FollowReader::FollowReader(std::string path, ColumnSet required, ColumnSet optional)
+    : path_(std::move(path)), required_(required),
+      optional_(adds_columns(required, optional) ? optional : ColumnSet{}) {}
+
+FollowRead FollowReader::restart(const FileStamp& stamp) {
     table_.reset();
-    identity_.reset();
     last_parsed_ = 0;
-    table_ = read_convergence_table(path_, required_);
-    identity_ = identity;
+    if (!optional_.empty()) {
+        try {
+            table_ = read_convergence_table(path_, required_ | optional_);
+            with_optional_ = true;
+            warning_.clear();
+        } catch (const Error& e) {
+            // The required columns decide: when the table cannot be read without the
+            // optional ones either, that failure is the one to report.
+            table_ = read_convergence_table(path_, required_);
+            with_optional_ = false;
+            warning_ = optional_columns_warning(e.what());
+        }
+    } else {
+        table_ = read_convergence_table(path_, required_);
+        with_optional_ = false;
+        warning_.clear();
+    }
+    stamp_ = stamp;
     last_parsed_ = table_->bytes().size();
     return FollowRead::restarted;
 }
 
 FollowRead FollowReader::read() {
-    // The identity is taken before the bytes: if the file is replaced in between, the
-    // next read sees a new identity and starts again, never the other way round.
-    const std::optional<FileIdentity> identity = file_identity(path_);
+    // The stamp is taken before the bytes: if the file is replaced in between, the next
+    // read sees a new identity and starts again, never the other way round.
+    const FileStamp stamp = file_stamp(path_);
     check_regular_file(path_, "a convergence table file");
     if (!table_)
-        return restart(identity);
-    if (identity && identity_ && *identity != *identity_)
-        return restart(identity);
+        return restart(stamp);
+    if (stamp.exists && stamp_.exists && stamp.identity != stamp_.identity)
+        return restart(stamp);
 
     // Open only while the bytes are read, not while they are parsed or the file is read
     // again, with the sharing that lets the analysis go on writing, renaming and deleting
@@ -80,28 +128,39 @@ FollowRead FollowReader::read() {
         const auto size = static_cast<std::size_t>(in.size());
         const std::string_view known = table_->bytes();
         const std::size_t consumed = table_->consumed_bytes();
-        const std::size_t lead_size = std::min(consumed, lead_bytes);
-        if (size < known.size() || read_lead(in, lead_size) != known.substr(0, lead_size)) {
+        const std::size_t lead = std::min(consumed, lead_bytes);
+        // The bytes just before the old end, where a rerun that begins like the old run
+        // has long parted from it.
+        const std::size_t tail_start = consumed - std::min(consumed - lead, tail_bytes);
+        if (size < known.size() || read_at(in, 0, lead) != known.substr(0, lead) ||
+            read_at(in, tail_start, consumed - tail_start) !=
+                known.substr(tail_start, consumed - tail_start)) {
             rewritten = true;
-        } else {
-            if (identity)
-                identity_ = identity;
-            if (size > known.size()) {
-                more = read_from(in, consumed, size - consumed);
-                // A file cut back between the size check and the read is a rewrite, not an
-                // append.
-                rewritten = consumed + more->size() < known.size();
-            }
+        } else if (size > known.size()) {
+            more = read_from(in, consumed, size - consumed);
+            // A file cut back between the size check and the read is a rewrite, not an
+            // append.
+            rewritten = consumed + more->size() < known.size();
         }
     }
     if (rewritten)
-        return restart(identity);
+        return restart(stamp);
+    if (stamp.exists)
+        stamp_ = stamp;
     if (!more) {
         last_parsed_ = 0;
         return FollowRead::unchanged;
     }
     last_parsed_ = more->size();
-    continue_convergence_table(*table_, *more, path_);
+    try {
+        continue_convergence_table(*table_, *more, path_);
+    } catch (const Error&) {
+        // Perhaps only an optional column broke in the new rows: read the whole file again,
+        // which leaves it out with a warning, or reports the failure of a required one.
+        if (!with_optional_)
+            throw;
+        return restart(stamp);
+    }
     return FollowRead::appended;
 }
 

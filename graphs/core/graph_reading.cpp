@@ -1,33 +1,22 @@
 #include "graphs/core/graph_reading.h"
 
-#include "base/core/error.h"
-
-#include <utility>
-
 namespace convdiag {
 
+ReadPurpose graph_purpose(GraphKind graph) {
+    return graph == GraphKind::force ? ReadPurpose::force_graph : ReadPurpose::step_graph;
+}
+
 GraphReading::GraphReading(GraphRequest request)
-    : request_(std::move(request)),
-      reader_(request_.path, graph_columns(request_.graph) | ColumnSet{Column::node}) {}
+    : request_(std::move(request)), reader_(request_.path, graph_purpose(request_.graph)) {}
 
 FollowRead GraphReading::read() {
-    try {
-        return reader_.read();
-    } catch (const Error&) {
-        if (!with_node_ || graph_columns(request_.graph).contains(Column::node))
-            throw;
-        // Perhaps only NODE failed, which this graph does not draw: the graph's own
-        // columns decide, as they do for a request. A failure there is the one to report.
-        FollowReader without_node(request_.path, graph_columns(request_.graph));
-        const FollowRead read = without_node.read();
-        reader_ = std::move(without_node);
-        with_node_ = false;
-        return read;
-    }
+    return reader_.read();
 }
 
 GraphDescription GraphReading::describe() const {
-    return describe_graph(reader_.table(), request_);
+    GraphDescription description = describe_graph(reader_.table(), request_);
+    description.warning = reader_.warning();
+    return description;
 }
 
 } // namespace convdiag

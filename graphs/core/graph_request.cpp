@@ -1,5 +1,6 @@
 #include "graphs/core/graph_request.h"
 
+#include "graphs/core/graph_reading.h"
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
 #include "graphs/core/verdict.h"
@@ -23,15 +24,14 @@ GraphDescription describe_graph(const ConvergenceTable& table, const GraphReques
     return out;
 }
 
+GraphDescription read_graph(const GraphRequest& request) {
+    GraphReading reading(request);
+    reading.read();
+    return reading.describe();
+}
+
 FigureDescription read_graph_figure(const GraphRequest& request) {
-    const ConvergenceTable table =
-        read_convergence_table(request.path, graph_columns(request.graph));
-    const ConvergenceSeries series = select_series(table, request.entity);
-    return request.graph == GraphKind::force
-               ? describe_force_figure(table, series, request.entity, request.project_order,
-                                       request.scia_name)
-               : describe_step_figure(table, series, request.entity, request.project_order,
-                                      request.scia_name);
+    return read_graph(request).figure;
 }
 
 } // namespace convdiag

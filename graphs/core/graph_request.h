@@ -9,7 +9,7 @@
 namespace convdiag {
 
 // The graph road, from a button to the pixels: a GraphRequest fixes what to draw; its
-// reading (GraphReading, or read_graph_figure at once) brings the file's table in;
+// reading (GraphReading, or read_graph at once) brings the file's table in;
 // describe_graph turns the table into a GraphDescription; the graph window
 // (graphs/qt/graph_window.h) draws it. Following a file is an addition to the window.
 
@@ -34,6 +34,7 @@ struct GraphDescription {
     FigureDescription figure;
     std::string verdict;        ///< see verdict_text
     std::size_t rows_drawn = 0; ///< the kept rows of the entity, one point each
+    std::string warning;        ///< what the reading left out, and why; usually empty
 };
 
 /// Returns the columns the graph draws (force_graph_columns or step_graph_columns).
@@ -44,8 +45,11 @@ ColumnSet graph_columns(GraphKind graph);
 [[nodiscard]] GraphDescription describe_graph(const ConvergenceTable& table,
                                               const GraphRequest& request);
 
-/// Reads the request's whole file once, with the graph's own columns, and describes its
-/// figure; throws Error on any failure, before anything is drawn.
+/// Reads the request's whole file once, as its window would (GraphReading), and describes
+/// its graph; throws Error on any failure, before anything is drawn.
+[[nodiscard]] GraphDescription read_graph(const GraphRequest& request);
+
+/// The figure of read_graph.
 [[nodiscard]] FigureDescription read_graph_figure(const GraphRequest& request);
 
 } // namespace convdiag

@@ -31,6 +31,29 @@ std::string plain_number_text(double value) {
     return std::string(buffer, result.ptr);
 }
 
+LoadLevels load_levels(const ConvergenceTable& table, const ConvergenceSeries& series,
+                       bool still_growing) {
+    LoadLevels levels;
+    if (series.rows.empty())
+        return levels;
+    const std::span<const double> force = table.numbers(Column::percent_force);
+    // From the last row back: a level is proven when a higher one comes after it.
+    double later_high = force[series.rows.back()];
+    double applied = later_high;
+    for (std::size_t i = series.rows.size() - 1; i-- > 0;) {
+        const double level = force[series.rows[i]];
+        if (level < later_high && (!levels.converged || level > *levels.converged))
+            levels.converged = level;
+        later_high = std::max(later_high, level);
+        applied = std::max(applied, level);
+    }
+    levels.applied = applied;
+    constexpr double full_load_percent = 100;
+    if (series.split == 0 && !still_growing && applied >= full_load_percent)
+        levels.converged = applied;
+    return levels;
+}
+
 std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries& series,
                          std::string_view entity) {
     const std::span<const std::size_t> rows = series.rows;

@@ -3,6 +3,7 @@
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/series.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,24 @@ namespace convdiag {
 ///   without that column or the cell is empty.
 std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries& series,
                          std::string_view entity);
+
+/// What the rows of an analysis prove about its load.
+struct LoadLevels {
+    /// The highest PERCENT_FORCE applied; nothing without rows.
+    std::optional<double> applied;
+    /// The highest level the rows prove converged; nothing when none is proven. SCIA
+    /// Engineer applies a higher level only once the level before it converged, so a level
+    /// is proven by a later row at a higher level. A level that failed is refined below it
+    /// and never followed by a higher one. The last level of a run that ends at full load
+    /// without a refinement is proven once the file has stopped growing: a run that failed
+    /// there would have gone on to refine it.
+    std::optional<double> converged;
+};
+
+/// Returns the applied and converged levels of the entity's rows. `still_growing`: the
+/// analysis may still be writing, so its last level is not proven by the run's end.
+LoadLevels load_levels(const ConvergenceTable& table, const ConvergenceSeries& series,
+                       bool still_growing);
 
 /// Returns a number as the point labels write force levels: the shortest decimal that
 /// reads back as the same double, without exponent or trailing zeros ("87.5", "100",

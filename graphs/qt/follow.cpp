@@ -39,12 +39,14 @@ FollowUpdate read_and_describe(GraphReading& graph, bool describe_anyway) {
 } // namespace
 
 QString follow_status_text(std::size_t rows_drawn, QTime read_at, const QString& failure,
-                           QTime failed_at) {
+                           QTime failed_at, const QString& warning) {
     QString text = QString::number(rows_drawn) + (rows_drawn == 1 ? " row" : " rows");
     text += QStringLiteral(" · read ") + read_at.toString(QStringLiteral("HH:mm:ss"));
     if (!failure.isEmpty())
         text += QStringLiteral(" · read at ") + failed_at.toString(QStringLiteral("HH:mm:ss")) +
                 QStringLiteral(" failed: ") + failure;
+    if (!warning.isEmpty())
+        text += QStringLiteral(" · ") + warning;
     return text;
 }
 
@@ -74,7 +76,8 @@ FigureFollower::FigureFollower(FigureWindow& window, std::unique_ptr<GraphReadin
         }
     });
 
-    window.set_status(follow_status_text(rows_drawn_, read_at_));
+    warning_ = from_utf8(shown.warning);
+    window.set_status(follow_status_text(rows_drawn_, read_at_, {}, {}, warning_));
     window.set_verdict(from_utf8(shown.verdict));
 }
 
@@ -109,16 +112,13 @@ void FigureFollower::watch() {
         watcher_->addPath(path_);
 }
 
-FigureFollower::FileState FigureFollower::file_state() const {
-    const QFileInfo info(path_);
-    if (!info.exists())
-        return {};
-    return {true, info.size(), info.lastModified()};
+FileStamp FigureFollower::file_state() const {
+    return file_stamp(graph_->request().path);
 }
 
 void FigureFollower::poll() {
     watch();
-    const FileState now = file_state();
+    const FileStamp now = file_state();
     if (now != seen_ || poll_forces_read(++polls_since_read_))
         file_changed();
 }
@@ -176,7 +176,7 @@ void FigureFollower::show(const FollowUpdate& update) {
     if (!update.failure.isEmpty()) {
         // The figure stays as last drawn; the status says what it shows and what failed.
         window_.set_status(
-            follow_status_text(rows_drawn_, read_at_, update.failure, update.read_at));
+            follow_status_text(rows_drawn_, read_at_, update.failure, update.read_at, warning_));
         return;
     }
     if (update.figure) {
@@ -184,10 +184,11 @@ void FigureFollower::show(const FollowUpdate& update) {
         window_.set_figure(update.figure->figure);
         window_.set_verdict(from_utf8(update.figure->verdict));
         rows_drawn_ = update.figure->rows_drawn;
+        warning_ = from_utf8(update.figure->warning);
         read_at_ = update.read_at;
         drawn_behind_ = false;
     }
-    window_.set_status(follow_status_text(rows_drawn_, read_at_));
+    window_.set_status(follow_status_text(rows_drawn_, read_at_, {}, {}, warning_));
 }
 
 } // namespace convdiag

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/core/files.h"
 #include "graphs/core/graph_reading.h"
 
 #include <QDateTime>
@@ -20,9 +21,10 @@ namespace convdiag {
 class FigureWindow;
 
 /// Returns the status line under a figure: the rows drawn and when they were read, and
-/// after a failed read, when it failed and why ("412 rows · read 14:07:31").
+/// after a failed read, when it failed and why ("412 rows · read 14:07:31"), and what the
+/// reading left out.
 QString follow_status_text(std::size_t rows_drawn, QTime read_at, const QString& failure = {},
-                           QTime failed_at = {});
+                           QTime failed_at = {}, const QString& warning = {});
 
 /// What one read of a followed file gave, handed from the reading thread to the window.
 struct FollowUpdate {
@@ -61,15 +63,8 @@ class FigureFollower : public QObject {
     void read_finished();
 
   private:
-    struct FileState {
-        bool exists = false;
-        qint64 size = -1;
-        QDateTime modified;
-        friend bool operator==(const FileState&, const FileState&) = default;
-    };
-
     void set_following(bool on);
-    FileState file_state() const;
+    FileStamp file_state() const;
     void poll();
     void file_changed();
     void start_read();
@@ -84,7 +79,8 @@ class FigureFollower : public QObject {
     bool reading_ = false;
     bool changed_while_reading_ = false;
     bool drawn_behind_ = false; ///< a read's figure was dropped; draw at the next read
-    FileState seen_;
+    FileStamp seen_;
+    QString warning_; ///< what the last reading left out, shown in the status line
     int polls_since_read_ = 0;
     QElapsedTimer since_read_;
     QElapsedTimer drawing_; ///< from handing a figure to the window until it is drawn

@@ -1,19 +1,14 @@
 #include "project/core/analysis_summary.h"
 
 #include "base/core/error.h"
+#include "base/core/files.h"
 #include "graphs/core/verdict.h"
-#include "results/core/an_file.h"
-#include "results/core/analysis_files.h"
-#include "results/core/folder_listing.h"
 #include "results/core/project_analyses.h"
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
-#include <filesystem>
 #include <limits>
 #include <span>
-#include <system_error>
 #include <utility>
 
 namespace convdiag {
@@ -116,13 +111,13 @@ RunPicture run_picture(const ConvergenceTable& table, const ConvergenceSeries& s
 }
 
 void summarise_table(AnalysisSummary& summary, const ConvergenceTable& table,
-                     std::string_view entity) {
+                     std::string_view entity, bool still_growing) {
     const ConvergenceSeries series = select_series(table, entity);
     summary.error.clear();
     summary.rows = series.rows.size();
     summary.verdict = verdict_text(table, series, entity);
     summary.picture = run_picture(table, series);
-    summary.load_reached.reset();
+    summary.levels = load_levels(table, series, still_growing);
     summary.increments = summary.iterations = 0;
     if (series.rows.empty()) {
         summary.state = RunState::no_data;
@@ -133,10 +128,6 @@ void summarise_table(AnalysisSummary& summary, const ConvergenceTable& table,
     const std::span<const std::size_t> rows = series.rows;
     const std::span<const std::size_t> initial =
         series.split == 0 ? rows : rows.first(series.split);
-    double reached = force[rows.front()];
-    for (const std::size_t row : rows)
-        reached = std::max(reached, force[row]);
-    summary.load_reached = reached;
     double initial_reached = force[initial.front()];
     summary.increments = 1;
     for (std::size_t i = 1; i < initial.size(); ++i) {
@@ -158,86 +149,70 @@ void summarise_table(AnalysisSummary& summary, const ConvergenceTable& table,
         summary.state =
             initial_reached >= full_load_percent ? RunState::full_load : RunState::stopped;
     }
-    summary.status = status_text(summary.state, reached, low, high);
+    summary.status = status_text(summary.state, *summary.levels.applied, low, high);
 }
 
 void set_summary_error(AnalysisSummary& summary, std::string error) {
     summary.state = RunState::error;
     summary.status = error;
     summary.error = std::move(error);
+    summary.warning.clear();
     summary.rows = 0;
-    summary.load_reached.reset();
+    summary.levels = {};
     summary.increments = summary.iterations = 0;
     summary.verdict.clear();
     summary.picture = {};
 }
 
+std::string level_text(std::optional<double> level) {
+    return level ? plain_number_text(*level) + " %" : std::string("none");
+}
+
+std::string reason_first(const AnalysisSummary& summary) {
+    if (summary.state != RunState::error)
+        return summary.status;
+    const ProjectAnalysis& a = summary.analysis;
+    for (const std::string* path : {&a.grf_path, &a.an_path, &a.log_path, &a.folder}) {
+        if (path->empty() || !summary.status.starts_with(*path + ": "))
+            continue;
+        return summary.status.substr(path->size() + 2) + " (" + *path + ")";
+    }
+    return summary.status;
+}
+
 AnalysisSummary locate_summary(std::string_view base, std::string_view project_order,
                                std::string_view an_name, char separator) {
-    const ProjectAnalysis found = locate_project_analysis(base, project_order, an_name, separator);
     AnalysisSummary summary;
-    summary.type = found.type;
-    summary.an_path = found.an_path;
-    summary.id = found.id;
-    summary.name = found.name;
-    summary.folder_name = found.folder_name;
-    summary.folder = found.folder;
-    summary.grf_path = found.grf_path;
-    summary.log_path = found.log_path;
-    if (found.error.empty())
+    summary.analysis = locate_project_analysis(base, project_order, an_name, separator);
+    if (summary.analysis.error.empty())
         summary.state = RunState::no_data;
     else
-        set_summary_error(summary, found.error);
+        set_summary_error(summary, summary.analysis.error);
     return summary;
 }
 
+void summarise_reading(AnalysisSummary& summary, const FollowReader& reader,
+                       std::string_view entity, bool still_growing) {
+    summary.grf_size = reader.table().bytes().size();
+    if (reader.stamp().exists)
+        summary.written_ms = reader.stamp().modified_ms();
+    summarise_table(summary, reader.table(), entity, still_growing);
+    summary.warning = reader.warning();
+}
+
 void read_summary(AnalysisSummary& summary, std::string_view entity) {
-    if (summary.grf_path.empty())
+    if (summary.analysis.grf_path.empty())
         return;
-    const FileStamp stamp = file_stamp(summary.grf_path);
-    summary.written_ms =
-        stamp.exists ? std::optional<std::int64_t>(stamp.modified_ms) : std::nullopt;
+    FollowReader reader(summary.analysis.grf_path, ReadPurpose::summary);
     try {
-        const ConvergenceTable table = read_convergence_table(summary.grf_path, summary_columns);
-        summary.grf_size = table.bytes().size();
-        summarise_table(summary, table, entity);
+        reader.read();
+        summarise_reading(summary, reader, entity);
     } catch (const std::exception& e) {
+        const FileStamp stamp = file_stamp(summary.analysis.grf_path);
         set_summary_error(summary, e.what());
+        summary.written_ms =
+            stamp.exists ? std::optional<std::int64_t>(stamp.modified_ms()) : std::nullopt;
     }
-}
-
-std::vector<AnalysisSummary> summarise_project(std::string_view base,
-                                               std::string_view project_order,
-                                               std::string_view entity, char separator) {
-    std::vector<AnalysisSummary> summaries;
-    for (const std::string& name :
-         project_an_names(info_folder(base, project_order, separator), all_analysis_types)) {
-        AnalysisSummary& summary =
-            summaries.emplace_back(locate_summary(base, project_order, name, separator));
-        read_summary(summary, entity);
-    }
-    return summaries;
-}
-
-FileStamp file_stamp(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path p = to_fs_path(path);
-    const fs::file_status status = fs::status(p, ec);
-    if (ec || !fs::exists(status))
-        return {};
-    FileStamp stamp;
-    stamp.exists = true;
-    if (fs::is_regular_file(status)) {
-        const std::uintmax_t size = fs::file_size(p, ec);
-        stamp.size = ec ? 0 : size;
-    }
-    const fs::file_time_type time = fs::last_write_time(p, ec);
-    if (!ec)
-        stamp.modified_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::file_clock::to_sys(time).time_since_epoch())
-                                .count();
-    return stamp;
 }
 
 } // namespace convdiag

@@ -3,7 +3,10 @@
 #include "base/core/fs_text.h"
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/figure.h"
+#include "graphs/core/follow_reader.h"
 #include "graphs/core/series.h"
+#include "graphs/core/verdict.h"
+#include "results/core/project_analyses.h"
 #include "results/core/result_tree.h"
 
 #include <cstddef>
@@ -35,33 +38,23 @@ struct RunPicture {
 /// The widest run picture drawn: 160 pixel columns; each keeps its lowest and highest value.
 inline constexpr std::size_t picture_columns = 160;
 
-/// One analysis of a project at a glance: where its files are, what its GRF table says
-/// of the chosen entity, or why it could not be read.
+/// One analysis of a project at a glance: the analysis as the results engine located it,
+/// what its GRF table says of the chosen entity, or why it could not be read.
 struct AnalysisSummary {
-    AnalysisType type = AnalysisType::nonlinear_stability_initial_state;
-    std::string an_path;     ///< the AN file that describes it
-    std::string id;          ///< its analysis id ("4000001")
-    std::string name;        ///< its name inside SCIA Engineer, from its AN file; may be empty
-    std::string folder_name; ///< the analysis folder as its AN file names it; may be empty
-    std::string folder;      ///< the analysis folder's path, once known
-    std::string grf_path;    ///< once found
-    std::string log_path;    ///< once found
-    std::size_t rows = 0;    ///< the rows of the entity, one point each
-    std::optional<double> load_reached; ///< the highest PERCENT_FORCE of the entity's rows
-    std::size_t increments = 0;         ///< as verdict_text counts them
-    std::size_t iterations = 0;         ///< as verdict_text counts them
+    ProjectAnalysis analysis;   ///< where its files are (locate_project_analysis)
+    std::size_t rows = 0;       ///< the rows of the entity, one point each
+    LoadLevels levels;          ///< applied and converged (load_levels)
+    std::size_t increments = 0; ///< as verdict_text counts them
+    std::size_t iterations = 0; ///< as verdict_text counts them
     RunState state = RunState::error;
     std::string status;  ///< see status_text
     std::string verdict; ///< verdict_text, or empty when the table was not read
     std::string error;   ///< the failure's description; empty when the table was read
+    std::string warning; ///< what the reading left out, and why (FollowReader::warning)
     std::optional<std::int64_t> written_ms; ///< the GRF file's modification, ms since 1970
     std::uintmax_t grf_size = 0;            ///< the GRF file's size at the last read
     RunPicture picture;
 };
-
-/// The columns a summary reads: the entity, force, value and step.
-inline constexpr ColumnSet summary_columns{Column::par, Column::percent_force, Column::value,
-                                           Column::step};
 
 /// Returns the status: "full load", "refined at 85-87.5 %" (or "refined at 85 %" when the
 /// refinement stays at one level), "stopped at 60 %", "no data", or the error text. The
@@ -69,11 +62,11 @@ inline constexpr ColumnSet summary_columns{Column::par, Column::percent_force, C
 std::string status_text(RunState state, double reached, double refined_low, double refined_high,
                         std::string_view error = {});
 
-/// Fills rows, load reached, increments, iterations, state, status, verdict and picture of
-/// the summary from the entity's rows of `table` (read with at least summary_columns), and
-/// clears its error.
+/// Fills rows, load levels, increments, iterations, state, status, verdict and picture of
+/// the summary from the entity's rows of `table` (read for ReadPurpose::summary or more),
+/// and clears its error. `still_growing`: see load_levels.
 void summarise_table(AnalysisSummary& summary, const ConvergenceTable& table,
-                     std::string_view entity);
+                     std::string_view entity, bool still_growing = false);
 
 /// Puts the summary into the error state with this description as its status; what was
 /// found of its files stays.
@@ -85,34 +78,28 @@ void set_summary_error(AnalysisSummary& summary, std::string error);
 RunPicture run_picture(const ConvergenceTable& table, const ConvergenceSeries& series,
                        std::size_t columns = picture_columns);
 
+/// Returns a load level as the overview and the report show it: "87.5 %", or "none".
+std::string level_text(std::optional<double> level);
+
+/// Returns the summary's status with the reason first: an error that begins with one of
+/// the analysis's paths ("<path>: line 6, ...") gives the reason, then the path in
+/// brackets, so that a narrow cell still shows what went wrong.
+std::string reason_first(const AnalysisSummary& summary);
+
 /// Starts the summary of the analysis an AN file describes, with its files found as
 /// locate_project_analysis finds them.
 /// Any failure lands in the summary's error; the name is kept whatever fails after it.
 AnalysisSummary locate_summary(std::string_view base, std::string_view project_order,
                                std::string_view an_name, char separator = native_separator);
 
-/// Reads the summary's GRF file once and summarises it for the entity, with its size and
-/// modification time; a failure lands in the error. Does nothing to a summary whose files
-/// were not found.
+/// Puts what `reader` read last into the summary: its table summarised for the entity,
+/// its warning, the file's size and time. Only after a read has succeeded.
+void summarise_reading(AnalysisSummary& summary, const FollowReader& reader,
+                       std::string_view entity, bool still_growing = false);
+
+/// Reads the summary's GRF file once (a FollowReader for ReadPurpose::summary) and
+/// summarises it for the entity; a failure lands in the error. Does nothing to a summary
+/// whose files were not found.
 void read_summary(AnalysisSummary& summary, std::string_view entity);
-
-/// Returns the summaries of every analysis of the project, read for the entity. Throws
-/// Error only when the Info folder is missing or cannot be listed.
-std::vector<AnalysisSummary> summarise_project(std::string_view base,
-                                               std::string_view project_order,
-                                               std::string_view entity,
-                                               char separator = native_separator);
-
-/// The state of a file as a look at its directory entry tells it, without opening it.
-struct FileStamp {
-    bool exists = false;
-    std::uintmax_t size = 0;
-    std::int64_t modified_ms = 0; ///< ms since 1970
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-
-/// Returns the stamp of the file at `path` (UTF-8); a missing path or a failure gives
-/// one that does not exist. Never throws, never opens the file.
-FileStamp file_stamp(const std::string& path);
 
 } // namespace convdiag

@@ -25,17 +25,20 @@ ProjectWatch::ProjectWatch(std::string base, std::string project_order, std::str
 
 ProjectWatch::~ProjectWatch() = default;
 
-void ProjectWatch::locate(std::size_t index) {
+void ProjectWatch::relocate(std::size_t index, ProjectAnalysis found) {
     Watched& w = watched_[index];
     AnalysisSummary& summary = rows_[index].summary;
-    summary = locate_summary(base_, project_order_, w.an_name, separator_);
-    w.an = file_stamp(summary.an_path);
+    summary = AnalysisSummary{};
+    summary.analysis = std::move(found);
+    if (summary.analysis.error.empty())
+        summary.state = RunState::no_data;
+    else
+        set_summary_error(summary, summary.analysis.error);
     // Taken before the file is read: what is appended meanwhile shows at the next look.
-    w.grf = summary.grf_path.empty() ? FileStamp{} : file_stamp(summary.grf_path);
-    w.log = summary.log_path.empty() ? FileStamp{} : file_stamp(summary.log_path);
+    w.grf = summary.analysis.grf_path.empty() ? FileStamp{} : file_stamp(summary.analysis.grf_path);
     // A summary whose files were not found is looked for again when its folder, or the
-    // project folder, changes: a folder's time moves when an entry is added or removed.
-    w.folder = file_stamp(summary.folder);
+    // project folder, changes: a folder's stamp moves when an entry is added or removed.
+    w.folder = file_stamp(summary.analysis.folder);
     w.project = file_stamp(project_folder(base_, project_order_, separator_));
     w.reader.reset();
     w.polls_since_read = 0;
@@ -45,7 +48,7 @@ void ProjectWatch::add(const std::string& an_name) {
     index_of_.emplace(an_name, rows_.size());
     rows_.emplace_back();
     watched_.emplace_back().an_name = an_name;
-    locate(rows_.size() - 1);
+    relocate(rows_.size() - 1, locate_project_analysis(base_, project_order_, an_name, separator_));
 }
 
 void ProjectWatch::open(unsigned threads) {
@@ -73,52 +76,47 @@ void ProjectWatch::open(unsigned threads) {
         thread.join();
 }
 
-bool ProjectWatch::look(std::size_t index, std::int64_t now_ms) {
+bool ProjectWatch::look(std::size_t index, std::int64_t now_ms, bool thorough) {
     Watched& w = watched_[index];
     OverviewRow& row = rows_[index];
     AnalysisSummary& summary = row.summary;
 
     // A missing AN file is the listing's to report (or, when the Info folder went with it,
     // the line above the table's); the row keeps what it knew.
-    // The AN and LOG files rarely change; they are looked at every few passes, the GRF
-    // file at each, which keeps a quiet pass over 200 analyses to a few milliseconds.
-    const bool thorough = passes_ % passes_per_thorough_look == 0;
-    const FileStamp an = thorough ? file_stamp(summary.an_path) : w.an;
-    if (an.exists && an != w.an) {
-        locate(index);
-        read_summary(summary, entity_);
-        ++last_reads_;
-        return true;
-    }
-    if (summary.grf_path.empty()) {
-        // A folder's time need not move when a file appears in it (seen under Wine), so a
-        // row still without its GRF file is looked up again on every thorough pass too.
-        if (!thorough && file_stamp(summary.folder) == w.folder &&
-            file_stamp(project_folder(base_, project_order_, separator_)) == w.project)
-            return false;
-        const std::string before = summary.status;
-        locate(index);
-        read_summary(summary, entity_);
-        ++last_reads_;
-        return summary.status != before || !summary.grf_path.empty();
-    }
-
-    const FileStamp grf = file_stamp(summary.grf_path);
-    const FileStamp log = thorough ? file_stamp(summary.log_path) : w.log;
-    if (!grf.exists || !log.exists) {
-        // Deleted: the look-up names what is missing, as the main window would.
-        locate(index);
-        if (!summary.grf_path.empty()) {
+    // Each analysis's files are looked up again every few passes, and at once where its
+    // GRF file is missing or its folder changed while a file was missing: an analysis
+    // never keeps a file that is no longer its own, and a file that comes back shows.
+    const bool missing = summary.analysis.grf_path.empty();
+    const bool look_up =
+        thorough ||
+        (missing && (file_stamp(summary.analysis.folder) != w.folder ||
+                     file_stamp(project_folder(base_, project_order_, separator_)) != w.project));
+    if (look_up) {
+        ProjectAnalysis found =
+            locate_project_analysis(base_, project_order_, w.an_name, separator_);
+        if (found != summary.analysis) {
+            const std::string before = summary.status;
+            relocate(index, std::move(found));
             read_summary(summary, entity_);
             ++last_reads_;
+            return summary.status != before || !summary.analysis.grf_path.empty();
         }
+    }
+    if (summary.analysis.grf_path.empty())
+        return false;
+
+    const FileStamp grf = file_stamp(summary.analysis.grf_path);
+    if (!grf.exists) {
+        // Deleted: the look-up names what is missing, as the main window would.
+        relocate(index, locate_project_analysis(base_, project_order_, w.an_name, separator_));
+        read_summary(summary, entity_);
+        ++last_reads_;
         return true;
     }
     // A directory entry can lag behind a file that another program keeps open (Windows),
-    // so a file that is being written is read now and then even when its entry looks
-    // unchanged; a quiet one only ever costs the look at its entry.
+    // so a file that is being written is read now and then even when its stamp looks
+    // unchanged; a quiet one only ever costs the look at its stamp.
     const bool forced = is_running(row, now_ms) && poll_forces_read(++w.polls_since_read);
-    w.log = log;
     if (grf == w.grf && !forced)
         return false;
 
@@ -126,19 +124,18 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms) {
     w.grf = grf;
     w.polls_since_read = 0;
     if (!w.reader)
-        w.reader = std::make_unique<FollowReader>(summary.grf_path, summary_columns);
+        w.reader = std::make_unique<FollowReader>(summary.analysis.grf_path, ReadPurpose::summary);
     ++last_reads_;
-    summary.written_ms = grf.modified_ms;
     try {
         const FollowRead read = w.reader->read();
         if (read == FollowRead::unchanged && summary.error.empty())
             return false;
-        summary.grf_size = w.reader->table().bytes().size();
-        summarise_table(summary, w.reader->table(), entity_);
         if (grew || read == FollowRead::appended)
             row.grew_ms = now_ms;
+        summarise_reading(summary, *w.reader, entity_, is_running(row, now_ms));
     } catch (const std::exception& e) {
         set_summary_error(summary, e.what());
+        summary.written_ms = grf.modified_ms();
     }
     return true;
 }
@@ -146,7 +143,7 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms) {
 RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
     RefreshChanges changes;
     last_reads_ = 0;
-    ++passes_;
+    const bool thorough = ++passes_ % passes_per_thorough_look == 0;
     std::string error;
     std::vector<std::string> names;
     bool listed = false;
@@ -155,7 +152,6 @@ RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
         listed = true;
     } catch (const std::exception& e) {
         error = e.what();
-        listing_failed_ = true;
     }
     if (error != info_error_) {
         info_error_ = error;
@@ -169,22 +165,21 @@ RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
         for (std::size_t i = 0; i < known; ++i) {
             Watched& w = watched_[i];
             const bool now_listed = present.contains(w.an_name);
-            if (now_listed == w.listed && !(now_listed && listing_failed_))
+            if (now_listed == w.listed)
                 continue;
             w.listed = now_listed;
             relisted[i] = true;
             changes.changed.push_back(i);
             if (now_listed) {
-                locate(i);
+                relocate(i, locate_project_analysis(base_, project_order_, w.an_name, separator_));
                 read_summary(rows_[i].summary, entity_);
                 ++last_reads_;
             } else {
                 w.reader.reset();
                 set_summary_error(rows_[i].summary, std::string(texts::file_not_found_prefix) +
-                                                        rows_[i].summary.an_path);
+                                                        rows_[i].summary.analysis.an_path);
             }
         }
-        listing_failed_ = false;
         for (const std::string& name : names)
             if (!index_of_.contains(name)) {
                 add(name);
@@ -197,12 +192,15 @@ RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
     for (std::size_t i = 0; i < known; ++i) {
         Watched& w = watched_[i];
         bool changed = false;
-        if (!relisted[i] && w.listed && look(i, now_ms))
+        if (!relisted[i] && w.listed && look(i, now_ms, thorough))
             changed = true;
         const bool running = is_running(rows_[i], now_ms);
         if (running != w.was_running) {
             w.was_running = running;
             changed = true;
+            // A run that stopped growing at full load has now proven its last level.
+            if (!running && w.reader && w.reader->has_table() && rows_[i].summary.error.empty())
+                summarise_reading(rows_[i].summary, *w.reader, entity_, false);
         }
         if (changed && !relisted[i])
             changes.changed.push_back(i);

@@ -35,17 +35,20 @@ struct RefreshChanges {
     bool any() const { return !changed.empty() || added != 0 || info_changed; }
 };
 
-/// Every this many refreshes the AN and LOG files are looked at too; the GRF files at each.
+/// Every this many refreshes each analysis's files are looked up again (its AN file read,
+/// its folder listed, its LOG file looked at), so that a file that comes back, or a GRF
+/// file of its own that appears beside another analysis's, shows within 2 s; the GRF
+/// files' entries are looked at on every refresh.
 inline constexpr std::size_t passes_per_thorough_look = 4;
 
 /// Keeps the summaries of every analysis of a project up to date with its files. Each
-/// refresh lists the Info folder and looks at the directory entries of the GRF files, and
-/// every passes_per_thorough_look-th of the AN and LOG files too (size and time, nothing
-/// opened); only a file whose entry changed is read
-/// again, and a GRF file that grows is followed by a FollowReader, which parses only what
-/// was appended. Rows are never dropped: an analysis whose files vanish keeps its row
-/// with the error, and a vanished Info folder keeps every row and says so in
-/// info_error(). Plain C++, one thread at a time.
+/// refresh lists the Info folder and looks at the stamps of the GRF files (identity, size
+/// and times; nothing opened), and every passes_per_thorough_look-th looks every
+/// analysis's files up again; only a file whose stamp changed is read again, and a GRF
+/// file that grows is followed by a FollowReader, which parses only what was appended.
+/// Rows are never dropped: an analysis whose files vanish keeps its row with the error,
+/// and a vanished Info folder keeps every row and says so in info_error(). Plain C++, one
+/// thread at a time.
 class ProjectWatch {
   public:
     ProjectWatch(std::string base, std::string project_order, std::string entity,
@@ -77,7 +80,7 @@ class ProjectWatch {
   private:
     struct Watched {
         std::string an_name;
-        FileStamp an, grf, log;
+        FileStamp grf;
         FileStamp folder, project;            ///< looked at while its files are not found
         std::unique_ptr<FollowReader> reader; ///< once the file was seen changing
         bool listed = true;                   ///< its AN file was in the last listing
@@ -85,18 +88,16 @@ class ProjectWatch {
         bool was_running = false;
     };
 
-    void locate(std::size_t index);
+    /// Puts the analysis as found now into row `index`, and reads its GRF file.
+    void relocate(std::size_t index, ProjectAnalysis found);
     /// Looks at the row's files and reads what changed; true when its summary changed.
-    bool look(std::size_t index, std::int64_t now_ms);
+    bool look(std::size_t index, std::int64_t now_ms, bool thorough);
     void add(const std::string& an_name);
 
     std::string base_, project_order_, entity_;
     char separator_;
     std::string info_;
     std::string info_error_;
-    /// The last listing failed: the next one that works looks up every row it lists again,
-    /// since what was deleted and written again meanwhile may carry the same times.
-    bool listing_failed_ = false;
     std::vector<OverviewRow> rows_;
     std::vector<Watched> watched_;
     std::map<std::string, std::size_t> index_of_;

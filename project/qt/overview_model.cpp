@@ -2,6 +2,7 @@
 
 #include "base/qt/qt_text.h"
 #include "graphs/core/verdict.h"
+#include "project/qt/texts.h"
 
 #include <QBrush>
 #include <QColor>
@@ -31,6 +32,12 @@ QVariant status_colour(RunState state) {
         return QBrush(QColor(0xb0, 0x00, 0x00));
     }
     return {};
+}
+
+/// A tooltip that wraps: Qt wraps a tooltip only when it is rich text.
+QString wrapping_tip(const std::string& text) {
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + from_utf8(text).toHtmlEscaped() +
+           QStringLiteral("</p>");
 }
 
 } // namespace
@@ -92,18 +99,19 @@ QVariant OverviewModel::display(const OverviewRow& row, int column) const {
     const AnalysisSummary& s = row.summary;
     switch (column) {
     case type:
-        return from_utf8(analysis_type_text(s.type));
+        return from_utf8(analysis_type_text(s.analysis.type));
     case name:
-        return from_utf8(s.name);
+        return from_utf8(s.analysis.name);
     case folder:
-        return from_utf8(s.folder_name);
+        return from_utf8(s.analysis.folder_name);
     case rows:
         return s.error.empty() ? QVariant(QString::number(s.rows)) : QVariant();
-    case load:
-        return s.load_reached ? QVariant(from_utf8(plain_number_text(*s.load_reached)) + " %")
-                              : QVariant();
+    case applied:
+        return s.error.empty() ? QVariant(from_utf8(level_text(s.levels.applied))) : QVariant();
+    case converged:
+        return s.error.empty() ? QVariant(from_utf8(level_text(s.levels.converged))) : QVariant();
     case status:
-        return from_utf8(s.status);
+        return from_utf8(reason_first(s));
     case written: {
         if (!s.written_ms)
             return {};
@@ -121,11 +129,13 @@ QVariant OverviewModel::sort_key(const OverviewRow& row, int column) const {
     const AnalysisSummary& s = row.summary;
     switch (column) {
     case type:
-        return static_cast<int>(s.type);
+        return static_cast<int>(s.analysis.type);
     case rows:
         return static_cast<qulonglong>(s.rows);
-    case load:
-        return s.load_reached.value_or(-1.0);
+    case applied:
+        return s.levels.applied.value_or(-1.0);
+    case converged:
+        return s.levels.converged.value_or(-1.0);
     case status:
         return QString::number(static_cast<int>(s.state)) + from_utf8(s.status);
     case written:
@@ -152,7 +162,7 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         return column == picture ? QVariant::fromValue(reinterpret_cast<quintptr>(&s.picture))
                                  : QVariant();
     case Qt::TextAlignmentRole:
-        if (column == rows || column == load)
+        if (column == rows || column == applied || column == converged)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
@@ -171,11 +181,15 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ToolTipRole:
         if (column == status || column == picture)
-            return from_utf8(s.error.empty() ? s.verdict : s.error);
+            return wrapping_tip(s.error.empty()
+                                    ? s.verdict + (s.warning.empty() ? "" : "\n" + s.warning)
+                                    : s.error);
         if (column == name || column == type)
-            return from_utf8(s.an_path);
+            return from_utf8(s.analysis.an_path);
         if (column == folder)
-            return from_utf8(s.grf_path.empty() ? s.folder : s.grf_path);
+            return from_utf8(s.analysis.grf_path.empty() ? s.analysis.folder : s.analysis.grf_path);
+        if (column == converged)
+            return from_utf8(texts::overview_converged_tip);
         return {};
     default:
         return {};
@@ -185,8 +199,9 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
 QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const headers[column_count] = {
-        "Type", "Analysis", "Folder", "Rows", "Load reached", "Status", "Last written", "Run"};
+    static const char* const headers[column_count] = {"Type",   "Analysis",     "Folder",
+                                                      "Rows",   "Applied",      "Converged",
+                                                      "Status", "Last written", "Run"};
     return section >= 0 && section < column_count ? QString::fromLatin1(headers[section])
                                                   : QVariant();
 }

@@ -15,7 +15,18 @@ class OverviewModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    enum Columns { type, name, folder, rows, load, status, written, picture, column_count };
+    enum Columns {
+        type,
+        name,
+        folder,
+        rows,
+        applied,
+        converged,
+        status,
+        written,
+        picture,
+        column_count
+    };
 
     /// What the proxy sorts by: numbers for the counts and times, the state then the text
     /// for the status.

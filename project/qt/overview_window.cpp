@@ -5,6 +5,8 @@
 #include "graphs/qt/graph_window.h"
 #include "project/qt/overview_model.h"
 #include "project/qt/run_picture_delegate.h"
+#include "results/core/project_analyses.h"
+#include "results/core/result_tree.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,7 +107,8 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     header->resizeSection(OverviewModel::name, metrics.horizontalAdvance("BEM 015 Stütze") + pad);
     header->resizeSection(OverviewModel::folder, metrics.horizontalAdvance("GLOB_IMP_0001") + pad);
     header->resizeSection(OverviewModel::rows, metrics.horizontalAdvance("100000") + pad);
-    header->resizeSection(OverviewModel::load, metrics.horizontalAdvance("Load reached") + pad);
+    header->resizeSection(OverviewModel::applied, metrics.horizontalAdvance("Applied") + pad);
+    header->resizeSection(OverviewModel::converged, metrics.horizontalAdvance("Converged") + pad);
     header->resizeSection(OverviewModel::status,
                           bold.horizontalAdvance("refined at 87.5-99.5 %") + pad);
     header->resizeSection(OverviewModel::written,
@@ -225,14 +228,17 @@ void ProjectOverviewWindow::refresh_done() {
 void ProjectOverviewWindow::open_graph(int model_row, bool step_graph) {
     if (model_row < 0 || model_row >= model_->rowCount())
         return;
-    const AnalysisSummary& s = model_->row_at(model_row).summary;
-    if (s.grf_path.empty()) {
-        show_error_box(platform_, s.error);
+    // Looked up again now, not taken from the row, which may be a poll behind: a graph
+    // never shows a file that is no longer this analysis's own.
+    const ProjectAnalysis a = locate_project_analysis(
+        base_, project_order_, file_name_of(model_->row_at(model_row).summary.analysis.an_path));
+    if (a.grf_path.empty()) {
+        show_error_box(platform_, a.error);
         return;
     }
     try {
-        open_graph_window({s.grf_path, step_graph ? GraphKind::step : GraphKind::force,
-                           to_utf8(entity_->currentText()), project_order_, s.name},
+        open_graph_window({a.grf_path, step_graph ? GraphKind::step : GraphKind::force,
+                           to_utf8(entity_->currentText()), project_order_, a.name},
                           platform_);
     } catch (const std::exception& e) {
         show_error_box(platform_, e.what());
@@ -247,16 +253,16 @@ QMenu* ProjectOverviewWindow::row_menu(const QModelIndex& view_index) {
     menu->addAction(QStringLiteral("Graph #A"), this, [this, row] { open_graph(row, false); });
     menu->addAction(QStringLiteral("Graph #B"), this, [this, row] { open_graph(row, true); });
     QAction* log = menu->addAction(QStringLiteral("Open the raw *.LOG file"), this,
-                                   [this, path = summary.log_path] {
+                                   [this, path = summary.analysis.log_path] {
                                        if (open_log_)
                                            open_log_(path);
                                    });
-    log->setEnabled(!summary.log_path.empty() && open_log_ != nullptr);
-    QAction* copy =
-        menu->addAction(QStringLiteral("Copy the GRF path"), this, [path = summary.grf_path] {
-            QApplication::clipboard()->setText(from_utf8(path));
-        });
-    copy->setEnabled(!summary.grf_path.empty());
+    log->setEnabled(!summary.analysis.log_path.empty() && open_log_ != nullptr);
+    QAction* copy = menu->addAction(QStringLiteral("Copy the GRF path"), this,
+                                    [path = summary.analysis.grf_path] {
+                                        QApplication::clipboard()->setText(from_utf8(path));
+                                    });
+    copy->setEnabled(!summary.analysis.grf_path.empty());
     return menu;
 }
 

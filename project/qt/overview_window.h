@@ -39,7 +39,7 @@ struct OverviewRefresh {
 };
 
 /// Every analysis of one project at a glance: a sortable table of type, name, folder,
-/// rows, load reached, status, last written and a picture of the run, kept up to date
+/// rows, applied and converged load, status, last written and a picture of the run, kept up to date
 /// with the files while "Follow" is on. A double-click opens a row's Graph #A; its
 /// context menu offers both graphs, the LOG file and the GRF path. Not modal; each
 /// window is independent of the main window and of other overviews, and deletes itself

@@ -50,7 +50,9 @@ AnalysisScan scan_analyses(const AnalysisScanInputs& inputs, const TraceSink& tr
         check_info_folder(info);
 
         std::vector<std::string>& values = scan.values.emplace();
-        for (const std::string& path : an_files_of_type(info, *type, separator)) {
+        for (const std::string& name :
+             project_an_names(info, std::span(&*type, 1), ListingOrder::as_listed)) {
+            const std::string path = join_path(info, name, separator);
             trace(text(texts::trace_reading_file, path));
             // A folder with a matching name is read like a file and fails, naming itself.
             const std::optional<std::string> folder = read_an_folder_name(path);

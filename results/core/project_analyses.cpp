@@ -1,6 +1,7 @@
 #include "results/core/project_analyses.h"
 
 #include "base/core/error.h"
+#include "base/core/files.h"
 #include "results/core/an_file.h"
 #include "results/core/analysis_files.h"
 #include "results/core/folder_listing.h"
@@ -21,15 +22,6 @@ bool is_an_name_of_type(std::string_view name, AnalysisType type) {
     return name.starts_with(an_prefix(type)) && character_count(name) == an_name_length;
 }
 
-std::vector<std::string> an_files_of_type(const std::string& info, AnalysisType type,
-                                          char separator) {
-    std::vector<std::string> paths;
-    for (const std::string& name : folder_entry_names(info))
-        if (is_an_name_of_type(name, type))
-            paths.push_back(join_path(info, name, separator));
-    return paths;
-}
-
 std::optional<std::string> read_an_folder_name(const std::string& an_path) {
     return an_folder_name(read_utf16_lines(an_path));
 }
@@ -41,22 +33,24 @@ std::string no_folder_line_text(std::string_view an_path) {
     return text;
 }
 
-std::optional<std::string> grf_of_analysis(const std::vector<std::string>& grf_names,
-                                           std::string_view analysis_id) {
+std::optional<std::string>
+grf_of_analysis(const std::vector<std::string>& grf_names, std::string_view analysis_id,
+                const std::function<bool(std::string_view id)>& is_analysis_id) {
     for (const std::string& name : grf_names)
         if (grf_analysis_id(name) == analysis_id)
             return name;
-    if (grf_names.size() == 1)
+    if (grf_names.size() == 1 && !is_analysis_id(grf_analysis_id(grf_names.front())))
         return grf_names.front();
     return std::nullopt;
 }
 
 std::vector<std::string> project_an_names(const std::string& info,
-                                          std::span<const AnalysisType> types) {
+                                          std::span<const AnalysisType> types, ListingOrder order) {
     check_info_folder(info);
     std::vector<std::string> names = folder_entry_names(info);
     // Windows lists NTFS folders by name; sorting makes every system list them so.
-    std::sort(names.begin(), names.end());
+    if (order == ListingOrder::by_name)
+        std::sort(names.begin(), names.end());
     std::vector<std::string> taken;
     for (const AnalysisType type : types)
         for (const std::string& name : names)
@@ -89,7 +83,13 @@ ProjectAnalysis locate_project_analysis(std::string_view base, std::string_view 
             analysis.log_path = *files.log_path;
         if (files.error)
             throw Error(*files.error);
-        const std::optional<std::string> grf = grf_of_analysis(files.grf_names, analysis.id);
+        // Another analysis's file is one whose id has an AN file of its own.
+        const std::optional<std::string> grf =
+            grf_of_analysis(files.grf_names, analysis.id, [&](std::string_view id) {
+                return !id.empty() && id != analysis.id &&
+                       path_status(an_file_path(base, project_order, id, separator)).kind !=
+                           PathStatus::Kind::missing;
+            });
         if (!grf)
             throw Error("No GRF file of analysis " + analysis.id + " in: " + analysis.folder);
         analysis.grf_path = join_path(analysis.folder, *grf, separator);
@@ -97,17 +97,6 @@ ProjectAnalysis locate_project_analysis(std::string_view base, std::string_view 
         analysis.error = e.what();
     }
     return analysis;
-}
-
-std::vector<ProjectAnalysis> list_project_analyses(std::string_view base,
-                                                   std::string_view project_order,
-                                                   std::span<const AnalysisType> types,
-                                                   char separator) {
-    std::vector<ProjectAnalysis> analyses;
-    for (const std::string& name :
-         project_an_names(info_folder(base, project_order, separator), types))
-        analyses.push_back(locate_project_analysis(base, project_order, name, separator));
-    return analyses;
 }
 
 } // namespace convdiag

@@ -8,6 +8,7 @@
 #include "base/core/fs_text.h"
 #include "results/core/result_tree.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,11 +25,6 @@ void check_info_folder(const std::string& info);
 /// letter case ("$001$064.AN4"), and 18 characters (not bytes) in all.
 bool is_an_name_of_type(std::string_view name, AnalysisType type);
 
-/// Returns the paths of the AN files of the type in the Info folder, in the order the
-/// folder listing gives them. Throws Error naming the folder when it cannot be listed.
-std::vector<std::string> an_files_of_type(const std::string& info, AnalysisType type,
-                                          char separator = native_separator);
-
 /// Reads the analysis folder an AN file names (an_folder_name): nothing when its 2nd line
 /// is missing or blank. Throws Error naming the file when it cannot be read or decoded,
 /// which includes a folder that carries an AN file's name.
@@ -39,11 +35,14 @@ std::optional<std::string> read_an_folder_name(const std::string& an_path);
 std::string no_folder_line_text(std::string_view an_path);
 
 /// Returns the graph data file of the analysis with this id among the names of its
-/// folder's graph data files: the one with the same id in any letter case, else the only
-/// one (which the window selects by itself); nothing when neither is there. Several
-/// analyses may share a folder, each with its own file.
-std::optional<std::string> grf_of_analysis(const std::vector<std::string>& grf_names,
-                                           std::string_view analysis_id);
+/// folder's graph data files: the one with the same id in any letter case; else the only
+/// one, when its id is no other analysis's (`is_analysis_id` says whether an AN file of the
+/// Info folder has that id); nothing when neither is there. Several analyses may share a
+/// folder, each with its own file, and an analysis whose own file is missing must never be
+/// shown with another one's.
+std::optional<std::string>
+grf_of_analysis(const std::vector<std::string>& grf_names, std::string_view analysis_id,
+                const std::function<bool(std::string_view id)>& is_analysis_id);
 
 /// One analysis of a project and where its files are. Each path is set once found, so an
 /// analysis that failed halfway still shows what was found before the failure.
@@ -57,13 +56,22 @@ struct ProjectAnalysis {
     std::string grf_path;    ///< its graph data file, once found
     std::string log_path;    ///< its LOG file, once found
     std::string error;       ///< the failure's description; empty when every file was found
+    friend bool operator==(const ProjectAnalysis&, const ProjectAnalysis&) = default;
 };
 
-/// Returns the names of the AN files of the types in the Info folder, by type in the order
-/// given, each type's files sorted by name, so every system lists them as Windows lists NTFS
-/// folders. Throws Error naming the folder when it is missing or cannot be listed.
+/// The order project_an_names gives the AN files of one type in.
+enum class ListingOrder {
+    by_name,   ///< sorted by name, as Windows lists NTFS folders, on every system
+    as_listed, ///< as the folder listing gives them (the analysis list's order)
+};
+
+/// Returns the names of the AN files of the types in the Info folder (is_an_name_of_type),
+/// by type in the order given, each type's files in `order`. The one listing of a
+/// project's analyses: the analysis list, the overview and the report all take theirs
+/// from here. Throws Error naming the folder when it is missing or cannot be listed.
 std::vector<std::string> project_an_names(const std::string& info,
-                                          std::span<const AnalysisType> types);
+                                          std::span<const AnalysisType> types,
+                                          ListingOrder order = ListingOrder::by_name);
 
 /// Finds the files of the analysis the AN file `an_name` of the Info folder describes: its
 /// type from the name, then the analysis folder the file names (an_folder_name), that
@@ -73,18 +81,5 @@ std::vector<std::string> project_an_names(const std::string& info,
 ProjectAnalysis locate_project_analysis(std::string_view base, std::string_view project_order,
                                         std::string_view an_name,
                                         char separator = native_separator);
-
-/// Lists every analysis of the types in a project, as the analysis list and the graph-file
-/// selection find them: the AN files of each type in the Info folder (is_an_name_of_type),
-/// the analysis folder each names, its LOG and sm_log files (locate_analysis_files), its
-/// graph data file (grf_of_analysis) and its name inside SCIA Engineer. The types come in
-/// the order given, the AN files of a type sorted by name, so every system lists them as
-/// Windows lists NTFS folders. An analysis whose files cannot be found keeps the failure's
-/// description in `error`, and the others follow. Throws Error only when the Info folder is
-/// missing or cannot be listed.
-std::vector<ProjectAnalysis> list_project_analyses(std::string_view base,
-                                                   std::string_view project_order,
-                                                   std::span<const AnalysisType> types,
-                                                   char separator = native_separator);
 
 } // namespace convdiag

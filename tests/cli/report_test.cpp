@@ -1,6 +1,7 @@
 #include "cli/report.h"
 
 #include "base/core/error.h"
+#include "project/core/project_watch.h"
 #include "tests/support/temp_tree.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +22,7 @@ const std::vector<AnalysisType> all_types{AnalysisType::nonlinear_stability_init
 std::vector<ReportAnalysis> read_all(const ReportScope& scope) {
     std::vector<ReportAnalysis> analyses = find_report_analyses(scope, '/');
     for (ReportAnalysis& a : analyses)
-        read_report_analysis(a, scope.entity);
+        read_report_analysis(a, scope.entity, scope.project_order, true);
     return analyses;
 }
 
@@ -44,18 +45,23 @@ TEST(Report, FindsEveryAnalysisOfTheSampleTreeWithItsOwnGraphFile) {
     ASSERT_EQ(analyses.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const ReportAnalysis& a = analyses[i];
-        SCOPED_TRACE(a.an_path);
+        const ProjectAnalysis& where = a.analysis;
+        SCOPED_TRACE(where.an_path);
         EXPECT_EQ(a.error, "");
-        EXPECT_EQ(a.folder_name, expected[i].folder);
-        EXPECT_EQ(a.name, expected[i].name);
-        EXPECT_EQ(a.grf_path, a.folder + "/" + expected[i].grf);
-        EXPECT_EQ(a.log_path, a.folder + "/$001$064.LOG");
+        EXPECT_EQ(where.folder_name, expected[i].folder);
+        EXPECT_EQ(where.name, expected[i].name);
+        EXPECT_EQ(where.grf_path, where.folder + "/" + expected[i].grf);
+        EXPECT_EQ(where.log_path, where.folder + "/$001$064.LOG");
         EXPECT_EQ(a.rows, expected[i].rows);
         EXPECT_THAT(a.verdict, StartsWith("Initial increments"));
+        // Both graphs come from the same read, titled with the analysis's name.
+        ASSERT_TRUE(a.figures.force && a.figures.step);
+        EXPECT_THAT(a.figures.force->title, HasSubstr("\"" + std::string(expected[i].name) + "\""));
+        EXPECT_EQ(a.figures.error, "");
     }
-    EXPECT_EQ(analyses[0].type, AnalysisType::nonlinear_stability_initial_state);
-    EXPECT_EQ(analyses[2].type, AnalysisType::nonlinear_analysis);
-    EXPECT_EQ(analyses[4].type, AnalysisType::initial_imperfection);
+    EXPECT_EQ(analyses[0].analysis.type, AnalysisType::nonlinear_stability_initial_state);
+    EXPECT_EQ(analyses[2].analysis.type, AnalysisType::nonlinear_analysis);
+    EXPECT_EQ(analyses[4].analysis.type, AnalysisType::initial_imperfection);
 }
 
 TEST(Report, ABadAnalysisShowsWhyAndTheOthersFollow) {
@@ -85,7 +91,7 @@ TEST(Report, ABadAnalysisShowsWhyAndTheOthersFollow) {
         read_all({tree.base(), "1", {AnalysisType::nonlinear_stability_initial_state}, "u"});
     ASSERT_EQ(analyses.size(), 6u);
     EXPECT_EQ(analyses[0].error, "");
-    EXPECT_EQ(analyses[0].name, "Name 4000001");
+    EXPECT_EQ(analyses[0].analysis.name, "Name 4000001");
     EXPECT_THAT(analyses[1].error, HasSubstr("PERCENT_FORCE"));
     EXPECT_THAT(analyses[2].error, HasSubstr("does not have a valid second line."));
     EXPECT_THAT(analyses[3].error, HasSubstr("No GRF file of analysis 4000004 in: "));
@@ -110,41 +116,52 @@ TEST(Report, WithoutTheInfoFolderThereIsNoReport) {
 
 TEST(Report, TheTextTableLinesUpItsColumns) {
     ReportAnalysis good;
-    good.type = AnalysisType::nonlinear_stability_initial_state;
-    good.name = "BEM 015 Stütze";
-    good.folder_name = "STAB_IS_0002";
+    good.analysis.type = AnalysisType::nonlinear_stability_initial_state;
+    good.analysis.name = "BEM 015 Stütze";
+    good.analysis.folder_name = "STAB_IS_0002";
     good.rows = 31;
+    good.levels = {100, 100};
     good.status = "full load";
     good.verdict = "Initial increments only.";
     ReportAnalysis refined = good;
-    refined.name = "B";
+    refined.analysis.name = "B";
     refined.rows = 4;
+    refined.levels = {90, 85};
     refined.status = "refined at 85-87.5 %";
     refined.verdict = "Refined.";
     ReportAnalysis bad;
-    bad.type = AnalysisType::initial_imperfection;
-    bad.folder_name = "G";
+    bad.analysis.type = AnalysisType::initial_imperfection;
+    bad.analysis.folder_name = "G";
     bad.error = "Folder not found: /t/G";
     bad.status = bad.error;
+    bad.state = RunState::error;
     const std::string table = overview_text_table({good, refined, bad});
     EXPECT_EQ(table,
-              "TYPE          ANALYSIS        FOLDER        ROWS  STATUS                VERDICT\n"
-              "stability     BEM 015 Stütze  STAB_IS_0002    31  full load             Initial "
-              "increments only.\n"
-              "stability     B               STAB_IS_0002     4  refined at 85-87.5 %  Refined.\n"
-              "imperfection                  G                   Folder not found: /t/G\n");
+              "TYPE          ANALYSIS        FOLDER        ROWS  APPLIED  CONVERGED  STATUS        "
+              "        VERDICT\n"
+              "stability     BEM 015 Stütze  STAB_IS_0002    31    100 %      100 %  full load     "
+              "        Initial increments only.\n"
+              "stability     B               STAB_IS_0002     4     90 %       85 %  refined at "
+              "85-87.5 %  Refined.\n"
+              "imperfection                  G                                       Folder not "
+              "found: /t/G\n");
 }
 
 TEST(Report, StatusesOfTheSampleTreeAreTheOverviewsRowForRow) {
     const std::vector<ReportAnalysis> report = read_all({sample_base, "1", all_types, "u"});
-    const std::vector<AnalysisSummary> overview = summarise_project(sample_base, "1", "u", '/');
+    ProjectWatch watch(sample_base, "1", "u", '/');
+    watch.open();
+    const std::vector<OverviewRow>& overview = watch.rows();
     ASSERT_EQ(report.size(), overview.size());
     for (std::size_t i = 0; i < report.size(); ++i) {
-        SCOPED_TRACE(report[i].an_path);
-        EXPECT_EQ(report[i].an_path, overview[i].an_path);
-        EXPECT_EQ(report[i].status, overview[i].status);
-        EXPECT_EQ(report[i].rows, overview[i].rows);
-        EXPECT_EQ(report[i].verdict, overview[i].verdict);
+        const AnalysisSummary& row = overview[i].summary;
+        SCOPED_TRACE(report[i].analysis.an_path);
+        EXPECT_EQ(report[i].analysis, row.analysis);
+        EXPECT_EQ(report[i].levels.applied, row.levels.applied);
+        EXPECT_EQ(report[i].levels.converged, row.levels.converged);
+        EXPECT_EQ(report[i].status, row.status);
+        EXPECT_EQ(report[i].rows, row.rows);
+        EXPECT_EQ(report[i].verdict, row.verdict);
         EXPECT_FALSE(report[i].picture.empty());
     }
 }

@@ -220,6 +220,13 @@ TEST(FollowReader, ShrunkReplacedOrRewrittenFileIsReadAgain) {
              write(path + ".new", other);
              std::filesystem::rename(to_fs_path(path + ".new"), to_fs_path(path));
          }},
+        // What a rerun does on ext4: the file deleted and written again gets the old inode
+        // at once, and begins with the same header and first rows.
+        {"written again under the same identity with the same first bytes, longer",
+         [](const std::string& path, const std::string& old) {
+             const std::size_t cut = old.find("\r\n", FollowReader::lead_bytes) + 2;
+             write(path, old.substr(0, cut) + rows(900, 300));
+         }},
         {"header changed in place, longer",
          [](const std::string& path, const std::string&) {
              write(path, "ID;NNC;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\r\n" + rows(1, 250));
@@ -273,16 +280,52 @@ TEST(FollowReader, FailuresLeaveTheReaderReadyForTheNextRead) {
     EXPECT_EQ(dump(reader.table()), whole(path));
 }
 
-TEST(FollowReader, FileIdentityTellsFilesApart) {
+TEST(FileStamp, TellsFilesApartAndSeesEveryWrite) {
     TempFolder folder;
     const std::string a = folder.file("a.GRF");
     const std::string b = folder.file("b.GRF");
     write(a, "x");
     write(b, "x");
-    ASSERT_TRUE(file_identity(a).has_value());
-    EXPECT_EQ(file_identity(a), file_identity(a));
-    EXPECT_NE(file_identity(a), file_identity(b));
-    EXPECT_FALSE(file_identity(folder.file("missing.GRF")).has_value());
+    const FileStamp first = file_stamp(a);
+    ASSERT_TRUE(first.exists);
+    EXPECT_EQ(first.size, 1u);
+    EXPECT_EQ(file_stamp(a), first);
+    EXPECT_NE(file_stamp(b).identity, first.identity);
+    EXPECT_FALSE(file_stamp(folder.file("missing.GRF")).exists);
+    EXPECT_TRUE(file_stamp(from_fs_path(std::filesystem::path(a).parent_path())).exists);
+    append(a, "y");
+    EXPECT_NE(file_stamp(a), first);
+}
+
+// A broken NODE column costs the verdict its node, with a warning, where the purpose does
+// not draw it; Graph #B, which draws it, fails.
+TEST(FollowReader, BrokenNodeColumnIsLeftOutWithAWarning) {
+    TempFolder folder;
+    const std::string path = folder.file("a.GRF");
+    write(path, std::string(header) + rows(1, 4) + "4000001;5;3;1;1;u;10;0.1;\xff\r\n");
+    for (const ReadPurpose purpose :
+         {ReadPurpose::force_graph, ReadPurpose::summary, ReadPurpose::report}) {
+        FollowReader reader(path, purpose);
+        EXPECT_EQ(reader.read(), FollowRead::restarted);
+        EXPECT_EQ(reader.table().row_count(), 5u);
+        EXPECT_FALSE(reader.table().has(Column::node));
+        EXPECT_THAT(reader.warning(),
+                    ::testing::StartsWith("Nodes left out, the NODE column cannot be read: "));
+        EXPECT_THAT(reader.warning(), HasSubstr("line 6"));
+    }
+    FollowReader step(path, ReadPurpose::step_graph);
+    EXPECT_THROW(step.read(), Error);
+
+    // A good file reads NODE, and a NODE cell broken in appended rows is left out then.
+    write(path, std::string(header) + rows(1, 4));
+    FollowReader reader(path, ReadPurpose::summary);
+    reader.read();
+    EXPECT_TRUE(reader.table().has(Column::node));
+    EXPECT_EQ(reader.warning(), "");
+    append(path, "4000001;5;3;1;1;u;10;0.1;\xff\r\n");
+    EXPECT_EQ(reader.read(), FollowRead::restarted);
+    EXPECT_EQ(reader.table().row_count(), 5u);
+    EXPECT_NE(reader.warning(), "");
 }
 
 } // namespace

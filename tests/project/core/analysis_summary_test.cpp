@@ -18,9 +18,22 @@ using test::TempTree;
 
 AnalysisSummary summary_of(std::string_view rows, std::string_view entity = "u") {
     AnalysisSummary summary;
-    summarise_table(summary, parse_convergence_table(grf_table(rows), "t.grf", summary_columns),
+    summarise_table(summary,
+                    parse_convergence_table(grf_table(rows), "t.grf",
+                                            purpose_columns(ReadPurpose::summary).required),
                     entity);
     return summary;
+}
+
+/// Every analysis of the project summarised for u, as the overview opens them.
+std::vector<AnalysisSummary> summarise_project(const std::string& base, std::string_view order) {
+    std::vector<AnalysisSummary> all;
+    for (const std::string& name :
+         project_an_names(info_folder(base, order, native_separator), all_analysis_types)) {
+        all.push_back(locate_summary(base, order, name));
+        read_summary(all.back(), "u");
+    }
+    return all;
 }
 
 TEST(AnalysisSummary, StatusAndCountsFromTheTable) {
@@ -31,31 +44,31 @@ TEST(AnalysisSummary, StatusAndCountsFromTheTable) {
         RunState state;
         std::string status;
         std::size_t rows_kept;
-        std::optional<double> reached;
+        std::optional<double> applied, converged;
         std::size_t increments, iterations;
     };
     const std::vector<Case> cases{
         {"initial increments reach 100 %", "u;50;1;1\nfi;50;9;1\nu;50;2;2\nu;100;3;3\n", "u",
-         RunState::full_load, "full load", 3, 100, 2, 3},
+         RunState::full_load, "full load", 3, 100, 100, 2, 3},
         {"beyond 100 % is the full load too", "u;60;1;1\nu;100.5;2;2\n", "u", RunState::full_load,
-         "full load", 2, 100.5, 2, 2},
+         "full load", 2, 100.5, 100.5, 2, 2},
         {"refinement between two levels", "u;80;1;1\nu;90;2;2\nu;85;3;3\nu;87.5;4;4\n", "u",
-         RunState::refined, "refined at 85-87.5 %", 4, 90, 2, 2},
+         RunState::refined, "refined at 85-87.5 %", 4, 90, 85, 2, 2},
         {"refinement at one level", "u;90;1;1\nu;85;2;2\nu;85;3;3\n", "u", RunState::refined,
-         "refined at 85 %", 3, 90, 1, 1},
+         "refined at 85 %", 3, 90, std::nullopt, 1, 1},
         {"a refinement after 100 % is still a refinement", "u;100;1;1\nu;95;2;2\n", "u",
-         RunState::refined, "refined at 95 %", 2, 100, 1, 1},
+         RunState::refined, "refined at 95 %", 2, 100, std::nullopt, 1, 1},
         {"stopped below the full load", "u;10;1;1\nu;20;2;2\nu;62.25;3;3\n", "u", RunState::stopped,
-         "stopped at 62.25 %", 3, 62.25, 3, 3},
+         "stopped at 62.25 %", 3, 62.25, 20, 3, 3},
         {"no rows of the entity", "fi;50;1;1\nfi;100;2;2\n", "u", RunState::no_data, "no data", 0,
-         std::nullopt, 0, 0},
-        {"header only", "", "u", RunState::no_data, "no data", 0, std::nullopt, 0, 0},
+         std::nullopt, std::nullopt, 0, 0},
+        {"header only", "", "u", RunState::no_data, "no data", 0, std::nullopt, std::nullopt, 0, 0},
         {"phi keeps the fi rows", "u;100;1;1\nfi;40;1;1\nfi;30;2;2\n", "phi", RunState::refined,
-         "refined at 30 %", 2, 40, 1, 1},
+         "refined at 30 %", 2, 40, std::nullopt, 1, 1},
         {"a half-written last row is not counted", "u;50;1;1\nu;100;2;2\nu;100;0.0", "u",
-         RunState::full_load, "full load", 2, 100, 2, 2},
+         RunState::full_load, "full load", 2, 100, 100, 2, 2},
         {"a half-written row is not a refinement", "u;50;1;1\nu;40", "u", RunState::stopped,
-         "stopped at 50 %", 1, 50, 1, 1},
+         "stopped at 50 %", 1, 50, std::nullopt, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,7 +76,8 @@ TEST(AnalysisSummary, StatusAndCountsFromTheTable) {
         EXPECT_EQ(s.state, c.state);
         EXPECT_EQ(s.status, c.status);
         EXPECT_EQ(s.rows, c.rows_kept);
-        EXPECT_EQ(s.load_reached, c.reached);
+        EXPECT_EQ(s.levels.applied, c.applied);
+        EXPECT_EQ(s.levels.converged, c.converged);
         EXPECT_EQ(s.increments, c.increments);
         EXPECT_EQ(s.iterations, c.iterations);
         EXPECT_TRUE(s.error.empty());
@@ -144,9 +158,9 @@ TEST(AnalysisSummary, MissingFilesKeepTheNameFromTheAnFile) {
         c.break_it(tree);
         AnalysisSummary s = locate_summary(tree.base(), "1", "$001$064.AN1000001");
         read_summary(s, "u");
-        EXPECT_EQ(s.type, AnalysisType::nonlinear_analysis);
-        EXPECT_EQ(s.name, "BEM 012");
-        EXPECT_EQ(s.folder_name, "NL_0001");
+        EXPECT_EQ(s.analysis.type, AnalysisType::nonlinear_analysis);
+        EXPECT_EQ(s.analysis.name, "BEM 012");
+        EXPECT_EQ(s.analysis.folder_name, "NL_0001");
         EXPECT_EQ(s.state, RunState::error);
         EXPECT_THAT(s.error, ::testing::StartsWith(c.error(tree)));
         EXPECT_EQ(s.status, s.error);
@@ -168,17 +182,17 @@ TEST(AnalysisSummary, ProjectListsEveryTypeInTheDropDownsOrder) {
     // An AN file without a folder line keeps its row with the scan's message.
     tree.an_file("$001$064.AN1000002", "only one line");
 
-    const std::vector<AnalysisSummary> all = summarise_project(tree.base(), "1", "u");
+    const std::vector<AnalysisSummary> all = summarise_project(tree.base(), "1");
     std::vector<std::string> seen;
     for (const AnalysisSummary& s : all)
-        seen.push_back(s.id + " " + s.status);
+        seen.push_back(s.analysis.id + " " + s.status);
     const std::string an2 = tree.path(project_dir + "/Info/$001$064.AN1000002");
     EXPECT_THAT(seen, ::testing::ElementsAre(
                           "4000001 no data", "4000002 refined at 80 %", "1000001 stopped at 30 %",
                           "1000002 File " + an2 + " does not have a valid second line.",
                           "6000001 full load"));
-    EXPECT_EQ(all[0].type, AnalysisType::nonlinear_stability_initial_state);
-    EXPECT_EQ(all[4].type, AnalysisType::initial_imperfection);
+    EXPECT_EQ(all[0].analysis.type, AnalysisType::nonlinear_stability_initial_state);
+    EXPECT_EQ(all[4].analysis.type, AnalysisType::initial_imperfection);
     EXPECT_TRUE(all[0].written_ms.has_value());
 }
 
@@ -187,7 +201,7 @@ TEST(AnalysisSummary, MissingInfoFolderIsTheOneError) {
     EXPECT_THROW(
         {
             try {
-                summarise_project(tree.base(), "3", "u");
+                (void)summarise_project(tree.base(), "3");
             } catch (const Error& e) {
                 EXPECT_THAT(e.what(), ::testing::StartsWith("Info folder not found at: "));
                 throw;

@@ -91,7 +91,7 @@ TEST(ProjectWatch, NewAndDeletedFilesKeepEveryRow) {
     RefreshChanges added = watch.refresh(now += 500);
     EXPECT_EQ(added.added, 1u);
     ASSERT_EQ(watch.rows().size(), 3u);
-    EXPECT_EQ(watch.rows()[2].summary.name, "IMP 1");
+    EXPECT_EQ(watch.rows()[2].summary.analysis.name, "IMP 1");
     EXPECT_EQ(watch.rows()[2].summary.status, "full load");
 
     // The GRF file deleted: the row names what is missing.
@@ -99,7 +99,7 @@ TEST(ProjectWatch, NewAndDeletedFilesKeepEveryRow) {
     EXPECT_THAT(watch.refresh(now += 500).changed, ::testing::ElementsAre(0));
     EXPECT_EQ(watch.rows()[0].summary.status,
               "No GRF files found in: " + p.tree.path(project_dir + "/STAB_IS_0001"));
-    EXPECT_EQ(watch.rows()[0].summary.name, "STAB 1");
+    EXPECT_EQ(watch.rows()[0].summary.analysis.name, "STAB 1");
 
     // Written again: found again.
     p.tree.file(project_dir + "/STAB_IS_0001/$001$064.GRF4000001", grf_table("u;100;1;1\n"));
@@ -151,7 +151,7 @@ TEST(ProjectWatch, OddFilesShowTheirErrorWithoutHanging) {
     watch.open();
     std::vector<std::string> statuses;
     for (const OverviewRow& row : watch.rows())
-        statuses.push_back(row.summary.id + " " + row.summary.status);
+        statuses.push_back(row.summary.analysis.id + " " + row.summary.status);
     EXPECT_THAT(statuses,
                 ::testing::Contains(::testing::StartsWith(
                     "1000002 " + p.tree.path(project_dir + "/NL_0002/$001$064.GRF1000002"))));
@@ -179,7 +179,8 @@ TEST(ProjectWatch, ManyAnalysesAppearingAtOnceAreAllListed) {
     EXPECT_EQ(changes.added, 500u);
     ASSERT_EQ(watch.rows().size(), 502u);
     for (std::size_t i = 2; i < watch.rows().size(); ++i)
-        EXPECT_EQ(watch.rows()[i].summary.status, "full load") << watch.rows()[i].summary.id;
+        EXPECT_EQ(watch.rows()[i].summary.status, "full load")
+            << watch.rows()[i].summary.analysis.id;
 }
 
 } // namespace

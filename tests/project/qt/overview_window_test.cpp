@@ -74,13 +74,14 @@ void OverviewWindowTest::shows_every_analysis_with_its_status() {
     QStringList headers;
     for (int c = 0; c < w.model()->columnCount(); ++c)
         headers << w.model()->headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(headers, QStringList({"Type", "Analysis", "Folder", "Rows", "Load reached", "Status",
-                                   "Last written", "Run"}));
+    QCOMPARE(headers, QStringList({"Type", "Analysis", "Folder", "Rows", "Applied", "Converged",
+                                   "Status", "Last written", "Run"}));
     const int stab1 = row_named(w, "STAB 1");
     QCOMPARE(cell(w, stab1, OverviewModel::type), "Nonlinear stability - initial state");
     QCOMPARE(cell(w, stab1, OverviewModel::folder), "STAB_IS_0001");
     QCOMPARE(cell(w, stab1, OverviewModel::rows), "2");
-    QCOMPARE(cell(w, stab1, OverviewModel::load), "60 %");
+    QCOMPARE(cell(w, stab1, OverviewModel::applied), "60 %");
+    QCOMPARE(cell(w, stab1, OverviewModel::converged), "50 %");
     QCOMPARE(cell(w, stab1, OverviewModel::status), "stopped at 60 %");
     QVERIFY(cell(w, stab1, OverviewModel::written).contains(" s ago"));
     QCOMPARE(cell(w, row_named(w, "STAB 2"), OverviewModel::status), "refined at 85 %");
@@ -259,16 +260,18 @@ void OverviewWindowTest::bad_input_keeps_rows_and_says_why() {
     FakePlatform platform;
     ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
     QCOMPARE(w.model()->rowCount(), 4 + odd);
-    QVERIFY(cell(w, row_named(w, QString()), OverviewModel::status)
-                .startsWith(
-                    QString::fromStdString(s.tree.path(project_dir + "/Info/$001$064.AN1000003"))));
-    QVERIFY(cell(w, row_named(w, "NL 4"), OverviewModel::status)
-                .startsWith(QString::fromStdString(
-                    s.tree.path(project_dir + "/NL_0004/$001$064.GRF1000004"))));
+    // The reason first, then the file it is about, so that a narrow cell shows what is wrong.
+    auto reason_then = [&](int row, const std::string& path) {
+        const QString text = cell(w, row, OverviewModel::status);
+        const QString tail = " (" + QString::fromStdString(s.tree.path(path)) + ")";
+        return text.endsWith(tail) && text.size() > tail.size() &&
+               !text.startsWith(QString::fromStdString(s.tree.base()));
+    };
+    QVERIFY2(reason_then(row_named(w, QString()), project_dir + "/Info/$001$064.AN1000003"),
+             qPrintable(cell(w, row_named(w, QString()), OverviewModel::status)));
+    QVERIFY(reason_then(row_named(w, "NL 4"), project_dir + "/NL_0004/$001$064.GRF1000004"));
 #ifndef _WIN32
-    QVERIFY(cell(w, row_named(w, "NL 5"), OverviewModel::status)
-                .startsWith(QString::fromStdString(
-                    s.tree.path(project_dir + "/NL_0005/$001$064.GRF1000005"))));
+    QVERIFY(reason_then(row_named(w, "NL 5"), project_dir + "/NL_0005/$001$064.GRF1000005"));
 #endif
     QVERIFY(w.info_line()->isHidden());
 

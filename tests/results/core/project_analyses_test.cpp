@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace convdiag {
@@ -41,29 +42,53 @@ TEST(ProjectAnalyses, AnFileNamesHaveTheTypesPrefixAndEighteenCharacters) {
         EXPECT_EQ(is_an_name_of_type(c.name, c.type), c.taken) << c.name;
 }
 
-TEST(ProjectAnalyses, TheGraphFileOfAnAnalysisIsTheOneWithItsIdElseTheOnlyOne) {
+/// Every analysis of the types, as the overview and the report list them.
+std::vector<ProjectAnalysis> list(const std::string& base, std::string_view order,
+                                  const std::vector<T>& types, char separator = native_separator) {
+    std::vector<ProjectAnalysis> analyses;
+    for (const std::string& name : project_an_names(info_folder(base, order, separator), types))
+        analyses.push_back(locate_project_analysis(base, order, name, separator));
+    return analyses;
+}
+
+TEST(ProjectAnalyses, TheGraphFileOfAnAnalysisIsItsOwnElseTheOnlyOneOfNoOtherAnalysis) {
     struct Case {
         const char* what;
         std::vector<std::string> names;
         const char* id;
+        std::vector<std::string> other_analyses; ///< ids with AN files of their own
         std::optional<std::string> grf;
     };
     const std::vector<Case> cases{
         {"its own among others",
          {"$001$064.GRF6000001", "$001$064.grf6000002"},
          "6000002",
+         {"6000001"},
          "$001$064.grf6000002"},
-        {"the only one, of another id", {"$001$064.GRF4000008"}, "4000004", "$001$064.GRF4000008"},
-        {"two of other ids", {"$001$064.GRF4000008", "$001$064.GRF4000009"}, "4000004", {}},
-        {"none", {}, "4000004", {}},
+        {"the only one, of an id no analysis has",
+         {"$001$064.GRF4000008"},
+         "4000004",
+         {},
+         "$001$064.GRF4000008"},
+        // A folder two analyses share, with one's file deleted: the other's is not it.
+        {"the only one, another analysis's", {"$001$064.GRF6000001"}, "6000002", {"6000001"}, {}},
+        {"two of other ids", {"$001$064.GRF4000008", "$001$064.GRF4000009"}, "4000004", {}, {}},
+        {"none", {}, "4000004", {}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(grf_of_analysis(c.names, c.id), c.grf) << c.what;
+        EXPECT_EQ(grf_of_analysis(c.names, c.id,
+                                  [&](std::string_view id) {
+                                      return std::find(c.other_analyses.begin(),
+                                                       c.other_analyses.end(),
+                                                       id) != c.other_analyses.end();
+                                  }),
+                  c.grf)
+            << c.what;
 }
 
 TEST(ProjectAnalyses, TheSampleTreeListsEveryAnalysisWithItsOwnFiles) {
     const std::string base = std::string(CONVDIAG_SOURCE_DIR) + "/examples/TEMP";
-    const std::vector<ProjectAnalysis> analyses = list_project_analyses(base, "1", all_types, '/');
+    const std::vector<ProjectAnalysis> analyses = list(base, "1", all_types, '/');
     struct Expected {
         T type;
         const char* an;
@@ -99,7 +124,7 @@ TEST(ProjectAnalyses, TheSampleTreeListsEveryAnalysisWithItsOwnFiles) {
     }
     // One type alone, and the types in the order asked for.
     const std::vector<T> two{T::initial_imperfection, T::nonlinear_analysis};
-    const std::vector<ProjectAnalysis> some = list_project_analyses(base, "1", two, '/');
+    const std::vector<ProjectAnalysis> some = list(base, "1", two, '/');
     ASSERT_EQ(some.size(), 3u);
     EXPECT_EQ(some[0].folder_name, "GLOB_IMP_0001");
     EXPECT_EQ(some[2].folder_name, "NL_0001");
@@ -127,8 +152,8 @@ TEST(ProjectAnalyses, EachAnalysisThatFailsSaysWhyAndTheOthersFollow) {
     analysis("4000009", "LAST");
     tree.file(project + "LAST/$001$064.grf4000009");
 
-    const std::vector<ProjectAnalysis> analyses = list_project_analyses(
-        tree.base(), "1", std::vector<T>{T::nonlinear_stability_initial_state});
+    const std::vector<ProjectAnalysis> analyses =
+        list(tree.base(), "1", std::vector<T>{T::nonlinear_stability_initial_state});
     const std::string info = tree.path(project + "Info");
     struct Expected {
         const char* id;
@@ -171,7 +196,7 @@ TEST(ProjectAnalyses, WithoutTheInfoFolderThereIsNoListing) {
     TempTree tree;
     tree.folder("$002$064.EP_Model_1");
     try {
-        list_project_analyses(tree.base(), "2", all_types);
+        list(tree.base(), "2", all_types);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()),
