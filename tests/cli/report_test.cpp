@@ -1,8 +1,13 @@
 #include "cli/report.h"
 
 #include "base/core/error.h"
+#include "graphs/core/graph_request.h"
 #include "project/core/project_watch.h"
+#include "results/core/analysis_files.h"
+#include "tests/support/sample_tree_copy.h"
 #include "tests/support/temp_tree.h"
+
+#include <filesystem>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -164,6 +169,53 @@ TEST(Report, StatusesOfTheSampleTreeAreTheOverviewsRowForRow) {
         EXPECT_EQ(report[i].verdict, row.verdict);
         EXPECT_FALSE(report[i].picture.empty());
     }
+}
+
+// A folder two analyses share, with one's GRF file deleted: the report, the overview and
+// the export each show the missing file as missing, and never the other analysis's data
+// under its name; once the file is back, all of them read it.
+TEST(Report, NoRoadShowsAnotherAnalysissFile) {
+    test::TempTree tree;
+    test::copy_sample_tree_without_imp2_grf(tree);
+    const ReportScope scope{tree.base(), "1", all_types, "u"};
+    ProjectWatch watch(tree.base(), "1", "u");
+    watch.open();
+    const std::string missing =
+        "No GRF file of analysis 6000002 in: " + tree.path(test::shared_folder);
+
+    std::vector<ReportAnalysis> report = read_all(scope);
+    ASSERT_EQ(report.size(), 5u);
+    ASSERT_EQ(watch.rows().size(), 5u);
+    EXPECT_EQ(report[4].analysis.name, "IMP 002");
+    EXPECT_EQ(report[4].error, missing);
+    EXPECT_EQ(report[4].analysis.grf_path, "");
+    EXPECT_EQ(report[4].figures.error, missing);
+    EXPECT_FALSE(report[4].figures.force.has_value());
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        const AnalysisSummary& row = watch.rows()[i].summary;
+        SCOPED_TRACE(row.analysis.an_path);
+        EXPECT_EQ(report[i].analysis, row.analysis);
+        EXPECT_EQ(report[i].status, row.status);
+        EXPECT_EQ(report[i].rows, row.rows);
+    }
+    // The file left in the folder is IMP 001's: the export names it so, as the window does.
+    const std::string imp1 = tree.path(test::imp1_grf);
+    const GraphDescription exported =
+        read_graph({imp1, GraphKind::force, "u", "1", scia_analysis_name_of_file(imp1)});
+    EXPECT_THAT(exported.figure.title, HasSubstr("\"IMP 001\""));
+    EXPECT_EQ(exported.rows_drawn, report[3].rows);
+
+    // Written again: every road reads it, the overview within a thorough pass.
+    std::filesystem::copy_file(
+        to_fs_path(std::string(CONVDIAG_SOURCE_DIR) + "/examples/TEMP/" + test::imp2_grf),
+        to_fs_path(tree.path(test::imp2_grf)));
+    report = read_all(scope);
+    EXPECT_EQ(report[4].status, "refined at 90-95 %");
+    std::int64_t now = 1'000'000;
+    for (std::size_t pass = 0; pass < passes_per_thorough_look; ++pass)
+        watch.refresh(now += 500);
+    EXPECT_EQ(watch.rows()[4].summary.status, "refined at 90-95 %");
+    EXPECT_EQ(watch.rows()[4].summary.analysis, report[4].analysis);
 }
 
 } // namespace

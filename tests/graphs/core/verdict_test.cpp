@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 
 namespace convdiag {
 namespace {
@@ -91,6 +92,43 @@ TEST(Verdict, NumbersAreWrittenLikeTheLabels) {
     for (const auto& [value, text] : cases)
         EXPECT_EQ(plain_number_text(value), text);
     std::setlocale(LC_ALL, "C");
+}
+
+// Applied is the highest level applied; converged the highest one the rows prove: a later
+// row at a higher level, or a run that stopped growing at full load without a refinement.
+TEST(LoadLevels, AppliedAndWhatTheRowsProveConverged) {
+    constexpr std::optional<double> none;
+    struct Case {
+        std::string name;
+        std::vector<double> levels;
+        bool growing;
+        std::optional<double> applied, converged;
+    };
+    const std::vector<Case> cases = {
+        {"no rows", {}, false, none, none},
+        {"one row below full load", {10}, false, 10, none},
+        {"one row at full load, stopped", {100}, false, 100, 100},
+        {"one row at full load, still growing", {100}, true, 100, none},
+        {"equal levels prove nothing until a higher one", {10, 10, 10}, false, 10, none},
+        {"equal levels, then higher", {10, 10, 20, 20}, false, 20, 10},
+        {"full load reached and stopped", {50, 75, 100, 100}, false, 100, 100},
+        {"full load reached, still growing", {50, 75, 100, 100}, true, 100, 75},
+        {"refinement of one level: that level failed", {80, 90, 85, 85}, false, 90, 80},
+        {"refinement between two levels", {80, 90, 85, 87.5}, false, 90, 85},
+        {"refinement after full load", {90, 100, 95, 92.5}, false, 100, 90},
+        {"a refinement that passes the old level proves it", {80, 90, 85, 95}, false, 95, 90},
+        {"stopped below full load", {10, 20, 62.25}, false, 62.25, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::tuple<std::string, double, std::string>> rows;
+        for (const double level : c.levels)
+            rows.emplace_back("u", level, "1");
+        const ConvergenceTable table = table_of(rows);
+        const LoadLevels levels = load_levels(table, select_series(table, "u"), c.growing);
+        EXPECT_EQ(levels.applied, c.applied);
+        EXPECT_EQ(levels.converged, c.converged);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/project/core/project_fixture.h"
 #include "tests/project/qt/overview_fixture.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/sample_tree_copy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,6 +63,7 @@ class OverviewWindowTest : public QObject {
     void entity_switch_reads_again();
     void rows_open_their_graphs_and_files();
     void bad_input_keeps_rows_and_says_why();
+    void an_analysis_never_shows_another_ones_file();
 };
 
 void OverviewWindowTest::shows_every_analysis_with_its_status() {
@@ -295,3 +297,37 @@ void OverviewWindowTest::bad_input_keeps_rows_and_says_why() {
 
 QTEST_MAIN(OverviewWindowTest)
 #include "overview_window_test.moc"
+
+// Two analyses share a folder and one's GRF file is deleted: its row, its double-click and
+// its graph say the file is missing, never showing the other's; the file back shows
+// within a thorough pass.
+void OverviewWindowTest::an_analysis_never_shows_another_ones_file() {
+    TempTree tree;
+    test::copy_sample_tree_without_imp2_grf(tree);
+    FakePlatform platform;
+    ProjectOverviewWindow w(tree.base(), "1", "u", platform);
+    w.follow_toggle()->setChecked(false);
+    const QString missing = "No GRF file of analysis 6000002 in: " +
+                            QString::fromStdString(tree.path(test::shared_folder));
+    const int imp2 = row_named(w, "IMP 002");
+    QCOMPARE(cell(w, imp2, OverviewModel::status), missing);
+    QCOMPARE(cell(w, imp2, OverviewModel::rows), QString());
+    QCOMPARE(cell(w, imp2, OverviewModel::applied), QString());
+    QCOMPARE(cell(w, row_named(w, "IMP 001"), OverviewModel::status), "full load");
+
+    close_figures();
+    emit w.table()->doubleClicked(w.proxy()->mapFromSource(w.model()->index(imp2, 0)));
+    QCOMPARE(figure_windows().size(), 0);
+    const auto errors = platform.of_kind(FakePlatform::Kind::error);
+    QCOMPARE(errors.size(), 1u);
+    QCOMPARE(errors[0].text, "An error occurred: " + missing);
+
+    // Back: the row reads it within 2 s of following.
+    std::filesystem::copy_file(
+        to_fs_path(std::string(CONVDIAG_SOURCE_DIR) + "/examples/TEMP/" + test::imp2_grf),
+        to_fs_path(tree.path(test::imp2_grf)));
+    w.follow_toggle()->setChecked(true);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(w, row_named(w, "IMP 002"), OverviewModel::status),
+                              QString("refined at 90-95 %"), 6000);
+    QCOMPARE(cell(w, row_named(w, "IMP 002"), OverviewModel::converged), "90 %");
+}
