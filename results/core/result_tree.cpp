@@ -76,10 +76,6 @@ std::string_view analysis_type_option(AnalysisType type) {
     return row_of(type).option;
 }
 
-char analysis_type_digit(AnalysisType type) {
-    return row_of(type).digit;
-}
-
 std::string an_prefix(AnalysisType type) {
     return an_file_name(std::string_view(&row_of(type).digit, 1));
 }

@@ -36,9 +36,6 @@ std::optional<AnalysisType> analysis_type_from_option(std::string_view value);
 /// it and the report's text table shows it.
 std::string_view analysis_type_option(AnalysisType type);
 
-/// Returns the first character of the analysis ids of this type ('4', '1' or '6').
-char analysis_type_digit(AnalysisType type);
-
 /// Returns the name prefix of the AN files of this type, e.g. "$001$064.AN4".
 std::string an_prefix(AnalysisType type);
 
