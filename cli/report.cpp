@@ -2,6 +2,7 @@
 
 #include "base/core/error.h"
 #include "base/core/texts.h"
+#include "cli/texts.h"
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
@@ -70,7 +71,9 @@ std::string overview_rows(const ReportAnalysis& analysis) {
 std::string overview_text_table(const std::vector<ReportAnalysis>& analyses) {
     using Row = std::array<std::string, 6>;
     constexpr std::size_t rows_column = 3, status_column = 4;
-    std::vector<Row> rows{{"TYPE", "ANALYSIS", "FOLDER", "ROWS", "STATUS", "VERDICT"}};
+    std::vector<Row> rows(1);
+    std::copy(texts::report_text_columns.begin(), texts::report_text_columns.end(),
+              rows.front().begin());
     for (const ReportAnalysis& a : analyses)
         rows.push_back({std::string(analysis_type_option(a.type)), a.name, a.folder_name,
                         overview_rows(a), a.status, a.error.empty() ? a.verdict : ""});

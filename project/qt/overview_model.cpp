@@ -2,6 +2,7 @@
 
 #include "base/qt/qt_text.h"
 #include "graphs/core/verdict.h"
+#include "project/qt/texts.h"
 
 #include <QBrush>
 #include <QColor>
@@ -43,7 +44,8 @@ QString written_text(std::int64_t written_ms, std::int64_t now_ms) {
                        : written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const std::int64_t ago = now_ms - written_ms;
     if (ago >= 0 && ago < recent_ms)
-        text += QStringLiteral(" · ") + QString::number(ago / 1000) + QStringLiteral(" s ago");
+        text += from_utf8(texts::overview_ago_before_seconds) + QString::number(ago / 1000) +
+                from_utf8(texts::overview_ago_after_seconds);
     return text;
 }
 
@@ -100,7 +102,8 @@ QVariant OverviewModel::display(const OverviewRow& row, int column) const {
     case rows:
         return s.error.empty() ? QVariant(QString::number(s.rows)) : QVariant();
     case load:
-        return s.load_reached ? QVariant(from_utf8(plain_number_text(*s.load_reached)) + " %")
+        return s.load_reached ? QVariant(from_utf8(plain_number_text(*s.load_reached)) +
+                                         from_utf8(texts::overview_load_unit))
                               : QVariant();
     case status:
         return from_utf8(s.status);
@@ -109,7 +112,7 @@ QVariant OverviewModel::display(const OverviewRow& row, int column) const {
             return {};
         QString text = written_text(*s.written_ms, now_ms_);
         if (is_running(row, now_ms_))
-            text += QStringLiteral(" · running");
+            text += from_utf8(texts::overview_running);
         return text;
     }
     default:
@@ -185,10 +188,10 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
 QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const headers[column_count] = {
-        "Type", "Analysis", "Folder", "Rows", "Load reached", "Status", "Last written", "Run"};
-    return section >= 0 && section < column_count ? QString::fromLatin1(headers[section])
-                                                  : QVariant();
+    static_assert(texts::overview_columns.size() == column_count);
+    return section >= 0 && section < column_count
+               ? QVariant(from_utf8(texts::overview_columns[static_cast<std::size_t>(section)]))
+               : QVariant();
 }
 
 } // namespace convdiag
