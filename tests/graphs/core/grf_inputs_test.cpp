@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -152,11 +153,31 @@ TEST_F(GrfFiles, FolderWhereAFileWasExpected) {
 TEST_F(GrfFiles, FileWithoutReadPermission) {
     const std::string path = write("unreadable.grf", fixture_bytes("grf_valid.grf"));
     std::filesystem::permissions(dir / "unreadable.grf", std::filesystem::perms::none);
-    if (std::ifstream(dir / "unreadable.grf").good())
-        GTEST_SKIP()
-            << "this user reads files without read permission (root): the case cannot be made here";
-    expect_outcome(Graph::force, path, {"cannot be opened for reading (Permission denied)"});
-    expect_outcome(Graph::step, path, {"cannot be opened for reading (Permission denied)"});
+    const char* description = "cannot be opened for reading (Permission denied)";
+    if (::geteuid() != 0) {
+        expect_outcome(Graph::force, path, {description});
+        expect_outcome(Graph::step, path, {description});
+        return;
+    }
+    // Root reads any file: read as the unprivileged user "nobody" in a child process.
+    auto message_of = [&](Graph graph) -> std::string {
+        try {
+            (void)request(graph, path);
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    const std::string expected = path + ": " + description;
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                std::_Exit(2);
+            std::_Exit(message_of(Graph::force) == expected && message_of(Graph::step) == expected
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // What is not a regular file is refused before it is opened: a FIFO would block the read
