@@ -183,9 +183,6 @@ TEST_F(GrfFiles, FileWithoutReadPermission) {
 // What is not a regular file is refused before it is opened: a FIFO would block the read
 // until a writer comes, and a device such as /dev/zero never ends one.
 TEST_F(GrfFiles, FifoIsRefusedAtOnce) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows file systems have no FIFOs";
-#else
     const std::filesystem::path fifo = dir / "$001$064.GRF4000001";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string path = from_fs_path(fifo);
@@ -193,12 +190,10 @@ TEST_F(GrfFiles, FifoIsRefusedAtOnce) {
         "is a FIFO (named pipe), not a regular file; expected a convergence table file";
     expect_outcome(Graph::force, path, {description});
     expect_outcome(Graph::step, path, {description});
-#endif
 }
 
 TEST_F(GrfFiles, DeviceIsRefusedAtOnce) {
-    if (!std::filesystem::exists("/dev/zero"))
-        GTEST_SKIP() << "this system has no /dev/zero";
+    ASSERT_TRUE(std::filesystem::exists("/dev/zero"));
     const char* description =
         "is a character device, not a regular file; expected a convergence table file";
     expect_outcome(Graph::force, "/dev/zero", {description});
