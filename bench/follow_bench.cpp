@@ -10,10 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <qcustomplot.h>
 
 #include <chrono>
@@ -25,6 +21,9 @@
 
 namespace convdiag {
 namespace {
+
+using bench::spin_for;
+using bench::spin_until;
 
 /// One more iteration of the refinement a make_grf file ends with: a `u` row and a `fi`
 /// row, as SCIA Engineer appends them.
@@ -61,20 +60,6 @@ struct GrowingFile {
         std::ofstream(path, std::ios::binary | std::ios::app) << iteration(++steps);
     }
 };
-
-/// Runs the event loop until `done` holds, at most ten seconds.
-template <class Done> void spin_until(Done done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
-void spin_for(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 /// From an append to the file to the end of the replot that shows it, with the window
 /// following as the user leaves it. Each append comes after a quiet second, as SCIA

@@ -1,8 +1,8 @@
 // The project overview on a made-up project of 200 analyses of 10,000 rows per entity:
 // opening the window and drawing every row with its picture, one look at the files when
 // nothing changed, and the delay from an append to the row that shows it.
-#include "base/qt/qt_platform.h"
 #include "bench/grf_generator.h"
+#include "bench/qt_bench.h"
 #include "project/core/project_watch.h"
 #include "project/qt/overview_model.h"
 #include "project/qt/overview_window.h"
@@ -11,15 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QImage>
 #include <QTableView>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +28,8 @@ namespace convdiag {
 namespace {
 
 namespace fs = std::filesystem;
+using bench::spin_for;
+using bench::spin_until;
 
 constexpr int analyses = 200;
 constexpr std::size_t rows_per_entity = 10000;
@@ -87,27 +85,9 @@ struct BenchProject {
 };
 
 /// Nothing measured opens a box; a double-click is not part of any benchmark.
-Platform& platform() {
-    static QtPlatform qt;
-    return qt;
-}
-
 BenchProject& project() {
     static BenchProject p;
     return p;
-}
-
-template <class Done> void spin_until(Done done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
-void spin_for(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 /// Draws the whole table, every row with its picture, into an image: the view made as
@@ -126,7 +106,7 @@ void paint_every_row(ProjectOverviewWindow& window) {
 void BM_open_and_show_every_row(benchmark::State& state) {
     const std::string base = project().base.string();
     for (auto _ : state) {
-        ProjectOverviewWindow window(base, "1", "u", platform());
+        ProjectOverviewWindow window(base, "1", "u", bench::platform_for_windows());
         window.follow_toggle()->setChecked(false);
         window.show();
         paint_every_row(window);
@@ -153,7 +133,7 @@ void BM_refresh_nothing_changed(benchmark::State& state) {
 /// From an append to the growing file to its row in the model showing the new row count,
 /// with the window following as it does when opened.
 void BM_append_to_row_shown(benchmark::State& state) {
-    ProjectOverviewWindow window(project().base.string(), "1", "u", platform());
+    ProjectOverviewWindow window(project().base.string(), "1", "u", bench::platform_for_windows());
     window.show();
     OverviewModel& model = *window.model();
     int row = -1;
@@ -179,15 +159,3 @@ BENCHMARK(BM_append_to_row_shown)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 } // namespace
 } // namespace convdiag
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "base/core/utf16.h"
+#include "cli/texts.h"
 
 #include <algorithm>
 #include <array>
@@ -65,8 +66,7 @@ ParsedArgs split_arguments(std::span<const std::string> args, std::span<const Op
         // --version means convdiag's own version and nothing else: after a command it is
         // refused, never taken for the SCIA Engineer version the report once read from it.
         if (arg == "--version" || arg.starts_with("--version="))
-            throw UsageError("--version stands alone (convdiag --version); the SCIA Engineer "
-                             "version is --scia-version V");
+            throw UsageError(std::string(texts::cli_version_alone));
         std::string_view name = arg;
         std::optional<std::string> value;
         if (arg.starts_with("--")) {
@@ -79,15 +79,17 @@ ParsedArgs split_arguments(std::span<const std::string> args, std::span<const Op
             return s.name == name || (!s.short_name.empty() && s.short_name == name);
         });
         if (option == known.end())
-            throw UsageError("unknown option " + in_quotes(name));
+            throw UsageError(std::string(texts::cli_unknown_option) + in_quotes(name));
         if (!value) {
             if (i + 1 >= args.size())
-                throw UsageError("option " + in_quotes(name) + " needs a value");
+                throw UsageError(std::string(texts::cli_option) + in_quotes(name) +
+                                 std::string(texts::cli_option_needs_value));
             value = args[++i];
         }
         const std::string key(option->name);
         if (parsed.options.contains(key))
-            throw UsageError("option " + in_quotes(option->name) + " is given twice");
+            throw UsageError(std::string(texts::cli_option) + in_quotes(option->name) +
+                             std::string(texts::cli_option_twice));
         parsed.options.emplace(key, std::move(*value));
     }
     return parsed;
@@ -105,7 +107,7 @@ std::string entity_option(const ParsedArgs& parsed) {
     if (it == parsed.options.end())
         return "u";
     if (it->second != "u" && it->second != "phi")
-        throw UsageError("--entity takes u or phi, not " + in_quotes(it->second));
+        throw UsageError(std::string(texts::cli_entity_values) + in_quotes(it->second));
     return it->second;
 }
 
@@ -118,8 +120,7 @@ std::optional<std::string> project_option(const ParsedArgs& parsed) {
     const std::string& value = it->second;
     if (value.empty() ||
         !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        throw UsageError("--project takes the project order, a whole number such as 1, not " +
-                         in_quotes(value));
+        throw UsageError(std::string(texts::cli_project_values) + in_quotes(value));
     return value;
 }
 
@@ -146,21 +147,20 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
         return command;
     }
     if (parsed.positional.empty())
-        throw UsageError("export needs the GRF file to draw");
+        throw UsageError(std::string(texts::cli_export_needs_file));
     if (parsed.positional.size() > 1)
-        throw UsageError("export draws one GRF file; unexpected " +
-                         in_quotes(parsed.positional[1]));
+        throw UsageError(std::string(texts::cli_export_one_file) + in_quotes(parsed.positional[1]));
     command.grf_path = parsed.positional.front();
 
     const std::optional<std::string> graph = take(parsed, "--graph");
     if (!graph)
-        throw UsageError("export needs --graph A or --graph B");
+        throw UsageError(std::string(texts::cli_export_needs_graph));
     if (*graph == "A" || *graph == "a")
         command.graph = GraphKind::force;
     else if (*graph == "B" || *graph == "b")
         command.graph = GraphKind::step;
     else
-        throw UsageError("--graph takes A or B, not " + in_quotes(*graph));
+        throw UsageError(std::string(texts::cli_graph_values) + in_quotes(*graph));
 
     command.entity = entity_option(parsed);
     command.name = take(parsed, "--name");
@@ -168,7 +168,7 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
 
     const std::optional<std::string> output = take(parsed, "--output");
     if (!output || output->empty())
-        throw UsageError("export needs the output file: -o OUT.png, .svg, .pdf or .csv");
+        throw UsageError(std::string(texts::cli_export_needs_output));
     command.output = *output;
     const std::string ext = lower(extension_of(command.output));
     if (ext == "png")
@@ -180,18 +180,17 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
     else if (ext == "csv")
         command.format = ExportFormat::csv;
     else
-        throw UsageError("the output's ending picks the format: .png, .svg, .pdf or .csv, not " +
-                         in_quotes(command.output));
+        throw UsageError(std::string(texts::cli_export_formats) + in_quotes(command.output));
 
     if (const std::optional<std::string> dpi = take(parsed, "--dpi")) {
         if (command.format != ExportFormat::png)
-            throw UsageError("--dpi sets the resolution of a PNG file only");
+            throw UsageError(std::string(texts::cli_dpi_png_only));
         double value = 0;
         const char* end = dpi->data() + dpi->size();
         const auto [ptr, ec] = std::from_chars(dpi->data(), end, value);
         if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < min_dpi ||
             value > max_dpi)
-            throw UsageError("--dpi takes a number from 10 to 600, not " + in_quotes(*dpi));
+            throw UsageError(std::string(texts::cli_dpi_values) + in_quotes(*dpi));
         command.dpi = value;
     }
     return command;
@@ -212,18 +211,16 @@ ReportCommand parse_report(std::span<const std::string> args, CommandLine& line)
     }
     command.scia_version = take(parsed, "--scia-version");
     if (parsed.positional.size() > 1)
-        throw UsageError("report takes one base TEMP path; unexpected " +
-                         in_quotes(parsed.positional[1]));
+        throw UsageError(std::string(texts::cli_report_one_path) + in_quotes(parsed.positional[1]));
     if (!parsed.positional.empty()) {
         if (command.scia_version)
-            throw UsageError("give either the base TEMP path or --scia-version, not both");
+            throw UsageError(std::string(texts::cli_report_path_or_version));
         command.base_path = parsed.positional.front();
     } else if (!command.scia_version) {
-        throw UsageError("report needs the base TEMP path, or --scia-version V to read it from "
-                         "the registry");
+        throw UsageError(std::string(texts::cli_report_needs_path));
     }
     if (command.scia_version && command.scia_version->empty())
-        throw UsageError("--scia-version needs the SCIA Engineer version, such as 26.0");
+        throw UsageError(std::string(texts::cli_scia_version_needs_value));
 
     command.project = project_option(parsed).value_or("1");
     command.entity = entity_option(parsed);
@@ -235,8 +232,7 @@ ReportCommand parse_report(std::span<const std::string> args, CommandLine& line)
     } else if (const std::optional<AnalysisType> one = analysis_type_from_option(type)) {
         command.types.push_back(*one);
     } else {
-        throw UsageError("--type takes stability, nonlinear, imperfection or all, not " +
-                         in_quotes(type));
+        throw UsageError(std::string(texts::cli_type_values) + in_quotes(type));
     }
 
     const std::string format = take(parsed, "--format").value_or("pdf");
@@ -245,17 +241,17 @@ ReportCommand parse_report(std::span<const std::string> args, CommandLine& line)
     else if (format == "text")
         command.format = ReportFormat::text;
     else
-        throw UsageError("--format takes pdf or text, not " + in_quotes(format));
+        throw UsageError(std::string(texts::cli_format_values) + in_quotes(format));
 
     const std::optional<std::string> output = take(parsed, "--output");
     if (command.format == ReportFormat::text) {
         if (output)
-            throw UsageError("--format text prints the table on standard output; leave out -o");
+            throw UsageError(std::string(texts::cli_text_has_no_output));
     } else {
         if (!output || output->empty())
-            throw UsageError("report needs the output file: -o REPORT.pdf (or --format text)");
+            throw UsageError(std::string(texts::cli_report_needs_output));
         if (lower(extension_of(*output)) != "pdf")
-            throw UsageError("the report is a PDF file: -o REPORT.pdf, not " + in_quotes(*output));
+            throw UsageError(std::string(texts::cli_report_is_pdf) + in_quotes(*output));
         command.output = *output;
     }
     return command;
@@ -279,81 +275,31 @@ CommandLine parse_command_line(std::span<const std::string> args, const FileChec
         line.kind = CommandLine::Kind::help;
     } else if (first == "--version") {
         if (!rest.empty())
-            throw UsageError("--version takes nothing after it");
+            throw UsageError(std::string(texts::cli_version_takes_nothing));
         line.kind = CommandLine::Kind::version;
     } else if (args.size() == 1 && is_file(first)) {
         line.open_path = first;
     } else if (first.starts_with("-")) {
-        throw UsageError("unknown option " + in_quotes(first));
+        throw UsageError(std::string(texts::cli_unknown_option) + in_quotes(first));
     } else if (args.size() == 1) {
-        throw UsageError("no such file or command: " + in_quotes(first));
+        throw UsageError(std::string(texts::cli_no_such_file_or_command) + in_quotes(first));
     } else {
-        throw UsageError("unknown command " + in_quotes(first) + " (export or report)");
+        throw UsageError(std::string(texts::cli_unknown_command) + in_quotes(first) +
+                         std::string(texts::cli_unknown_command_after));
     }
     return line;
 }
 
 std::string usage_text() {
-    return "Usage:\n"
-           "  convdiag                  (the main window)\n"
-           "  convdiag GRF_FILE         (the main window, with GRF_FILE as the graph file)\n"
-           "  convdiag export GRF_FILE --graph A|B [--entity u|phi] [--name TEXT]\n"
-           "                  [--project N] [--dpi N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv\n"
-           "  convdiag report BASE_TEMP_PATH|--scia-version V [--project N]\n"
-           "                  [--type TYPE|all] [--entity u|phi] -o REPORT.pdf | --format text\n"
-           "  convdiag --help | --version   (--version: convdiag's own version)\n";
+    return std::string(texts::cli_usage);
 }
 
 std::string help_text(std::string_view version) {
-    std::string text = "convdiag ";
+    std::string text(texts::cli_program_name);
     text += version;
-    text += " - convergence graphs of SCIA Engineer nonlinear analyses\n\n";
+    text += texts::cli_tagline;
     text += usage_text();
-    text +=
-        R"(
-Without arguments convdiag opens its main window. With one existing file, as Windows
-passes it from "Open with", the main window opens with that file as the graph file, and
-the graph buttons draw it at once.
-
-export: draws one graph of a GRF file into a file, with no window and no display.
-  --graph A|B        A: the values against the applied force; B: against the step
-  --entity u|phi     the displacement u (default) or the rotation phi
-  --name TEXT        the analysis name in the title; by default the name SCIA Engineer
-                     gives the analysis when the file lies in a TEMP tree, else empty
-  --project N        the project order in the title; by default the order of the project
-                     folder the file lies in, else 1
-  --dpi N            PNG only: pixels per inch, 10 to 600 (default 100: 1000 by 600)
-  -o, --output OUT   the ending picks the format:
-                     .png, .svg, .pdf  the figure the graph window shows, 10 by 6 inches
-                     .csv              the drawn points: part;x;y;label, UTF-8, "."
-                                       as the decimal point, one row per point
-
-report: every analysis of a project, found as the main window finds them, in one PDF:
-an overview table (type, analysis name, folder, rows, status, a picture of the run,
-verdict, or what went wrong),
-then a page per analysis with Graph #A, Graph #B, the GRF and LOG paths and the verdict.
-  BASE_TEMP_PATH     the base TEMP folder of SCIA Engineer
-  --scia-version V   read the base TEMP path of SCIA Engineer version V (such as 26.0)
-                     from the registry instead, as "Generate base 'TEMP' path" does
-  --project N        the project order (default 1)
-  --type TYPE        stability     Nonlinear stability - initial state
-                     nonlinear     Nonlinear analysis
-                     imperfection  Initial global geometrical imperfection analysis
-                     all           all three (default)
-                     The texts of the analysis-type drop-down are taken too.
-  --entity u|phi     the entity of the graphs, rows and verdicts (default u)
-  --format pdf|text  text: print the overview table on standard output, no PDF
-  -o, --output FILE  the PDF to write
-
-An output file is written under a temporary name beside it and renamed once complete:
-a failure never leaves a half-written file, and an existing file is replaced only by a
-complete one.
-
-Exit codes:
-  0  the output was written
-  1  an input could not be read or drawn, or the output could not be written
-  2  the command line is wrong
-)";
+    text += texts::cli_help;
     return text;
 }
 

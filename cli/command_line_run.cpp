@@ -9,6 +9,7 @@
 #include "base/qt/qt_text.h"
 #include "cli/report.h"
 #include "cli/report_pdf.h"
+#include "cli/texts.h"
 #include "graphs/core/figure_csv.h"
 #include "graphs/core/graph_request.h"
 #include "graphs/qt/figure_export.h"
@@ -29,10 +30,6 @@
 
 namespace convdiag {
 namespace {
-
-/// Every error on standard error begins with the program's name, as command-line users
-/// expect when several programs write into one terminal or log.
-constexpr std::string_view program_prefix = "convdiag: ";
 
 void print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -62,7 +59,7 @@ void run_export(const ExportCommand& command) {
                                     : command.format == ExportFormat::svg ? FigureFormat::svg
                                                                           : FigureFormat::pdf;
         if (!write_figure(drawn, from_utf8(temporary), format, command.dpi))
-            throw Error("Cannot write " + command.output);
+            throw Error(std::string(texts::cli_cannot_write) + command.output);
     });
 }
 
@@ -74,7 +71,7 @@ std::string base_path_of(const ReportCommand& command, Platform& platform) {
         registry_key_for_version(version), std::string(registry_value_name)));
     if (!path)
         throw Error(std::string(texts::registry_not_found_before_version) + version +
-                    " not found; give the base TEMP path instead.");
+                    std::string(texts::cli_registry_not_found_after_version));
     return *path;
 }
 
@@ -120,8 +117,8 @@ void run_report(const ReportCommand& command) {
 
 int report_usage_error(const UsageError& error) {
     attach_parent_console();
-    print(stderr, std::string(program_prefix) + error.what() + "\n\n" + usage_text() +
-                      "Run 'convdiag --help' for every option.\n");
+    print(stderr, std::string(texts::cli_program_prefix) + error.what() + "\n\n" + usage_text() +
+                      std::string(texts::cli_see_help));
     return exit_usage;
 }
 
@@ -132,7 +129,7 @@ int run_command(const CommandLine& line, int argc, char* argv[]) {
         return exit_written;
     }
     if (line.kind == CommandLine::Kind::version) {
-        print(stdout, std::string("convdiag ") + CONVDIAG_VERSION + "\n");
+        print(stdout, std::string(texts::cli_program_name) + CONVDIAG_VERSION + "\n");
         return exit_written;
     }
     // No display is needed to draw into files: the offscreen platform serves on every
@@ -156,8 +153,8 @@ int run_command(const CommandLine& line, int argc, char* argv[]) {
             run_report(line.report);
         return exit_written;
     } catch (const std::exception& e) {
-        print(stderr,
-              std::string(program_prefix) + std::string(texts::error_prefix) + e.what() + "\n");
+        print(stderr, std::string(texts::cli_program_prefix) + std::string(texts::error_prefix) +
+                          e.what() + "\n");
         return exit_input_failed;
     }
 }

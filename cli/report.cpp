@@ -2,6 +2,7 @@
 
 #include "base/core/error.h"
 #include "base/core/texts.h"
+#include "cli/texts.h"
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/follow_reader.h"
 #include "graphs/core/graphs.h"
@@ -82,8 +83,9 @@ std::string overview_text_table(const std::vector<ReportAnalysis>& analyses) {
     using Row = std::array<std::string, columns>;
     constexpr std::size_t rows_column = 3, applied_column = 4, converged_column = 5,
                           status_column = 6, last = columns - 1;
-    std::vector<Row> rows{
-        {"TYPE", "ANALYSIS", "FOLDER", "ROWS", "APPLIED", "CONVERGED", "STATUS", "VERDICT"}};
+    std::vector<Row> rows(1);
+    std::copy(texts::report_text_columns.begin(), texts::report_text_columns.end(),
+              rows.front().begin());
     for (const ReportAnalysis& a : analyses) {
         const bool read = a.error.empty();
         rows.push_back({std::string(analysis_type_option(a.analysis.type)), a.analysis.name,

@@ -1,7 +1,9 @@
 #include "cli/report_pdf.h"
 
 #include "base/core/error.h"
+#include "base/core/texts.h"
 #include "base/qt/qt_text.h"
+#include "cli/texts.h"
 #include "graphs/qt/figure_export.h"
 #include "graphs/qt/figure_plot.h"
 #include "project/qt/run_picture_delegate.h"
@@ -50,7 +52,7 @@ class ReportPainter {
 
     void new_page() {
         if (!pdf_.newPage())
-            throw Error("the PDF writer could not begin a new page");
+            throw Error(std::string(texts::report_pdf_cannot_add_page));
         y_ = area_.top();
     }
 
@@ -102,20 +104,20 @@ enum OverviewColumn {
 };
 
 struct Column {
-    const char* header;
+    std::string_view header;
     int flags;
 };
 
 constexpr std::array<Column, overview_column_count> overview_columns{{
-    {"Type", Qt::TextWordWrap},
-    {"Analysis", Qt::TextWordWrap},
-    {"Folder", Qt::TextWordWrap | Qt::TextWrapAnywhere},
-    {"Rows", Qt::TextWordWrap | Qt::AlignRight},
-    {"Applied", Qt::TextWordWrap | Qt::AlignRight},
-    {"Converged", Qt::TextWordWrap | Qt::AlignRight},
-    {"Status", Qt::TextWordWrap},
-    {"Run", 0},
-    {"Verdict", Qt::TextWordWrap},
+    {texts::report_columns[0], Qt::TextWordWrap},
+    {texts::report_columns[1], Qt::TextWordWrap},
+    {texts::report_columns[2], Qt::TextWordWrap | Qt::TextWrapAnywhere},
+    {texts::report_columns[3], Qt::TextWordWrap | Qt::AlignRight},
+    {texts::report_columns[4], Qt::TextWordWrap | Qt::AlignRight},
+    {texts::report_columns[5], Qt::TextWordWrap | Qt::AlignRight},
+    {texts::report_columns[6], Qt::TextWordWrap},
+    {texts::report_columns[7], 0},
+    {texts::report_columns[8], Qt::TextWordWrap},
 }};
 
 using Cells = std::array<QString, overview_column_count>;
@@ -273,23 +275,24 @@ QColor status_colour(RunState state) {
 
 void overview(ReportPainter& page, const ReportDocument& doc) {
     const QColor gray(0x50, 0x50, 0x50);
-    page.paragraph(QStringLiteral("Convergence report, project ") + from_utf8(doc.project_order),
+    page.paragraph(from_utf8(texts::report_title) + from_utf8(doc.project_order),
                    report_font(14, true));
     page.move(4 * page.pt());
-    page.paragraph(QStringLiteral("Base TEMP path: ") + from_utf8(doc.base_path), report_font(9),
+    page.paragraph(from_utf8(texts::report_base_path) + from_utf8(doc.base_path), report_font(9),
                    Qt::TextWrapAnywhere, gray);
-    page.paragraph(QStringLiteral("Entity: ") + from_utf8(doc.entity) + QStringLiteral(" · ") +
-                       QString::number(doc.analyses.size()) +
-                       (doc.analyses.size() == 1 ? " analysis" : " analyses") +
-                       QStringLiteral(" · written ") +
+    page.paragraph(from_utf8(texts::report_entity) + from_utf8(doc.entity) +
+                       from_utf8(texts::report_separator) + QString::number(doc.analyses.size()) +
+                       from_utf8(doc.analyses.size() == 1 ? texts::report_one_analysis
+                                                          : texts::report_analyses) +
+                       from_utf8(texts::report_written) +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-                       QStringLiteral(" by convdiag ") + from_utf8(doc.program_version),
+                       from_utf8(texts::report_by) + from_utf8(doc.program_version),
                    report_font(9), Qt::TextWordWrap, gray);
     page.move(10 * page.pt());
 
     Cells header;
     for (std::size_t c = 0; c < header.size(); ++c)
-        header[c] = QString::fromLatin1(overview_columns[c].header);
+        header[c] = from_utf8(overview_columns[c].header);
     std::array<QColor, overview_column_count> black;
     black.fill(Qt::black);
     const QFont header_font = report_font(8, true);
@@ -307,8 +310,7 @@ void overview(ReportPainter& page, const ReportDocument& doc) {
     const Widths widths = fit_columns(page, font, header_font, rows);
     table_row(page, widths, header, header_font, true, black);
     if (doc.analyses.empty())
-        page.paragraph(QStringLiteral("No analyses of these types in the project's Info folder."),
-                       font);
+        page.paragraph(from_utf8(texts::report_no_analyses), font);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ReportAnalysis& a = doc.analyses[i];
         std::array<QColor, overview_column_count> colours = black;
@@ -329,29 +331,29 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
     QString heading = where.folder_name.empty() ? QFileInfo(from_utf8(where.an_path)).fileName()
                                                 : from_utf8(where.folder_name);
     if (!where.name.empty())
-        heading += QStringLiteral(" · ") + from_utf8(where.name);
+        heading += from_utf8(texts::report_separator) + from_utf8(where.name);
     page.paragraph(heading, report_font(13, true), Qt::TextWordWrap | Qt::TextWrapAnywhere);
     page.paragraph(from_utf8(analysis_type_text(where.type)), report_font(9), Qt::TextWordWrap,
                    gray);
     page.move(4 * page.pt());
     const QFont small = report_font(8);
-    page.paragraph(QStringLiteral("GRF file: ") +
-                       (where.grf_path.empty() ? QStringLiteral("–") : from_utf8(where.grf_path)),
+    page.paragraph(from_utf8(texts::report_grf_file) +
+                       from_utf8(where.grf_path.empty() ? texts::report_no_path : where.grf_path),
                    small, Qt::TextWrapAnywhere);
-    page.paragraph(QStringLiteral("LOG file: ") +
-                       (where.log_path.empty() ? QStringLiteral("–") : from_utf8(where.log_path)),
+    page.paragraph(from_utf8(texts::report_log_file) +
+                       from_utf8(where.log_path.empty() ? texts::report_no_path : where.log_path),
                    small, Qt::TextWrapAnywhere);
     page.move(4 * page.pt());
 
     const AnalysisFigures& figures = a.figures;
     if (!figures.error.empty() || !figures.force) {
-        page.paragraph(QStringLiteral("Error: ") + from_utf8(figures.error), report_font(10),
+        page.paragraph(from_utf8(texts::trace_error) + from_utf8(figures.error), report_font(10),
                        Qt::TextWordWrap | Qt::TextWrapAnywhere, red);
         return;
     }
     page.paragraph(kept_together(a.verdict), report_font(10));
-    page.paragraph(QStringLiteral("Applied: ") + kept_together(level_text(a.levels.applied)) +
-                       QStringLiteral(" · converged: ") +
+    page.paragraph(from_utf8(texts::report_applied) + kept_together(level_text(a.levels.applied)) +
+                       from_utf8(texts::report_converged) +
                        kept_together(level_text(a.levels.converged)),
                    report_font(10));
     if (!a.warning.empty())
@@ -379,7 +381,7 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
         ++drawn_count;
     }
     if (!figures.step)
-        page.paragraph(QStringLiteral("Graph #B: ") + from_utf8(figures.step_error),
+        page.paragraph(from_utf8(texts::report_no_step_graph) + from_utf8(figures.step_error),
                        report_font(10), Qt::TextWordWrap | Qt::TextWrapAnywhere, red);
 }
 
@@ -390,15 +392,14 @@ void write_report_pdf(const QString& path, const ReportDocument& document,
     QPdfWriter pdf(path);
     // The plots' own resolution: text then keeps its size relative to the graphs.
     pdf.setResolution(QWidget().logicalDpiY());
-    pdf.setCreator(QStringLiteral("convdiag ") + from_utf8(document.program_version));
-    pdf.setTitle(QStringLiteral("Convergence report, project ") +
-                 from_utf8(document.project_order));
+    pdf.setCreator(from_utf8(texts::cli_program_name) + from_utf8(document.program_version));
+    pdf.setTitle(from_utf8(texts::report_title) + from_utf8(document.project_order));
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                   QMarginsF(margin_mm, margin_mm, margin_mm, margin_mm),
                                   QPageLayout::Millimeter));
     QCPPainter painter;
     if (!painter.begin(&pdf))
-        throw Error("the PDF writer could not start");
+        throw Error(std::string(texts::report_pdf_cannot_start));
     painter.setMode(QCPPainter::pmVectorized);
     painter.setRenderHint(QPainter::TextAntialiasing);
     ReportPainter page(pdf, painter);
@@ -410,7 +411,7 @@ void write_report_pdf(const QString& path, const ReportDocument& document,
         analysis_page(page, document, document.analyses[i]);
     }
     if (!painter.end())
-        throw Error("the PDF writer could not finish");
+        throw Error(std::string(texts::report_pdf_cannot_finish));
 }
 
 } // namespace convdiag

@@ -2,8 +2,8 @@
 
 // The fixed texts that more than one layer shows, written exactly as shown (em dashes,
 // trailing spaces and line breaks are part of the text). A text that one folder alone
-// shows lives in that folder's texts.h (app/, results/core/, graphs/qt/, logs/qt/,
-// base/qt/), in this same namespace, so that changing it rebuilds that folder only.
+// shows lives in that folder's texts.h (app/, cli/, results/core/, graphs/qt/, logs/qt/,
+// project/qt/, base/qt/), in this same namespace, so that changing it rebuilds that folder only.
 
 #include <string_view>
 

@@ -50,7 +50,8 @@ QString written_text(std::int64_t written_ms, std::int64_t now_ms) {
                        : written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const std::int64_t ago = now_ms - written_ms;
     if (ago >= 0 && ago < recent_ms)
-        text += QStringLiteral(" · ") + QString::number(ago / 1000) + QStringLiteral(" s ago");
+        text += from_utf8(texts::overview_ago_before_seconds) + QString::number(ago / 1000) +
+                from_utf8(texts::overview_ago_after_seconds);
     return text;
 }
 
@@ -117,7 +118,7 @@ QVariant OverviewModel::display(const OverviewRow& row, int column) const {
             return {};
         QString text = written_text(*s.written_ms, now_ms_);
         if (is_running(row, now_ms_))
-            text += QStringLiteral(" · running");
+            text += from_utf8(texts::overview_running);
         return text;
     }
     default:
@@ -199,11 +200,10 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
 QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const headers[column_count] = {"Type",   "Analysis",     "Folder",
-                                                      "Rows",   "Applied",      "Converged",
-                                                      "Status", "Last written", "Run"};
-    return section >= 0 && section < column_count ? QString::fromLatin1(headers[section])
-                                                  : QVariant();
+    static_assert(texts::overview_columns.size() == column_count);
+    return section >= 0 && section < column_count
+               ? QVariant(from_utf8(texts::overview_columns[static_cast<std::size_t>(section)]))
+               : QVariant();
 }
 
 } // namespace convdiag

@@ -5,6 +5,7 @@
 #include "graphs/qt/graph_window.h"
 #include "project/qt/overview_model.h"
 #include "project/qt/run_picture_delegate.h"
+#include "project/qt/texts.h"
 #include "results/core/project_analyses.h"
 #include "results/core/result_tree.h"
 
@@ -38,8 +39,8 @@ std::int64_t now_ms() {
 } // namespace
 
 QString overview_title(const std::string& base, const std::string& project_order) {
-    return QStringLiteral("Project overview - ") + from_utf8(base) + QStringLiteral(", project ") +
-           from_utf8(project_order);
+    return from_utf8(texts::overview_title_before_path) + from_utf8(base) +
+           from_utf8(texts::overview_title_before_project) + from_utf8(project_order);
 }
 
 ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string project_order,
@@ -51,15 +52,15 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(overview_title(base_, project_order_));
 
-    follow_ = new QCheckBox(QStringLiteral("Follow"));
+    follow_ = new QCheckBox(from_utf8(texts::overview_follow));
     follow_->setObjectName("overview_follow_toggle");
-    follow_->setToolTip(QStringLiteral("Keep every row up to date with its files"));
+    follow_->setToolTip(from_utf8(texts::overview_follow_tip));
     entity_ = new QComboBox;
     entity_->setObjectName("overview_entity_menu");
     entity_->addItems({"u", "phi"});
     entity_->setCurrentIndex(entity == "phi" ? 1 : 0);
     auto* controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(QStringLiteral("Entity:")));
+    controls->addWidget(new QLabel(from_utf8(texts::overview_entity_label)));
     controls->addWidget(entity_);
     controls->addSpacing(12);
     controls->addWidget(follow_);
@@ -107,8 +108,9 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     header->resizeSection(OverviewModel::name, metrics.horizontalAdvance("BEM 015 Stütze") + pad);
     header->resizeSection(OverviewModel::folder, metrics.horizontalAdvance("GLOB_IMP_0001") + pad);
     header->resizeSection(OverviewModel::rows, metrics.horizontalAdvance("100000") + pad);
-    header->resizeSection(OverviewModel::applied, metrics.horizontalAdvance("Applied") + pad);
-    header->resizeSection(OverviewModel::converged, metrics.horizontalAdvance("Converged") + pad);
+    for (const int column : {OverviewModel::applied, OverviewModel::converged})
+        header->resizeSection(
+            column, metrics.horizontalAdvance(from_utf8(texts::overview_columns[column])) + pad);
     header->resizeSection(OverviewModel::status,
                           bold.horizontalAdvance("refined at 87.5-99.5 %") + pad);
     header->resizeSection(OverviewModel::written,
@@ -250,15 +252,17 @@ QMenu* ProjectOverviewWindow::row_menu(const QModelIndex& view_index) {
     auto* menu = new QMenu(this);
     menu->setObjectName("overview_row_menu");
     const AnalysisSummary summary = model_->row_at(row).summary;
-    menu->addAction(QStringLiteral("Graph #A"), this, [this, row] { open_graph(row, false); });
-    menu->addAction(QStringLiteral("Graph #B"), this, [this, row] { open_graph(row, true); });
-    QAction* log = menu->addAction(QStringLiteral("Open the raw *.LOG file"), this,
+    menu->addAction(from_utf8(texts::overview_graph_force), this,
+                    [this, row] { open_graph(row, false); });
+    menu->addAction(from_utf8(texts::overview_graph_step), this,
+                    [this, row] { open_graph(row, true); });
+    QAction* log = menu->addAction(from_utf8(texts::overview_open_log), this,
                                    [this, path = summary.analysis.log_path] {
                                        if (open_log_)
                                            open_log_(path);
                                    });
     log->setEnabled(!summary.analysis.log_path.empty() && open_log_ != nullptr);
-    QAction* copy = menu->addAction(QStringLiteral("Copy the GRF path"), this,
+    QAction* copy = menu->addAction(from_utf8(texts::overview_copy_grf_path), this,
                                     [path = summary.analysis.grf_path] {
                                         QApplication::clipboard()->setText(from_utf8(path));
                                     });

@@ -1,11 +1,39 @@
 #pragma once
 
-// The texts the project overview window shows.
+// The fixed texts of the project overview window, written exactly as shown (the middle
+// dots and spaces are part of the text).
+
+#include <array>
+#include <string_view>
 
 namespace convdiag::texts {
 
-inline constexpr const char* overview_converged_tip =
+// The window's title: the base TEMP path stands between the first two, the project order
+// after the second.
+inline constexpr std::string_view overview_title_before_path = "Project overview - ";
+inline constexpr std::string_view overview_title_before_project = ", project ";
+
+inline constexpr std::string_view overview_follow = "Follow";
+inline constexpr std::string_view overview_follow_tip = "Keep every row up to date with its files";
+inline constexpr std::string_view overview_entity_label = "Entity:";
+
+// The table's column headers, in the order of OverviewModel's columns.
+inline constexpr std::array<std::string_view, 9> overview_columns{
+    "Type", "Analysis", "Folder", "Rows", "Applied", "Converged", "Status", "Last written", "Run"};
+inline constexpr std::string_view overview_converged_tip =
     "The highest load level the rows prove converged: a later row applies a higher level, "
     "or the run stopped growing at full load without a refinement.";
+
+// The "Last written" cell: the time, then for a recent file how long ago (the seconds
+// stand between the two), then the mark of an analysis that is still writing.
+inline constexpr std::string_view overview_ago_before_seconds = " · ";
+inline constexpr std::string_view overview_ago_after_seconds = " s ago";
+inline constexpr std::string_view overview_running = " · running";
+
+// The menu of a row.
+inline constexpr std::string_view overview_graph_force = "Graph #A";
+inline constexpr std::string_view overview_graph_step = "Graph #B";
+inline constexpr std::string_view overview_open_log = "Open the raw *.LOG file";
+inline constexpr std::string_view overview_copy_grf_path = "Copy the GRF path";
 
 } // namespace convdiag::texts

@@ -19,22 +19,10 @@ using test::write;
 
 // A graph request from the main window opens a window that can follow its file: what the
 // request fixes (project, analysis) stays, whatever the main window shows later.
-class GraphFollowTest : public QObject {
+class GraphFollowTest : public test::FollowSuite {
     Q_OBJECT
 
   private slots:
-    void init() {
-        QVERIFY(dir_.isValid());
-        path_ = dir_.filePath("$001$064.GRF4000001");
-        write(path_, test::grf_header + steps(1, 4), QIODevice::WriteOnly | QIODevice::Truncate);
-    }
-
-    void cleanup() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<FigureWindow*>(w))
-                delete w;
-    }
-
     void a_request_opens_with_following_off_and_says_what_it_read() {
         FakePlatform platform;
         MainWindow main(platform);
@@ -65,10 +53,6 @@ class GraphFollowTest : public QObject {
                  QString("Project 2, combination \"BEM 012\", graph of u-values vs step"));
         QVERIFY(platform.shown.empty());
     }
-
-  private:
-    QTemporaryDir dir_;
-    QString path_;
 };
 
 QTEST_MAIN(GraphFollowTest)

@@ -235,11 +235,15 @@ class GrfHandlersTest : public QObject {
     void file_without_read_permission() {
         const QString path = q(write("unreadable.grf", fixture_bytes("grf_valid.grf")));
         std::filesystem::permissions(dir_ / "unreadable.grf", std::filesystem::perms::none);
-        if (std::ifstream(dir_ / "unreadable.grf").good())
-            QSKIP("this user reads files without read permission (root): the case cannot be made "
-                  "here");
+        // Root reads any file: the requests then run as the unprivileged user "nobody", and
+        // root again after (the real user id stays root, so it may come back).
+        const bool as_root = ::geteuid() == 0;
+        if (as_root)
+            QCOMPARE(::seteuid(65534), 0);
         expect_request(Graph::force, path, {"cannot be opened for reading (Permission denied)"});
         expect_request(Graph::step, path, {"cannot be opened for reading (Permission denied)"});
+        if (as_root)
+            QCOMPARE(::seteuid(0), 0);
     }
 
     // Typed as the graph file path, a FIFO or a device gets its box at once instead of

@@ -5,7 +5,9 @@
 
 #include "app/main_window.h"
 #include "base/core/fs_text.h"
+#include "base/qt/qt_text.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/sample_tree.h"
 
 #include <QTest>
 
@@ -34,29 +36,33 @@ class SampleTreeTest : public QObject {
     Q_OBJECT
 
   private slots:
+    /// One row per analysis folder of the sample tree, with the GRF files it lists and the
+    /// names SCIA Engineer gives them.
     void walks_from_the_analysis_type_to_the_analysis_name_data() {
-        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("analyses"); // sorted; the listing order is the file system's
         QTest::addColumn<QString>("analysis");
         QTest::addColumn<QStringList>("grf_files");
         QTest::addColumn<QStringList>("names");
-        const QStringList stability{"STAB_IS_0001", "STAB_IS_0002"};
-        QTest::addRow("stability, refined")
-            << 0 << stability << "STAB_IS_0001" << QStringList{"$001$064.GRF4000001"}
-            << QStringList{"BEM 012"};
-        QTest::addRow("stability, big-endian AN file")
-            << 0 << stability << "STAB_IS_0002" << QStringList{"$001$064.GRF4000002"}
-            << QStringList{QString::fromUtf8("BEM 015 Stütze")};
-        QTest::addRow("nonlinear analysis")
-            << 1 << QStringList{"NL_0001"} << "NL_0001" << QStringList{"$001$064.GRF1000001"}
-            << QStringList{"NC 101"};
-        QTest::addRow("imperfection, shared folder")
-            << 2 << QStringList{"GLOB_IMP_0001", "GLOB_IMP_0001"} << "GLOB_IMP_0001"
-            << QStringList{"$001$064.GRF6000001", "$001$064.grf6000002"}
-            << QStringList{"IMP 001", "IMP 002"};
+        const auto& all = sample_tree::analyses;
+        for (auto first = all.begin(); first != all.end();) {
+            QStringList analyses;
+            for (const std::string& folder : sample_tree::folders_of_type(first->type))
+                analyses.append(QString::fromStdString(folder));
+            QStringList grf_files, names;
+            auto next = first;
+            for (; next != all.end() && next->folder == first->folder; ++next) {
+                grf_files.append(from_utf8(next->grf));
+                names.append(from_utf8(next->name));
+            }
+            QTest::addRow("%s", std::string(first->what).c_str())
+                << from_utf8(first->type) << analyses << from_utf8(first->folder) << grf_files
+                << names;
+            first = next;
+        }
     }
     void walks_from_the_analysis_type_to_the_analysis_name() {
-        QFETCH(int, type);
+        QFETCH(QString, type);
         QFETCH(QStringList, analyses);
         QFETCH(QString, analysis);
         QFETCH(QStringList, grf_files);
@@ -68,7 +74,7 @@ class SampleTreeTest : public QObject {
 
         std::ostringstream trace;
         std::streambuf* const old = std::cout.rdbuf(trace.rdbuf());
-        choose(w.dropdown_analysis_type_menu, type);
+        choose(w.dropdown_analysis_type_menu, w.dropdown_analysis_type_menu->findText(type));
         std::cout.rdbuf(old);
 
         QVERIFY(platform.shown.empty());

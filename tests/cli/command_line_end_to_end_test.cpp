@@ -32,8 +32,15 @@ struct Run {
 };
 
 /// Runs convdiag without any display or chosen platform, so that it must find its own.
-Run run_convdiag(const QStringList& args) {
+/// Runs the built program; `as_nobody` runs it as the unprivileged user "nobody" (only
+/// root may ask), for whom permission bits count as they do for every user but root.
+Run run_convdiag(const QStringList& args, bool as_nobody = false) {
     QProcess process;
+    if (as_nobody)
+        process.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(126);
+        });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Without XDG_RUNTIME_DIR too, as on a build server or over ssh: Qt's note about it
     // must not reach the user.
@@ -340,12 +347,15 @@ class CommandLineEndToEndTest : public QObject {
     }
 
     void a_folder_that_cannot_be_written_is_left_as_it_was() {
-        if (geteuid() == 0)
-            QSKIP("running as root: permission bits do not stop root from writing");
+        // Permission bits do not stop root from writing: as root, the folder is given to
+        // the user nobody, who then runs the program.
+        const bool as_root = geteuid() == 0;
         QTemporaryDir out;
+        if (as_root)
+            QCOMPARE(::chown(QFile::encodeName(out.path()).constData(), 65534, 65534), 0);
         QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner));
-        const Run run =
-            run_convdiag({"export", stab_grf, "--graph", "A", "-o", out.filePath("graph.png")});
+        const Run run = run_convdiag(
+            {"export", stab_grf, "--graph", "A", "-o", out.filePath("graph.png")}, as_root);
         QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.err.contains("Cannot write "), qPrintable(run.err));

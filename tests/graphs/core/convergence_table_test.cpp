@@ -230,11 +230,10 @@ TEST(ConvergenceTable, UnreadablePathsAreErrorsNamingThePath) {
               missing + ": the file does not exist");
 }
 
+// Not in the Windows build: permissions(none) only sets the read-only attribute there, and
+// the owner can still read the file, so the case cannot be made.
+#ifndef _WIN32
 TEST(ConvergenceTable, UnreadableFileIsAnError) {
-#ifdef _WIN32
-    GTEST_SKIP() << "permissions(none) only sets the read-only attribute on Windows; the owner "
-                    "can still read the file";
-#else
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() /
         ("convdiag_unreadable_" + std::to_string(::getpid()) + ".grf");
@@ -258,8 +257,8 @@ TEST(ConvergenceTable, UnreadableFileIsAnError) {
             ::testing::ExitedWithCode(0), "");
     }
     std::filesystem::remove(path);
-#endif
 }
+#endif
 
 TEST(ConvergenceTable, UnfinishedLastLineIsLeftOut) {
     const ConvergenceTable t =

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -152,19 +153,36 @@ TEST_F(GrfFiles, FolderWhereAFileWasExpected) {
 TEST_F(GrfFiles, FileWithoutReadPermission) {
     const std::string path = write("unreadable.grf", fixture_bytes("grf_valid.grf"));
     std::filesystem::permissions(dir / "unreadable.grf", std::filesystem::perms::none);
-    if (std::ifstream(dir / "unreadable.grf").good())
-        GTEST_SKIP()
-            << "this user reads files without read permission (root): the case cannot be made here";
-    expect_outcome(Graph::force, path, {"cannot be opened for reading (Permission denied)"});
-    expect_outcome(Graph::step, path, {"cannot be opened for reading (Permission denied)"});
+    const char* description = "cannot be opened for reading (Permission denied)";
+    if (::geteuid() != 0) {
+        expect_outcome(Graph::force, path, {description});
+        expect_outcome(Graph::step, path, {description});
+        return;
+    }
+    // Root reads any file: read as the unprivileged user "nobody" in a child process.
+    auto message_of = [&](Graph graph) -> std::string {
+        try {
+            (void)request(graph, path);
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    const std::string expected = path + ": " + description;
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                std::_Exit(2);
+            std::_Exit(message_of(Graph::force) == expected && message_of(Graph::step) == expected
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // What is not a regular file is refused before it is opened: a FIFO would block the read
 // until a writer comes, and a device such as /dev/zero never ends one.
 TEST_F(GrfFiles, FifoIsRefusedAtOnce) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows file systems have no FIFOs";
-#else
     const std::filesystem::path fifo = dir / "$001$064.GRF4000001";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string path = from_fs_path(fifo);
@@ -172,12 +190,10 @@ TEST_F(GrfFiles, FifoIsRefusedAtOnce) {
         "is a FIFO (named pipe), not a regular file; expected a convergence table file";
     expect_outcome(Graph::force, path, {description});
     expect_outcome(Graph::step, path, {description});
-#endif
 }
 
 TEST_F(GrfFiles, DeviceIsRefusedAtOnce) {
-    if (!std::filesystem::exists("/dev/zero"))
-        GTEST_SKIP() << "this system has no /dev/zero";
+    ASSERT_TRUE(std::filesystem::exists("/dev/zero"));
     const char* description =
         "is a character device, not a regular file; expected a convergence table file";
     expect_outcome(Graph::force, "/dev/zero", {description});

@@ -58,6 +58,7 @@ TEST(PlotScale, HomeViewLeavesTheDataMarginOnEachSide) {
     };
     const std::vector<Case> cases = {
         {"a span", figure_of({0, 10}, {1, 3}), {-0.5, 10.5, 0.9, 3.1}},
+        {"unsorted, across zero", figure_of({10, 30, 20}, {-1, 1, 0}), {9, 31, -1.1, 1.1}},
         {"one value", figure_of({5}, {-2}), {4.75, 5.25, -2.1, -1.9}},
         {"zero alone", figure_of({0}, {0}), {-0.05, 0.05, -0.05, 0.05}},
         {"not finite values left out",

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale>
 #include <optional>
+#include <string>
 
 namespace convdiag {
 namespace {
@@ -78,9 +80,45 @@ TEST(Verdict, NodeIsLeftOutWhenTheTableHasNoNodeColumn) {
               "Initial increments only, up to 20 % of the load (2 increments, 2 iterations).");
 }
 
+/// Sets the C locale, and where the standard library has locales the C++ one too, to German,
+/// whose decimal separator is a comma, and puts the "C" locale back at the end.
+class GermanLocale {
+  public:
+    GermanLocale() {
+        // Debian's locales-all has the first; Windows knows the others.
+        for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "de-DE"})
+            if (std::setlocale(LC_ALL, name)) {
+                name_ = name;
+                break;
+            }
+#ifndef _WIN32
+        // MinGW's standard library has the "C" locale only; its C runtime is set above.
+        if (!name_.empty())
+            std::locale::global(std::locale(name_));
+#endif
+    }
+    ~GermanLocale() {
+        std::setlocale(LC_ALL, "C");
+        std::locale::global(std::locale::classic());
+    }
+    GermanLocale(const GermanLocale&) = delete;
+    GermanLocale& operator=(const GermanLocale&) = delete;
+    /// The locale's name, or empty when the system has no German locale.
+    const std::string& name() const {
+        return name_;
+    }
+
+  private:
+    std::string name_;
+};
+
 TEST(Verdict, NumbersAreWrittenLikeTheLabels) {
-    // A decimal comma in the C locale must not reach the text.
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    // A decimal comma of the user's locale must not reach the text. Without a German
+    // locale the case cannot be made, and a test that passes without trying is no test.
+    const GermanLocale german;
+    ASSERT_FALSE(german.name().empty())
+        << "no German locale on this system (Debian: the package locales-all)";
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',') << german.name();
     const std::vector<std::pair<double, std::string>> cases = {{87.5, "87.5"},
                                                                {100, "100"},
                                                                {86.25, "86.25"},
@@ -91,7 +129,6 @@ TEST(Verdict, NumbersAreWrittenLikeTheLabels) {
                                                                {100.0 / 3, "33.333333333333336"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(plain_number_text(value), text);
-    std::setlocale(LC_ALL, "C");
 }
 
 // Applied is the highest level applied; converged the highest one the rows prove: a later

@@ -4,6 +4,7 @@
 #include "graphs/qt/figure_plot.h"
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/point_labels.h"
+#include "tests/graphs/qt/figure_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/text_fit.h"
 
@@ -25,29 +26,8 @@ using namespace convdiag;
 
 namespace {
 
-/// A figure whose one series rises from the lower left to the upper right, with one
-/// label at each point.
-FigureDescription rising_figure(int points = 20) {
-    FigureDescription f;
-    SeriesPart part{"Initial increments only", {0, 128, 0}, LineStyle::solid, {}, {}};
-    for (int i = 0; i < points; ++i) {
-        part.x.push_back(10.0 * i);
-        part.y.push_back(0.001 * i);
-        PointLabel label;
-        label.x = part.x.back();
-        label.y = part.y.back();
-        label.text = std::to_string(i % 3 + 1);
-        label.arrow = true;
-        f.labels.push_back(label);
-    }
-    f.parts = {part};
-    f.legend = {{part.name, part.colour, LineStyle::solid},
-                {"A note", std::nullopt, LineStyle::solid}};
-    f.x_label = "x";
-    f.y_label = "y";
-    f.title = "Rising";
-    return f;
-}
+using test::black_pixels;
+using test::rising_figure;
 
 /// What the figure windows' save pickers and boxes go through.
 FakePlatform& platform() {
@@ -74,17 +54,6 @@ void wheel(QCustomPlot* plot, QPoint at, int steps) {
 
 QPoint axes_centre(FigureWindow* window) {
     return window->plot()->axisRect()->rect().center();
-}
-
-/// Counts the near-black pixels (label text, not the coloured series) inside `area`.
-int black_pixels(FigureWindow* window, QRect area) {
-    const QImage image = window->plot()->toPixmap().toImage();
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (const QRgb p = image.pixel(x, y); qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80)
-                ++count;
-    return count;
 }
 
 /// Returns the bytes of a file.
@@ -125,34 +94,6 @@ class FigureWindowTest : public QObject {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<FigureWindow*>(w))
                 delete w;
-    }
-
-    void the_home_view_leaves_five_percent_beyond_the_data_data() {
-        QTest::addColumn<QVector<double>>("x");
-        QTest::addColumn<QVector<double>>("y");
-        QTest::addColumn<QVector<double>>("expected"); // x_lower, x_upper, y_lower, y_upper
-        QTest::addRow("spread") << QVector<double>{10, 30, 20} << QVector<double>{-1, 1, 0}
-                                << QVector<double>{9, 31, -1.1, 1.1};
-        QTest::addRow("one point") << QVector<double>{50} << QVector<double>{0.002}
-                                   << QVector<double>{47.5, 52.5, 0.0019, 0.0021};
-        QTest::addRow("at zero") << QVector<double>{0, 0} << QVector<double>{0, 0}
-                                 << QVector<double>{-0.05, 0.05, -0.05, 0.05};
-        QTest::addRow("no points")
-            << QVector<double>{} << QVector<double>{} << QVector<double>{0, 1, 0, 1};
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        QTest::addRow("not a number skipped")
-            << QVector<double>{0, nan, 100} << QVector<double>{1, 5, 2}
-            << QVector<double>{-5, 105, 0.8, 5.2};
-    }
-    void the_home_view_leaves_five_percent_beyond_the_data() {
-        QFETCH(QVector<double>, x);
-        QFETCH(QVector<double>, y);
-        QFETCH(QVector<double>, expected);
-        FigureDescription f;
-        f.parts.push_back(
-            {"p", {0, 0, 255}, LineStyle::solid, {x.begin(), x.end()}, {y.begin(), y.end()}});
-        const FigureView v = home_view(f);
-        QVERIFY(same_view(v, {expected[0], expected[1], expected[2], expected[3]}));
     }
 
     void a_window_is_sized_in_inches_and_numbered() {
@@ -203,83 +144,6 @@ class FigureWindowTest : public QObject {
                     verdict_label->heightForWidth(verdict_label->width()));
     }
 
-    void sizes_in_points_are_taken_at_a_hundred_dots_per_inch_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("points");
-        QTest::addRow("tick labels") << "ticks" << 10.0;
-        QTest::addRow("axis label") << "axis" << 10.0;
-        QTest::addRow("legend") << "legend" << 10.0;
-    }
-    void sizes_in_points_are_taken_at_a_hundred_dots_per_inch() {
-        QFETCH(QString, text);
-        QFETCH(double, points);
-        FigureWindow* window = open(rising_figure());
-        QCustomPlot* plot = window->plot();
-        const QFont font = text == "ticks"  ? plot->xAxis->tickLabelFont()
-                           : text == "axis" ? plot->xAxis->labelFont()
-                                            : plot->legend->font();
-        // 10 points are 13.9 pixels on a 100-dpi figure, whatever the screen's resolution.
-        const double pixels = font.pointSizeF() * plot->logicalDpiY() / 72;
-        QVERIFY2(std::abs(pixels - points * 100 / 72) < 0.01, qPrintable(QString::number(pixels)));
-    }
-
-    void legend_rows_keep_the_tails_of_their_letters() {
-        FigureDescription f = rising_figure();
-        f.legend = {{"Initial increments only", Rgb{0, 128, 0}, LineStyle::solid},
-                    {"(yp) Node (top) only", std::nullopt, LineStyle::solid}};
-        FigureWindow* window = open(f);
-        QCustomPlot* plot = window->plot();
-        const QImage drawn = plot->toPixmap().toImage();
-        const QRectF ink = QFontMetricsF(plot->legend->font(), plot).tightBoundingRect("lp");
-        for (int i = 0; i < plot->legend->itemCount(); ++i) {
-            const QRect row = plot->legend->item(i)->rect();
-            const double baseline = row.top() + (row.height() - ink.height()) / 2 - ink.top();
-            // The same text, drawn where the row draws it but without any clip.
-            const QString text = static_cast<LegendRow*>(plot->legend->item(i))->text();
-            QImage free(drawn.size(), drawn.format());
-            free.fill(Qt::white);
-            {
-                QPainter painter(&free);
-                // As the legend draws: antialiased, which places glyphs on fractional rows.
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.setFont(plot->legend->font());
-                painter.setPen(Qt::black);
-                painter.drawText(QPointF(row.left() + 2.8 * 10 * 100 / 72.0, baseline), text);
-            }
-            // The lowest row of dark pixels under the text, in both pictures.
-            auto lowest = [&](const QImage& image) {
-                const int left = qRound(row.left() + 2.8 * 10 * 100 / 72.0);
-                for (int y = row.bottom() + 6; y >= row.top(); --y)
-                    for (int x = left; x <= row.right(); ++x)
-                        if (qGray(image.pixel(x, y)) < 160)
-                            return y;
-                return -1;
-            };
-            // Nothing of the tails is cut: the row reaches at least as low as the free text
-            // (it may stand a pixel lower, as the plot rounds its layout).
-            QVERIFY(lowest(free) > row.center().y());
-            QVERIFY2(lowest(drawn) >= lowest(free),
-                     qPrintable(QString("%1 < %2").arg(lowest(drawn)).arg(lowest(free))));
-        }
-    }
-
-    void legend_rows_stand_as_far_apart_as_in_scientific_plots() {
-        // Three rows at 10 points and 100 dpi: the reference's rows are 20.5 px apart and
-        // its box 67 px high, where the font's full height with leading gave 24 and 77.
-        FigureWindow* window = open(rising_figure());
-        FigureDescription f = rising_figure();
-        f.legend.push_back({"Refinement of the last increment", Rgb{255, 0, 0}, LineStyle::dashed});
-        window->set_figure(f);
-        QCustomPlot* plot = window->plot();
-        plot->replot();
-        QCOMPARE(plot->legend->itemCount(), 3);
-        const int pitch = plot->legend->item(1)->rect().top() - plot->legend->item(0)->rect().top();
-        QVERIFY2(pitch >= 19 && pitch <= 22, qPrintable(QString::number(pitch)));
-        QCOMPARE(plot->legend->item(2)->rect().top() - plot->legend->item(1)->rect().top(), pitch);
-        const int height = plot->legend->outerRect().height();
-        QVERIFY2(height >= 63 && height <= 69, qPrintable(QString::number(height)));
-    }
-
     void the_labels_toggle_hides_and_shows_the_labels() {
         QTemporaryDir dir;
         // No legend: only the labels are black inside the axes.
@@ -291,14 +155,14 @@ class FigureWindowTest : public QObject {
         const QRect inside = plot->axisRect()->rect().adjusted(2, 2, -2, -2);
         QVERIFY(window->labels_action()->isChecked());
         QVERIFY(window->labels_shown());
-        const int with_labels = black_pixels(window, inside);
+        const int with_labels = black_pixels(window->plot(), inside);
         QVERIFY(with_labels > 50);
 
         QTest::keyClick(window, Qt::Key_N);
         QVERIFY(!window->labels_shown());
         QVERIFY(!window->labels_action()->isChecked());
         plot->replot();
-        QCOMPARE(black_pixels(window, inside), 0);
+        QCOMPARE(black_pixels(window->plot(), inside), 0);
 
         // Saving writes what the window shows.
         QVERIFY(!save_figure(*window->plot(), dir.filePath("hidden.png")));
@@ -319,41 +183,12 @@ class FigureWindowTest : public QObject {
         grown.legend.clear();
         window->set_figure(grown);
         plot->replot();
-        QCOMPARE(black_pixels(window, inside), 0);
+        QCOMPARE(black_pixels(window->plot(), inside), 0);
 
         window->labels_action()->trigger();
         QVERIFY(window->labels_shown());
         plot->replot();
-        QVERIFY(black_pixels(window, inside) > 50);
-    }
-
-    void the_legend_keeps_out_of_the_data_and_follows_the_view() {
-        FigureWindow* window = open(rising_figure());
-        // The line ends in the upper right, so the legend takes the upper left.
-        QCOMPARE(window->legend_location(), LegendLocation::upper_left);
-        const QRect axes = window->plot()->axisRect()->rect();
-        const QRect legend = window->plot()->legend->outerRect();
-        QVERIFY(axes.contains(legend));
-        QVERIFY(legend.left() - axes.left() < 15 && legend.top() - axes.top() < 15);
-
-        // Moved so the data lies in the lower left only, the upper right is free again.
-        FigureView v = window->view();
-        window->show_view(
-            {v.x_lower + 0.5 * (v.x_upper - v.x_lower), v.x_upper + 0.5 * (v.x_upper - v.x_lower),
-             v.y_lower + 0.5 * (v.y_upper - v.y_lower), v.y_upper + 0.5 * (v.y_upper - v.y_lower)});
-        window->plot()->replot();
-        QCOMPARE(window->legend_location(), LegendLocation::upper_right);
-        QVERIFY(window->plot()->legend->outerRect().right() > axes.center().x());
-
-        // Labels count as well as lines: a label box reaching into a free corner moves
-        // the legend on: the upper left holds only a label, the lower right nothing.
-        FigureDescription f;
-        f.parts.push_back({"p", {0, 0, 255}, LineStyle::solid, {0, 100}, {0, 100}});
-        f.legend.push_back({"p", Rgb{0, 0, 255}, LineStyle::solid});
-        PointLabel label{
-            2, 98, "a long label standing in the upper left corner", 5, 5, HAlign::left, 10, false};
-        f.labels.push_back(label);
-        QCOMPARE(open(f)->legend_location(), LegendLocation::lower_right);
+        QVERIFY(black_pixels(window->plot(), inside) > 50);
     }
 
     void keys_move_through_the_views_data() {
@@ -473,138 +308,6 @@ class FigureWindowTest : public QObject {
         QTRY_VERIFY(position->text().isEmpty());
     }
 
-    void labels_are_drawn_only_where_their_point_is_in_view() {
-        FigureDescription f;
-        f.parts.push_back({"p", {0, 0, 255}, LineStyle::solid, {0, 100}, {0, 100}});
-        PointLabel label{50, 50, "8888\n8888", 5, 5, HAlign::center, 9, false};
-        f.labels.push_back(label);
-        FigureWindow* window = open(f);
-        QCOMPARE(window->labels().size(), std::size_t(1));
-        QCustomPlot* plot = window->plot();
-        // The label stands up and to the right of its point, which lies on the line.
-        const QPoint at(qRound(plot->xAxis->coordToPixel(50)),
-                        qRound(plot->yAxis->coordToPixel(50)));
-        const QRect beside_the_line(at.x() - 12, at.y() - 22, 40, 30);
-        QVERIFY(black_pixels(window, beside_the_line) > 30);
-
-        window->show_view({200, 300, 0, 100});
-        plot->replot();
-        const QPoint gone(qRound(plot->xAxis->coordToPixel(50)),
-                          qRound(plot->yAxis->coordToPixel(50)));
-        QVERIFY(gone.x() < plot->axisRect()->left() - 100);
-        QCOMPARE(black_pixels(window, plot->axisRect()->rect().adjusted(2, 2, -2, -2)), 0);
-    }
-
-    void a_two_line_label_stands_above_and_right_of_its_point() {
-        // Graph #B's label: the node above the load factor, centred 5 points right of and 5
-        // points above the point. No series, so only the label is black.
-        FigureDescription f;
-        f.labels.push_back({0.5, 0.5, "245\n0.1", 5, 5, HAlign::center, 9, false});
-        FigureWindow* window = open(f);
-        QCustomPlot* plot = window->plot();
-        const QPoint at(qRound(plot->xAxis->coordToPixel(0.5)),
-                        qRound(plot->yAxis->coordToPixel(0.5)));
-        // The load factor's baseline is 5 points (6.9 px) above the point: nothing black
-        // reaches down to the marker, which is 3 points (4.2 px) in radius.
-        const QRect under_the_baseline(at.x() - 30, at.y() - 5, 60, 30);
-        QCOMPARE(black_pixels(window, under_the_baseline), 0);
-        // Both lines stand above: the load factor in the 13 px above its baseline, the node
-        // above that, centred on 6.9 px right of the point.
-        const int place_x = at.x() + 7;
-        const QRect load_factor(place_x - 12, at.y() - 7 - 10, 24, 11);
-        const QRect node(place_x - 15, at.y() - 7 - 10 - 14, 30, 14);
-        QVERIFY(black_pixels(window, load_factor) > 15);
-        QVERIFY(black_pixels(window, node) > 20);
-        // And nothing else near the point: all of it stands in the label's own box (with
-        // room for the wider fonts of other systems), above the load factor's baseline.
-        QCOMPARE(black_pixels(window, QRect(at.x() - 60, at.y() - 60, 120, 120)),
-                 black_pixels(window, QRect(place_x - 25, at.y() - 45, 50, 40)));
-    }
-
-    void every_iteration_label_has_its_arrow_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addRow("1") << "1";
-        QTest::addRow("9") << "9";
-        QTest::addRow("10") << "10";
-        QTest::addRow("12") << "12";
-        QTest::addRow("100") << "100";
-    }
-    void every_iteration_label_has_its_arrow() {
-        QFETCH(QString, text);
-        FigureDescription f;
-        f.labels.push_back({0.5, 0.5, text.toStdString(), 5, 5, HAlign::left, 10, true});
-        FigureWindow* window = open(f);
-        window->toggle_grid(); // the grid is gray too
-        QCustomPlot* plot = window->plot();
-        const QPoint at(qRound(plot->xAxis->coordToPixel(0.5)),
-                        qRound(plot->yAxis->coordToPixel(0.5)));
-        const QImage image = plot->toPixmap().toImage();
-        // The gray arrow, between the point and the text's lower-left corner 5 points right
-        // of and above the point, under the text's baseline.
-        int gray = 0, lowest_x = 1000;
-        for (int y = at.y() - 5; y <= at.y() + 2; ++y)
-            for (int x = at.x() - 2; x <= at.x() + 9; ++x) {
-                const QRgb p = image.pixel(x, y);
-                if (qAbs(qRed(p) - qGreen(p)) < 8 && qAbs(qGreen(p) - qBlue(p)) < 8 &&
-                    qGray(p) > 90 && qGray(p) < 225) {
-                    ++gray;
-                    lowest_x = std::min(lowest_x, x);
-                }
-            }
-        QVERIFY2(gray >= 6, qPrintable(QString::number(gray)));
-        // Its head comes within 2 points (2.8 px) of the point.
-        QVERIFY2(lowest_x <= at.x() + 3, qPrintable(QString::number(lowest_x - at.x())));
-    }
-
-    void labels_of_points_in_view_run_past_the_frame() {
-        // The topmost point of a home view lies 5 % of the data span below the frame, so its
-        // two-line label reaches above the frame. No title: only the label is black there.
-        FigureDescription f;
-        f.parts.push_back({"p", {0, 0, 255}, LineStyle::solid, {0, 100}, {0, 100}});
-        f.labels.push_back({100, 100, "8888\n8888", 5, 5, HAlign::center, 9, false});
-        // A point just left of the frame, whose label would reach in, shows no label.
-        f.labels.push_back({-6, 50, "8888\n8888", 5, 5, HAlign::center, 9, false});
-        FigureWindow* window = open(f);
-        QCustomPlot* plot = window->plot();
-        const QRect axes = plot->axisRect()->rect();
-        const int x = qRound(plot->xAxis->coordToPixel(100));
-        const QRect above_the_frame(x - 20, axes.top() - 15, 50, 14);
-        QVERIFY(black_pixels(window, above_the_frame) > 10);
-        const int left = qRound(plot->xAxis->coordToPixel(-6));
-        QVERIFY(left < axes.left());
-        QCOMPARE(black_pixels(window, QRect(axes.left() + 2, axes.center().y() - 40, 40, 40)), 0);
-    }
-
-    void save_writes_png_svg_and_pdf() {
-        QTemporaryDir dir;
-        FigureDescription f = rising_figure();
-        f.labels[5].text = "unique label";
-        FigureWindow* window = open(f);
-
-        QVERIFY(!save_figure(*window->plot(), dir.filePath("figure.png")));
-        const QImage png(dir.filePath("figure.png"));
-        QCOMPARE(png.size(), QSize(1000, 600));
-
-        QVERIFY(!save_figure(*window->plot(), dir.filePath("figure.SVG")));
-        QFile svg(dir.filePath("figure.SVG"));
-        QVERIFY(svg.open(QIODevice::ReadOnly));
-        const QByteArray svg_text = svg.readAll();
-        QVERIFY(svg_text.startsWith("<?xml"));
-        // Text stays text in a vector file.
-        QVERIFY(svg_text.contains("unique label"));
-        QVERIFY(svg_text.contains("Rising"));
-
-        QVERIFY(!save_figure(*window->plot(), dir.filePath("figure.pdf")));
-        QFile pdf(dir.filePath("figure.pdf"));
-        QVERIFY(pdf.open(QIODevice::ReadOnly));
-        QVERIFY(pdf.read(5) == "%PDF-");
-        QVERIFY(pdf.size() > 1000);
-
-        // A name without an ending is written as PNG.
-        QVERIFY(!save_figure(*window->plot(), dir.filePath("plain")));
-        QVERIFY(!QImage(dir.filePath("plain.png")).isNull());
-    }
-
     void the_window_saves_the_file_the_export_writes_data() {
         QTest::addColumn<QString>("graph");
         QTest::addColumn<QString>("ending");
@@ -660,56 +363,6 @@ class FigureWindowTest : public QObject {
         }
         if (ending == "png")
             QCOMPARE(QImage(saved).size(), QSize(1000, 600));
-    }
-
-    void a_zoomed_svg_keeps_lines_and_labels_inside_the_axes() {
-        // SVG files from Qt carry no clip paths, so what lies outside must not be written.
-        QTemporaryDir dir;
-        FigureDescription f = rising_figure(40);
-        for (PointLabel& label : f.labels)
-            label.text = "####";
-        FigureWindow* window = open(f);
-        // Points 10 to 25 of the line are in view; point 9 lies just left of the frame,
-        // with its label reaching in.
-        window->show_view({92, 255, 0.008, 0.026});
-        window->plot()->replot();
-        const QString path = dir.filePath("zoomed.svg");
-        QVERIFY(!save_figure(*window->plot(), path));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString svg = QString::fromUtf8(file.readAll());
-
-        QCOMPARE(svg.count("####"), 16);
-        const QRectF axes =
-            QRectF(window->plot()->axisRect()->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
-        int green_vertices = 0;
-        for (const QString& group : svg.split("<g ")) {
-            if (!group.contains("stroke=\"#008000\""))
-                continue;
-            const QRegularExpression points("points=\"([^\"]*)\"");
-            for (const QRegularExpressionMatch& m : points.globalMatch(group)) {
-                for (const QString& pair : m.captured(1).split(' ', Qt::SkipEmptyParts)) {
-                    const QStringList xy = pair.split(',');
-                    QVERIFY2(axes.contains(xy[0].toDouble(), xy[1].toDouble()), qPrintable(pair));
-                    ++green_vertices;
-                }
-            }
-        }
-        QVERIFY(green_vertices >= 2);
-    }
-
-    void save_reports_what_it_cannot_write() {
-        QTemporaryDir dir;
-        FigureWindow* window = open(rising_figure());
-        const std::optional<QString> unknown =
-            save_figure(*window->plot(), dir.filePath("figure.bmpx"));
-        QVERIFY(unknown && unknown->contains(".png"));
-        QVERIFY(!QFile::exists(dir.filePath("figure.bmpx")));
-        for (const char* name :
-             {"missing/figure.png", "missing/figure.svg", "missing/figure.pdf"}) {
-            const std::optional<QString> failed = save_figure(*window->plot(), dir.filePath(name));
-            QVERIFY2(failed && failed->startsWith("Could not write the file:\n"), name);
-        }
     }
 
     void every_text_fits_its_widget() {

@@ -7,11 +7,15 @@
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/series_curve.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QObject>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 namespace convdiag::test {
 
@@ -56,5 +60,29 @@ inline int points_drawn(FigureWindow* window) {
         points += curve->dataCount();
     return points;
 }
+
+/// What every suite that follows a GRF file does around each case: before it, the file
+/// is written anew with steps 1 to 4, in a folder of its own; after it, the figure
+/// windows the case opened are closed.
+class FollowSuite : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        path_ = dir_.filePath("$001$064.GRF4000001");
+        write(path_, grf_header + steps(1, 4), QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<FigureWindow*>(w))
+                delete w;
+    }
+
+  protected:
+    QTemporaryDir dir_;
+    QString path_;
+};
 
 } // namespace convdiag::test

@@ -34,22 +34,10 @@ bool message_box_open() {
 
 } // namespace
 
-class FollowTest : public QObject {
+class FollowTest : public test::FollowSuite {
     Q_OBJECT
 
   private slots:
-    void init() {
-        QVERIFY(dir_.isValid());
-        path_ = dir_.filePath("$001$064.GRF4000001");
-        write(path_, test::grf_header + steps(1, 4), QIODevice::WriteOnly | QIODevice::Truncate);
-    }
-
-    void cleanup() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<FigureWindow*>(w))
-                delete w;
-    }
-
     void appended_rows_are_drawn_and_the_zoom_is_kept() {
         FigureWindow* window = open_following(GraphKind::step);
         QTRY_COMPARE(rows_in_status(window), 4);
@@ -183,8 +171,6 @@ class FollowTest : public QObject {
         return window;
     }
 
-    QTemporaryDir dir_;
-    QString path_;
     FakePlatform platform_;
 };
 

@@ -11,10 +11,8 @@
 namespace convdiag {
 namespace {
 
-using test::add_analysis;
-using test::grf_table;
-using test::project_dir;
-using test::TempTree;
+// The project fixture: its TEMP tree, analyses and GRF tables.
+using namespace test;
 
 AnalysisSummary summary_of(std::string_view rows, std::string_view entity = "u") {
     AnalysisSummary summary;

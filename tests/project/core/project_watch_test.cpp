@@ -14,10 +14,8 @@
 namespace convdiag {
 namespace {
 
-using test::add_analysis;
-using test::grf_table;
-using test::project_dir;
-using test::TempTree;
+// The project fixture: its TEMP tree, analyses and GRF tables.
+using namespace test;
 
 void append(const std::string& path, std::string_view bytes) {
     std::ofstream(to_fs_path(path), std::ios::binary | std::ios::app)

@@ -9,6 +9,7 @@
 #include "results/core/analysis_scan.h"
 #include "results/core/folder_listing.h"
 #include "results/core/result_tree.h"
+#include "tests/support/sample_tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,48 +23,6 @@ namespace convdiag {
 namespace {
 
 using ::testing::HasSubstr;
-
-TEST(NativePathForm, FullPathsGetTheExtendedLengthPrefix) {
-    struct Case {
-        std::wstring_view full, expected;
-    };
-    for (const Case& c : std::initializer_list<Case>{
-             {L"C:\\T", L"\\\\?\\C:\\T"},
-             {L"C:\\T\\", L"\\\\?\\C:\\T\\"},
-             {L"C:\\", L"\\\\?\\C:\\"},
-             {L"\\\\server\\share\\T", L"\\\\?\\UNC\\server\\share\\T"},
-             {L"\\\\?\\C:\\T", L"\\\\?\\C:\\T"},
-             {L"\\\\.\\pipe\\x", L"\\\\.\\pipe\\x"},
-         })
-        EXPECT_EQ(extended_length_path(c.full), c.expected) << from_wide(c.full);
-}
-
-TEST(NativePathForm, TypedBasePathsBecomeOneFormWithoutMaxPath) {
-    wchar_t current[MAX_PATH * 4] = {};
-    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH * 4, current), 0u);
-    const std::wstring here = extended_length_path(current);
-    struct Case {
-        const char* typed;
-        std::wstring expected;
-    };
-    for (const Case& c : std::initializer_list<Case>{
-             {"C:\\T\\$001$064.EP_Model_1", L"\\\\?\\C:\\T\\$001$064.EP_Model_1"},
-             {"C:/T/Jiří/x", L"\\\\?\\C:\\T\\Ji\u0159\u00ed\\x"},
-             {"C:\\T\\\\x", L"\\\\?\\C:\\T\\x"},
-             {"C:\\T\\sub\\..\\x", L"\\\\?\\C:\\T\\x"},
-             {"\\\\?\\C:\\T\\x", L"\\\\?\\C:\\T\\x"},
-             {"\\\\?\\C:/T/x", L"\\\\?\\C:\\T\\x"},
-             {"//?/C:/T/x", L"\\\\?\\C:\\T\\x"},
-             {"\\\\server\\share\\T", L"\\\\?\\UNC\\server\\share\\T"},
-             {"rel\\x", native_join(here, L"rel\\x")},
-             {"", L""},
-         })
-        EXPECT_EQ(native_path(c.typed), c.expected) << c.typed;
-    const std::string long_text = "C:\\" + std::string(400, 'a') + "\\b";
-    EXPECT_EQ(native_path(long_text), L"\\\\?\\" + to_wide(long_text));
-    EXPECT_EQ(native_join(L"\\\\?\\C:\\", L"*"), L"\\\\?\\C:\\*");
-    EXPECT_EQ(native_join(L"\\\\?\\C:\\T", L"*"), L"\\\\?\\C:\\T\\*");
-}
 
 /// The committed sample tree copied under a base path of more than 300 characters, made
 /// with the extended-length wide API here, independently of the code under test.
@@ -145,50 +104,27 @@ std::string* LongPathTest::base = nullptr;
 
 TEST_F(LongPathTest, EveryTypedFormOfALongBasePathLeadsFromTypeToTable) {
     ASSERT_GT(base->size(), 300u) << *base;
-    struct Case {
-        const char* type;
-        std::vector<std::string> folders; // the scan's result, sorted
-        const char* folder;
-        const char* grf;
-        const char* name;
-        std::size_t rows;
-    };
-    const std::vector<Case> cases = {
-        {"Nonlinear stability - initial state",
-         {"STAB_IS_0001", "STAB_IS_0002"},
-         "STAB_IS_0002",
-         "$001$064.GRF4000002",
-         "BEM 015 Stütze",
-         62},
-        {"Nonlinear analysis", {"NL_0001"}, "NL_0001", "$001$064.GRF1000001", "NC 101", 162},
-        {"Initial global geometrical imperfection analysis",
-         {"GLOB_IMP_0001", "GLOB_IMP_0001"},
-         "GLOB_IMP_0001",
-         "$001$064.grf6000002",
-         "IMP 002",
-         104},
-    };
     for (const std::string& typed : typed_forms()) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(typed + " / " + c.grf);
+        for (const sample_tree::Analysis& c : sample_tree::analyses) {
+            SCOPED_TRACE(typed + " / " + std::string(c.grf));
             std::vector<std::string> trace;
             const AnalysisScan scan =
-                scan_analyses({"26.0", "1", typed, c.type},
+                scan_analyses({"26.0", "1", typed, std::string(c.type)},
                               [&](const std::string& line) { trace.push_back(line); });
             ASSERT_FALSE(scan.error) << *scan.error;
             ASSERT_TRUE(scan.values);
             std::vector<std::string> sorted = *scan.values;
             std::sort(sorted.begin(), sorted.end());
-            EXPECT_EQ(sorted, c.folders);
+            EXPECT_EQ(sorted, sample_tree::folders_of_type(c.type));
             EXPECT_THAT(trace, ::testing::Contains("Base path: " + typed));
 
-            const AnalysisFiles found = locate_analysis_files(typed, "1", c.folder);
+            const AnalysisFiles found = locate_analysis_files(typed, "1", std::string(c.folder));
             ASSERT_FALSE(found.error) << *found.error;
-            EXPECT_THAT(found.grf_names, ::testing::Contains(c.grf));
+            EXPECT_THAT(found.grf_names, ::testing::Contains(std::string(c.grf)));
             EXPECT_TRUE(path_exists(*found.log_path));
             EXPECT_TRUE(path_exists(*found.sm_log_path));
-            EXPECT_EQ(scia_analysis_name(*found.folder, c.grf), c.name);
-            const std::string grf = join_path(*found.folder, c.grf);
+            EXPECT_EQ(scia_analysis_name(*found.folder, std::string(c.grf)), c.name);
+            const std::string grf = join_path(*found.folder, std::string(c.grf));
             EXPECT_EQ(read_convergence_table(grf, force_graph_columns).row_count(), c.rows);
             FollowReader follower(grf, force_graph_columns);
             EXPECT_EQ(follower.read(), FollowRead::restarted);

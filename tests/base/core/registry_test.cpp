@@ -1,7 +1,7 @@
 #include "base/core/registry.h"
 
 #include "results/core/result_tree.h"
-#include "tests/windows/scratch_key.h"
+#include "tests/base/core/scratch_key.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

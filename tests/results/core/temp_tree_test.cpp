@@ -8,8 +8,8 @@
 #include "results/core/analysis_scan.h"
 #include "results/core/folder_listing.h"
 #include "results/core/result_tree.h"
+#include "tests/base/core/scratch_key.h"
 #include "tests/support/utf16_text.h"
-#include "tests/windows/scratch_key.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,114 @@
+// The one writer of a figure's files: PNG, SVG and PDF after the name's ending, what a
+// vector file keeps out of the axes, and what it says when it cannot write.
+
+#include "graphs/qt/figure_export.h"
+
+#include "graphs/qt/figure_plot.h"
+#include "tests/graphs/qt/figure_fixture.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qcustomplot.h>
+
+#include <memory>
+#include <optional>
+
+using namespace convdiag;
+
+namespace {
+
+using test::drawn;
+using test::rising_figure;
+
+} // namespace
+
+class FigureExportTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void save_writes_png_svg_and_pdf() {
+        QTemporaryDir dir;
+        FigureDescription f = rising_figure();
+        f.labels[5].text = "unique label";
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(f);
+
+        QVERIFY(!save_figure(*figure_plot, dir.filePath("figure.png")));
+        const QImage png(dir.filePath("figure.png"));
+        QCOMPARE(png.size(), QSize(1000, 600));
+
+        QVERIFY(!save_figure(*figure_plot, dir.filePath("figure.SVG")));
+        QFile svg(dir.filePath("figure.SVG"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray svg_text = svg.readAll();
+        QVERIFY(svg_text.startsWith("<?xml"));
+        // Text stays text in a vector file.
+        QVERIFY(svg_text.contains("unique label"));
+        QVERIFY(svg_text.contains("Rising"));
+
+        QVERIFY(!save_figure(*figure_plot, dir.filePath("figure.pdf")));
+        QFile pdf(dir.filePath("figure.pdf"));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QVERIFY(pdf.size() > 1000);
+
+        // A name without an ending is written as PNG.
+        QVERIFY(!save_figure(*figure_plot, dir.filePath("plain")));
+        QVERIFY(!QImage(dir.filePath("plain.png")).isNull());
+    }
+
+    void a_zoomed_svg_keeps_lines_and_labels_inside_the_axes() {
+        // SVG files from Qt carry no clip paths, so what lies outside must not be written.
+        QTemporaryDir dir;
+        FigureDescription f = rising_figure(40);
+        for (PointLabel& label : f.labels)
+            label.text = "####";
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(f);
+        // Points 10 to 25 of the line are in view; point 9 lies just left of the frame,
+        // with its label reaching in.
+        figure_plot->show_view({92, 255, 0.008, 0.026});
+        figure_plot.get()->replot();
+        const QString path = dir.filePath("zoomed.svg");
+        QVERIFY(!save_figure(*figure_plot, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+
+        QCOMPARE(svg.count("####"), 16);
+        const QRectF axes =
+            QRectF(figure_plot.get()->axisRect()->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        int green_vertices = 0;
+        for (const QString& group : svg.split("<g ")) {
+            if (!group.contains("stroke=\"#008000\""))
+                continue;
+            const QRegularExpression points("points=\"([^\"]*)\"");
+            for (const QRegularExpressionMatch& m : points.globalMatch(group)) {
+                for (const QString& pair : m.captured(1).split(' ', Qt::SkipEmptyParts)) {
+                    const QStringList xy = pair.split(',');
+                    QVERIFY2(axes.contains(xy[0].toDouble(), xy[1].toDouble()), qPrintable(pair));
+                    ++green_vertices;
+                }
+            }
+        }
+        QVERIFY(green_vertices >= 2);
+    }
+
+    void save_reports_what_it_cannot_write() {
+        QTemporaryDir dir;
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(rising_figure());
+        const std::optional<QString> unknown =
+            save_figure(*figure_plot, dir.filePath("figure.bmpx"));
+        QVERIFY(unknown && unknown->contains(".png"));
+        QVERIFY(!QFile::exists(dir.filePath("figure.bmpx")));
+        for (const char* name :
+             {"missing/figure.png", "missing/figure.svg", "missing/figure.pdf"}) {
+            const std::optional<QString> failed = save_figure(*figure_plot, dir.filePath(name));
+            QVERIFY2(failed && failed->startsWith("Could not write the file:\n"), name);
+        }
+    }
+};
+
+QTEST_MAIN(FigureExportTest)
+#include "figure_export_test.moc"

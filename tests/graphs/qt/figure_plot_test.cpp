@@ -1,0 +1,245 @@
+// The plot of a figure by itself, as the window shows it and the command line writes it:
+// sizes at the figure's resolution, the legend's rows and corner, the point labels and
+// their arrows.
+
+#include "graphs/qt/figure_plot.h"
+
+#include "graphs/qt/figure_legend.h"
+#include "graphs/qt/point_labels.h"
+#include "tests/graphs/qt/figure_fixture.h"
+
+#include <QPainter>
+#include <QTest>
+#include <qcustomplot.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace convdiag;
+
+namespace {
+
+using test::black_pixels;
+using test::drawn;
+using test::rising_figure;
+
+} // namespace
+
+class FigurePlotTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void sizes_in_points_are_taken_at_a_hundred_dots_per_inch_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("points");
+        QTest::addRow("tick labels") << "ticks" << 10.0;
+        QTest::addRow("axis label") << "axis" << 10.0;
+        QTest::addRow("legend") << "legend" << 10.0;
+    }
+    void sizes_in_points_are_taken_at_a_hundred_dots_per_inch() {
+        QFETCH(QString, text);
+        QFETCH(double, points);
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(rising_figure());
+        QCustomPlot* plot = figure_plot.get();
+        const QFont font = text == "ticks"  ? plot->xAxis->tickLabelFont()
+                           : text == "axis" ? plot->xAxis->labelFont()
+                                            : plot->legend->font();
+        // 10 points are 13.9 pixels on a 100-dpi figure, whatever the screen's resolution.
+        const double pixels = font.pointSizeF() * plot->logicalDpiY() / 72;
+        QVERIFY2(std::abs(pixels - points * 100 / 72) < 0.01, qPrintable(QString::number(pixels)));
+    }
+
+    void legend_rows_keep_the_tails_of_their_letters() {
+        FigureDescription f = rising_figure();
+        f.legend = {{"Initial increments only", Rgb{0, 128, 0}, LineStyle::solid},
+                    {"(yp) Node (top) only", std::nullopt, LineStyle::solid}};
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(f);
+        QCustomPlot* plot = figure_plot.get();
+        const QImage drawn = plot->toPixmap().toImage();
+        const QRectF ink = QFontMetricsF(plot->legend->font(), plot).tightBoundingRect("lp");
+        for (int i = 0; i < plot->legend->itemCount(); ++i) {
+            const QRect row = plot->legend->item(i)->rect();
+            const double baseline = row.top() + (row.height() - ink.height()) / 2 - ink.top();
+            // The same text, drawn where the row draws it but without any clip.
+            const QString text = static_cast<LegendRow*>(plot->legend->item(i))->text();
+            QImage free(drawn.size(), drawn.format());
+            free.fill(Qt::white);
+            {
+                QPainter painter(&free);
+                // As the legend draws: antialiased, which places glyphs on fractional rows.
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setFont(plot->legend->font());
+                painter.setPen(Qt::black);
+                painter.drawText(QPointF(row.left() + 2.8 * 10 * 100 / 72.0, baseline), text);
+            }
+            // The lowest row of dark pixels under the text, in both pictures.
+            auto lowest = [&](const QImage& image) {
+                const int left = qRound(row.left() + 2.8 * 10 * 100 / 72.0);
+                for (int y = row.bottom() + 6; y >= row.top(); --y)
+                    for (int x = left; x <= row.right(); ++x)
+                        if (qGray(image.pixel(x, y)) < 160)
+                            return y;
+                return -1;
+            };
+            // Nothing of the tails is cut: the row reaches at least as low as the free text
+            // (it may stand a pixel lower, as the plot rounds its layout).
+            QVERIFY(lowest(free) > row.center().y());
+            QVERIFY2(lowest(drawn) >= lowest(free),
+                     qPrintable(QString("%1 < %2").arg(lowest(drawn)).arg(lowest(free))));
+        }
+    }
+
+    void legend_rows_stand_as_far_apart_as_in_scientific_plots() {
+        // Three rows at 10 points and 100 dpi: the reference's rows are 20.5 px apart and
+        // its box 67 px high, where the font's full height with leading gave 24 and 77.
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(rising_figure());
+        FigureDescription f = rising_figure();
+        f.legend.push_back({"Refinement of the last increment", Rgb{255, 0, 0}, LineStyle::dashed});
+        figure_plot->set_figure(f);
+        QCustomPlot* plot = figure_plot.get();
+        plot->replot();
+        QCOMPARE(plot->legend->itemCount(), 3);
+        const int pitch = plot->legend->item(1)->rect().top() - plot->legend->item(0)->rect().top();
+        QVERIFY2(pitch >= 19 && pitch <= 22, qPrintable(QString::number(pitch)));
+        QCOMPARE(plot->legend->item(2)->rect().top() - plot->legend->item(1)->rect().top(), pitch);
+        const int height = plot->legend->outerRect().height();
+        QVERIFY2(height >= 63 && height <= 69, qPrintable(QString::number(height)));
+    }
+
+    void the_legend_keeps_out_of_the_data_and_follows_the_view() {
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(rising_figure());
+        // The line ends in the upper right, so the legend takes the upper left.
+        QCOMPARE(figure_plot->legend_location(), LegendLocation::upper_left);
+        const QRect axes = figure_plot.get()->axisRect()->rect();
+        const QRect legend = figure_plot.get()->legend->outerRect();
+        QVERIFY(axes.contains(legend));
+        QVERIFY(legend.left() - axes.left() < 15 && legend.top() - axes.top() < 15);
+
+        // Moved so the data lies in the lower left only, the upper right is free again.
+        FigureView v = figure_plot->view();
+        figure_plot->show_view(
+            {v.x_lower + 0.5 * (v.x_upper - v.x_lower), v.x_upper + 0.5 * (v.x_upper - v.x_lower),
+             v.y_lower + 0.5 * (v.y_upper - v.y_lower), v.y_upper + 0.5 * (v.y_upper - v.y_lower)});
+        figure_plot.get()->replot();
+        QCOMPARE(figure_plot->legend_location(), LegendLocation::upper_right);
+        QVERIFY(figure_plot.get()->legend->outerRect().right() > axes.center().x());
+
+        // Labels count as well as lines: a label box reaching into a free corner moves
+        // the legend on: the upper left holds only a label, the lower right nothing.
+        FigureDescription f;
+        f.parts.push_back({"p", {0, 0, 255}, LineStyle::solid, {0, 100}, {0, 100}});
+        f.legend.push_back({"p", Rgb{0, 0, 255}, LineStyle::solid});
+        PointLabel label{
+            2, 98, "a long label standing in the upper left corner", 5, 5, HAlign::left, 10, false};
+        f.labels.push_back(label);
+        QCOMPARE(drawn(f)->legend_location(), LegendLocation::lower_right);
+    }
+
+    void labels_are_drawn_only_where_their_point_is_in_view() {
+        FigureDescription f;
+        f.parts.push_back({"p", {0, 0, 255}, LineStyle::solid, {0, 100}, {0, 100}});
+        PointLabel label{50, 50, "8888\n8888", 5, 5, HAlign::center, 9, false};
+        f.labels.push_back(label);
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(f);
+        QCOMPARE(figure_plot->labels().size(), std::size_t(1));
+        QCustomPlot* plot = figure_plot.get();
+        // The label stands up and to the right of its point, which lies on the line.
+        const QPoint at(qRound(plot->xAxis->coordToPixel(50)),
+                        qRound(plot->yAxis->coordToPixel(50)));
+        const QRect beside_the_line(at.x() - 12, at.y() - 22, 40, 30);
+        QVERIFY(black_pixels(figure_plot.get(), beside_the_line) > 30);
+
+        figure_plot->show_view({200, 300, 0, 100});
+        plot->replot();
+        const QPoint gone(qRound(plot->xAxis->coordToPixel(50)),
+                          qRound(plot->yAxis->coordToPixel(50)));
+        QVERIFY(gone.x() < plot->axisRect()->left() - 100);
+        QCOMPARE(black_pixels(figure_plot.get(), plot->axisRect()->rect().adjusted(2, 2, -2, -2)),
+                 0);
+    }
+
+    void a_two_line_label_stands_above_and_right_of_its_point() {
+        // Graph #B's label: the node above the load factor, centred 5 points right of and 5
+        // points above the point. No series, so only the label is black.
+        FigureDescription f;
+        f.labels.push_back({0.5, 0.5, "245\n0.1", 5, 5, HAlign::center, 9, false});
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(f);
+        QCustomPlot* plot = figure_plot.get();
+        const QPoint at(qRound(plot->xAxis->coordToPixel(0.5)),
+                        qRound(plot->yAxis->coordToPixel(0.5)));
+        // The load factor's baseline is 5 points (6.9 px) above the point: nothing black
+        // reaches down to the marker, which is 3 points (4.2 px) in radius.
+        const QRect under_the_baseline(at.x() - 30, at.y() - 5, 60, 30);
+        QCOMPARE(black_pixels(figure_plot.get(), under_the_baseline), 0);
+        // Both lines stand above: the load factor in the 13 px above its baseline, the node
+        // above that, centred on 6.9 px right of the point.
+        const int place_x = at.x() + 7;
+        const QRect load_factor(place_x - 12, at.y() - 7 - 10, 24, 11);
+        const QRect node(place_x - 15, at.y() - 7 - 10 - 14, 30, 14);
+        QVERIFY(black_pixels(figure_plot.get(), load_factor) > 15);
+        QVERIFY(black_pixels(figure_plot.get(), node) > 20);
+        // And nothing else near the point: all of it stands in the label's own box (with
+        // room for the wider fonts of other systems), above the load factor's baseline.
+        QCOMPARE(black_pixels(figure_plot.get(), QRect(at.x() - 60, at.y() - 60, 120, 120)),
+                 black_pixels(figure_plot.get(), QRect(place_x - 25, at.y() - 45, 50, 40)));
+    }
+
+    void every_iteration_label_has_its_arrow_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("1") << "1";
+        QTest::addRow("9") << "9";
+        QTest::addRow("10") << "10";
+        QTest::addRow("12") << "12";
+        QTest::addRow("100") << "100";
+    }
+    void every_iteration_label_has_its_arrow() {
+        QFETCH(QString, text);
+        FigureDescription f;
+        f.labels.push_back({0.5, 0.5, text.toStdString(), 5, 5, HAlign::left, 10, true});
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(f);
+        figure_plot->show_grid(!figure_plot->grid_shown()); // the grid is gray too
+        QCustomPlot* plot = figure_plot.get();
+        const QPoint at(qRound(plot->xAxis->coordToPixel(0.5)),
+                        qRound(plot->yAxis->coordToPixel(0.5)));
+        const QImage image = plot->toPixmap().toImage();
+        // The gray arrow, between the point and the text's lower-left corner 5 points right
+        // of and above the point, under the text's baseline.
+        int gray = 0, lowest_x = 1000;
+        for (int y = at.y() - 5; y <= at.y() + 2; ++y)
+            for (int x = at.x() - 2; x <= at.x() + 9; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAbs(qRed(p) - qGreen(p)) < 8 && qAbs(qGreen(p) - qBlue(p)) < 8 &&
+                    qGray(p) > 90 && qGray(p) < 225) {
+                    ++gray;
+                    lowest_x = std::min(lowest_x, x);
+                }
+            }
+        QVERIFY2(gray >= 6, qPrintable(QString::number(gray)));
+        // Its head comes within 2 points (2.8 px) of the point.
+        QVERIFY2(lowest_x <= at.x() + 3, qPrintable(QString::number(lowest_x - at.x())));
+    }
+
+    void labels_of_points_in_view_run_past_the_frame() {
+        // The topmost point of a home view lies 5 % of the data span below the frame, so its
+        // two-line label reaches above the frame. No title: only the label is black there.
+        FigureDescription f;
+        f.parts.push_back({"p", {0, 0, 255}, LineStyle::solid, {0, 100}, {0, 100}});
+        f.labels.push_back({100, 100, "8888\n8888", 5, 5, HAlign::center, 9, false});
+        // A point just left of the frame, whose label would reach in, shows no label.
+        f.labels.push_back({-6, 50, "8888\n8888", 5, 5, HAlign::center, 9, false});
+        const std::unique_ptr<FigurePlot> figure_plot = drawn(f);
+        QCustomPlot* plot = figure_plot.get();
+        const QRect axes = plot->axisRect()->rect();
+        const int x = qRound(plot->xAxis->coordToPixel(100));
+        const QRect above_the_frame(x - 20, axes.top() - 15, 50, 14);
+        QVERIFY(black_pixels(figure_plot.get(), above_the_frame) > 10);
+        const int left = qRound(plot->xAxis->coordToPixel(-6));
+        QVERIFY(left < axes.left());
+        QCOMPARE(
+            black_pixels(figure_plot.get(), QRect(axes.left() + 2, axes.center().y() - 40, 40, 40)),
+            0);
+    }
+};
+
+QTEST_MAIN(FigurePlotTest)
+#include "figure_plot_test.moc"
