@@ -6,6 +6,7 @@
 #include "graphs/qt/figure_plot.h"
 #include "project/qt/run_picture_delegate.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -333,9 +334,13 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
 
 } // namespace
 
-void write_report_pdf(const QString& path, const ReportDocument& document,
-                      const ReportProgress& progress) {
-    QPdfWriter pdf(path);
+QByteArray report_pdf(const ReportDocument& document, const ReportProgress& progress) {
+    // Drawn in memory: QPdfWriter says nothing when its file cannot be written, so the
+    // file is written afterwards by a writer that checks every step.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     // The plots' own resolution: text then keeps its size relative to the graphs.
     pdf.setResolution(QWidget().logicalDpiY());
     pdf.setCreator(QStringLiteral("convdiag ") + from_utf8(document.program_version));
@@ -357,8 +362,9 @@ void write_report_pdf(const QString& path, const ReportDocument& document,
         page.new_page();
         analysis_page(page, document, document.analyses[i]);
     }
-    if (!painter.end())
+    if (!painter.end() || bytes.isEmpty())
         throw Error("the PDF writer could not finish");
+    return bytes;
 }
 
 } // namespace convdiag

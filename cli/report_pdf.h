@@ -2,6 +2,7 @@
 
 #include "cli/report.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -23,11 +24,10 @@ struct ReportDocument {
 /// Called before the page of the index-th (from 1) analysis is drawn.
 using ReportProgress = std::function<void(std::size_t index, const ReportAnalysis& analysis)>;
 
-/// Writes the report as an A4 PDF at `path`: the overview table (over several pages when
+/// Returns the report as an A4 PDF, drawn in memory: the overview table (over several pages when
 /// it must), then one page per analysis with its paths, its verdict or failure, and its
 /// Graph #A and Graph #B drawn by the figure window's own code. Throws Error when the
-/// file cannot be written.
-void write_report_pdf(const QString& path, const ReportDocument& document,
-                      const ReportProgress& progress);
+/// PDF writer fails.
+[[nodiscard]] QByteArray report_pdf(const ReportDocument& document, const ReportProgress& progress);
 
 } // namespace convdiag

@@ -605,6 +605,20 @@ class FigureWindowTest : public QObject {
         QVERIFY(!QImage(dir.filePath("plain.png")).isNull());
     }
 
+    void the_png_is_the_one_qcustomplot_writes() {
+        // The PNG is drawn in memory so that its file can be written with every step
+        // checked; its bytes stay those of QCustomPlot's own savePng.
+        QTemporaryDir dir;
+        FigurePlot drawn(rising_figure());
+        for (const double dpi : {100.0, 200.0}) {
+            const QString path = dir.filePath(QString("qcustomplot %1.png").arg(dpi));
+            const QSize size = drawn.figure_size();
+            drawn.follow_size(size);
+            QVERIFY(drawn.savePng(path, size.width(), size.height(), dpi / 100, -1, qRound(dpi)));
+            QCOMPARE(figure_file(drawn, FigureFormat::png, dpi), contents(path));
+        }
+    }
+
     void the_window_saves_the_file_the_export_writes_data() {
         QTest::addColumn<QString>("graph");
         QTest::addColumn<QString>("ending");
@@ -645,7 +659,7 @@ class FigureWindowTest : public QObject {
         const QString exported = dir.filePath("exported." + ending);
         {
             FigurePlot drawn(figure);
-            QVERIFY(write_figure(drawn, exported, *figure_format_of(exported)));
+            write_figure(drawn, exported, *figure_format_of(exported));
         }
 
         const QByteArray a = contents(saved), b = contents(exported);
