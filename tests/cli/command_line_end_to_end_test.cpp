@@ -14,6 +14,11 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <optional>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace convdiag;
@@ -32,8 +37,21 @@ struct Run {
 };
 
 /// Runs convdiag without any display or chosen platform, so that it must find its own.
-Run run_convdiag(const QStringList& args) {
+/// With `file_size_limit`, no file it writes may grow past that many bytes, and SIGXFSZ
+/// is ignored: a write past the limit fails as a write to a full disk does.
+Run run_convdiag(const QStringList& args, std::optional<rlim_t> file_size_limit = {}) {
     QProcess process;
+    if (file_size_limit) {
+        const rlim_t bytes = *file_size_limit;
+        // Runs in the child between fork and exec: only async-signal-safe calls.
+        process.setChildProcessModifier([bytes] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = bytes;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Without XDG_RUNTIME_DIR too, as on a build server or over ssh: Qt's note about it
     // must not reach the user.
@@ -337,6 +355,66 @@ class CommandLineEndToEndTest : public QObject {
         QCOMPARE(run.out, QString());
         QCOMPARE(entries(out.path()), QStringList{"old.png"});
         QCOMPARE(contents(out.filePath("old.png")), QByteArray("old"));
+    }
+
+    /// A disk that fills while the file is written: the program says so and fails, and
+    /// leaves neither a cut-off file under the output's name nor a temporary one.
+    void a_full_disk_leaves_no_file_data() {
+        QTest::addColumn<QStringList>("args"); // OUT stands for the output file
+        for (const char* ending : {"png", "svg", "pdf"})
+            QTest::addRow("export %s", ending) << QStringList{"export", stab_grf, "--graph", "B"};
+        QTest::addRow("export csv") << QStringList{"export", nl_grf, "--graph", "A"};
+        QTest::addRow("report") << QStringList{"report", sample};
+    }
+    void a_full_disk_leaves_no_file() {
+        QFETCH(QStringList, args);
+        QTemporaryDir out;
+        const QString tag = QTest::currentDataTag();
+        const QString path =
+            out.filePath(tag == "report" ? "report.pdf" : "graph." + tag.section(' ', 1));
+        const Run run = run_convdiag(args + QStringList{"-o", path}, 300);
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(run.err.startsWith("convdiag: An error occurred: Cannot write " + path +
+                                    ": the file is larger than the system allows here"),
+                 qPrintable(run.err));
+        QCOMPARE(entries(out.path()), QStringList{});
+    }
+
+    /// Names up to the system's limit are written; past it, or where something other
+    /// than a file is, the program fails at once and says why.
+    void outputs_the_system_limits_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<QString>("message");
+        const QString letters = QString(121, QChar(0x0159)); // "ř", 242 bytes
+        QTest::addRow("250 bytes") << letters + "abcd.png" << 0 << QString();
+        QTest::addRow("300 bytes") << letters + QString(54, 'a') + ".png" << 1
+                                   << "the file name is too long (300 bytes; the system "
+                                      "allows at most 255)";
+        QTest::addRow("path past PATH_MAX")
+            << (QString(200, 'd') + "/").repeated(25) + "graph.png" << 1 << "the path is too long";
+        QTest::addRow("a FIFO") << "fifo.png" << 1 << "a FIFO (named pipe) is there, not a file";
+    }
+    void outputs_the_system_limits() {
+        QFETCH(QString, name);
+        QFETCH(int, exit_code);
+        QFETCH(QString, message);
+        QTemporaryDir out;
+        const QString path = out.filePath(name);
+        if (name == "fifo.png")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const QStringList before = entries(out.path());
+        const Run run = run_convdiag({"export", stab_grf, "--graph", "A", "-o", path});
+        QCOMPARE(run.exit_code, exit_code);
+        if (exit_code == 0) {
+            QCOMPARE(QImage(path).size(), QSize(1000, 600));
+            QCOMPARE(entries(out.path()), QStringList{name});
+        } else {
+            QVERIFY2(run.err.startsWith("convdiag: An error occurred: Cannot write " + path),
+                     qPrintable(run.err));
+            QVERIFY2(run.err.contains(message), qPrintable(run.err));
+            QCOMPARE(entries(out.path()), before);
+        }
     }
 
     void a_folder_that_cannot_be_written_is_left_as_it_was() {
