@@ -1,5 +1,7 @@
 #include "graphs/core/graph_request.h"
 
+#include "base/core/error.h"
+
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
 #include "graphs/core/verdict.h"
@@ -27,11 +29,16 @@ FigureDescription read_graph_figure(const GraphRequest& request) {
     const ConvergenceTable table =
         read_convergence_table(request.path, graph_columns(request.graph));
     const ConvergenceSeries series = select_series(table, request.entity);
-    return request.graph == GraphKind::force
-               ? describe_force_figure(table, series, request.entity, request.project_order,
-                                       request.scia_name)
-               : describe_step_figure(table, series, request.entity, request.project_order,
-                                      request.scia_name);
+    try {
+        return request.graph == GraphKind::force
+                   ? describe_force_figure(table, series, request.entity, request.project_order,
+                                           request.scia_name)
+                   : describe_step_figure(table, series, request.entity, request.project_order,
+                                          request.scia_name);
+    } catch (const Error& e) {
+        // A value no figure can show is a fault of the file, named as the reader names one.
+        throw Error(request.path + ": " + e.what());
+    }
 }
 
 } // namespace convdiag

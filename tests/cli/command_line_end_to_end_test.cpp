@@ -305,6 +305,9 @@ class CommandLineEndToEndTest : public QObject {
         QTest::addRow("bad table, CSV")
             << QStringList{"export", without_step, "--graph", "B", "-o", "OUT/new.csv"} << 1
             << "convdiag: An error occurred: ";
+        QTest::addRow("values too large to draw")
+            << QStringList{"export", data + "huge_values.grf", "--graph", "B", "-o", "OUT/new.png"}
+            << 1 << "huge_values.grf: VALUE 1.7e+308 in data row 2 is too large to draw";
         QTest::addRow("unknown option")
             << QStringList{"export",   stab_grf, "--graph", "A",
                            "--colour", "red",    "-o",      "OUT/new.png"}
