@@ -90,11 +90,13 @@ TEST(AtomicFile, RefusesAPlaceWhereNoFileCanBe) {
     std::string deep = tree.path("");
     while (deep.size() < 40000)
         deep += "/" + std::string(200, 'd');
-    for (const Case& c : {Case{tree.path("missing/out.csv"), "does not exist"},
-                          Case{plain + "/out.csv", "is not a folder"},
-                          Case{tree.path("taken.csv"), "a folder of that name"},
-                          Case{tree.path(name_of_bytes(300)), "the file name is too long"},
-                          Case{deep + "/out.csv", "the path is too long"}}) {
+    for (const Case& c :
+         {Case{tree.path("missing/out.csv"), "does not exist"},
+          Case{plain + "/out.csv", "is not a folder"},
+          Case{tree.path("taken.csv"), "a folder of that name"},
+          // Too long in bytes and in UTF-16 units alike.
+          Case{tree.path(std::string(296, 'a') + ".csv"), "the file name is too long"},
+          Case{deep + "/out.csv", "the path is too long"}}) {
         SCOPED_TRACE(c.path);
         try {
             write_bytes_atomically(c.path, "x");
