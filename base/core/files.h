@@ -44,8 +44,9 @@ PathStatus path_status(std::string_view path);
 /// a folder that could not be read is never an empty one.
 std::vector<std::string> list_folder(std::string_view folder);
 
-/// Renames the file `from` to `to`, replacing a file there in one step. Returns the
-/// system's reason when it cannot.
+/// Renames the file `from` to `to`, replacing a file there in one step, and flushes the
+/// change of the folder to the disk where the system allows. Returns the system's reason
+/// when it cannot rename.
 std::optional<std::string> replace_file(std::string_view from, std::string_view to);
 
 /// Removes the file at `path` if it can; a failure is not reported.

@@ -109,6 +109,17 @@ std::optional<std::string> replace_file(std::string_view from, std::string_view 
     std::filesystem::rename(to_fs_path(from), to_fs_path(to), ec);
     if (ec)
         return ec.message();
+    // The rename is an entry of the folder: flushed too, so that after a crash the name
+    // holds the new file or the old one. A file system that cannot flush a folder has
+    // done the rename all the same, so a failure here is not one of the write.
+    std::filesystem::path folder = to_fs_path(to).parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
     return std::nullopt;
 }
 

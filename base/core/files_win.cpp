@@ -144,7 +144,7 @@ std::vector<std::string> list_folder(std::string_view folder) {
 
 std::optional<std::string> replace_file(std::string_view from, std::string_view to) {
     if (MoveFileExW(native_path(from).c_str(), native_path(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         return std::nullopt;
     return system_error_text(GetLastError());
 }
