@@ -420,6 +420,37 @@ class CommandLineEndToEndTest : public QObject {
         }
     }
 
+    /// SIGTERM or SIGINT at any moment of a report ends the program as the signal asks and
+    /// leaves the folder with the complete report or nothing, never the temporary file.
+    /// Which moment the signal meets varies from run to run; each must hold.
+    void an_interrupted_report_leaves_no_temporary_file() {
+        for (const int number : {SIGTERM, SIGINT}) {
+            for (const int delay_ms : {0, 10, 40, 100, 200}) {
+                QTemporaryDir out;
+                const QString pdf = out.filePath("report.pdf");
+                QProcess process;
+                process.start(QString::fromUtf8(CONVDIAG_EXECUTABLE),
+                              {"report", sample, "-o", pdf});
+                QVERIFY(process.waitForStarted());
+                QTest::qWait(delay_ms);
+                // processId() is 0 once the program has ended, and kill(0) would signal
+                // this test's own process group.
+                const qint64 pid = process.processId();
+                if (pid > 0)
+                    ::kill(static_cast<pid_t>(pid), number);
+                QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(120000));
+                const QStringList left = entries(out.path());
+                if (process.exitStatus() == QProcess::NormalExit) {
+                    QCOMPARE(process.exitCode(), 0); // done before the signal came
+                    QCOMPARE(left, QStringList{"report.pdf"});
+                } else {
+                    QVERIFY2(left.isEmpty() || left == QStringList{"report.pdf"},
+                             qPrintable(left.join(", ")));
+                }
+            }
+        }
+    }
+
     void a_folder_that_cannot_be_written_is_left_as_it_was() {
         if (geteuid() == 0)
             QSKIP("running as root: permission bits do not stop root from writing");
