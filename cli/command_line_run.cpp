@@ -54,13 +54,10 @@ void run_export(const ExportCommand& command) {
         return;
     }
     FigurePlot drawn(figure);
-    write_file_atomically(command.output, [&](const std::string& temporary) {
-        const FigureFormat format = command.format == ExportFormat::png   ? FigureFormat::png
-                                    : command.format == ExportFormat::svg ? FigureFormat::svg
-                                                                          : FigureFormat::pdf;
-        if (!write_figure(drawn, from_utf8(temporary), format, command.dpi))
-            throw Error(std::string(texts::cli_cannot_write) + command.output);
-    });
+    const FigureFormat format = command.format == ExportFormat::png   ? FigureFormat::png
+                                : command.format == ExportFormat::svg ? FigureFormat::svg
+                                                                      : FigureFormat::pdf;
+    write_figure(drawn, from_utf8(command.output), format, command.dpi);
 }
 
 std::string base_path_of(const ReportCommand& command, Platform& platform) {
@@ -108,9 +105,8 @@ void run_report(const ReportCommand& command) {
         print(stdout, overview_text_table(document.analyses));
         return;
     }
-    write_file_atomically(command.output, [&](const std::string& temporary) {
-        write_report_pdf(from_utf8(temporary), document, progress);
-    });
+    const QByteArray pdf = report_pdf(document, progress);
+    write_bytes_atomically(command.output, std::string_view(pdf.constData(), pdf.size()));
 }
 
 } // namespace

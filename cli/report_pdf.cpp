@@ -8,12 +8,14 @@
 #include "graphs/qt/figure_plot.h"
 #include "project/qt/run_picture_delegate.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QWidget>
 #include <qcustomplot.h>
 
@@ -21,6 +23,38 @@
 #include <array>
 
 namespace convdiag {
+
+QString unbroken_percent(const QString& text) {
+    static const QRegularExpression number_space_percent(QStringLiteral("(\\d) %"));
+    QString kept = text;
+    return kept.replace(number_space_percent, QStringLiteral("\\1\u00a0%"));
+}
+
+std::vector<double> fit_table_widths(std::vector<double> widths, const std::vector<bool>& fixed,
+                                     double total, double last_share) {
+    if (widths.empty())
+        return widths;
+    const std::size_t last = widths.size() - 1;
+    double used = 0, shrinkable = 0;
+    for (std::size_t c = 0; c < last; ++c) {
+        used += widths[c];
+        if (!fixed[c])
+            shrinkable += widths[c];
+    }
+    // The columns of text give up what the last one lacks (their texts wrap or are
+    // clipped to their cells), so that the table never runs past the page's margin.
+    const double over = used + last_share * total - total;
+    if (over > 0 && shrinkable > 0) {
+        const double keep = shrinkable > over ? (shrinkable - over) / shrinkable : 0;
+        for (std::size_t c = 0; c < last; ++c)
+            if (!fixed[c])
+                widths[c] *= keep;
+        used -= shrinkable * (1 - keep);
+    }
+    widths[last] = std::max(total - used, 0.0);
+    return widths;
+}
+
 namespace {
 
 constexpr double margin_mm = 15;
@@ -59,7 +93,8 @@ class ReportPainter {
     /// Returns the height `text` takes in a box `width` wide.
     double height_of(const QString& text, const QFont& font, double width, int flags) {
         painter_.setFont(font);
-        return painter_.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height();
+        return painter_.boundingRect(QRectF(0, 0, width, 1e6), flags, unbroken_percent(text))
+            .height();
     }
 
     /// Draws `text` into a box at (x, y) `width` wide and returns its height.
@@ -67,7 +102,7 @@ class ReportPainter {
                    int flags = Qt::TextWordWrap, QColor colour = Qt::black) {
         const double h = height_of(text, font, width, flags);
         painter_.setPen(colour);
-        painter_.drawText(QRectF(x, y, width, h), flags, text);
+        painter_.drawText(QRectF(x, y, width, h), flags, unbroken_percent(text));
         return h;
     }
 
@@ -152,7 +187,7 @@ std::pair<double, double> text_widths(ReportPainter& page, const QFont& font,
         if (column == status_column && failed_row(cells))
             continue;
         line = std::max(line, metrics.horizontalAdvance(cells[column]));
-        for (const QString& w : cells[column].split(' ', Qt::SkipEmptyParts))
+        for (const QString& w : unbroken_percent(cells[column]).split(' ', Qt::SkipEmptyParts))
             word = std::max(word, metrics.horizontalAdvance(w));
     }
     return {line, word};
@@ -180,26 +215,12 @@ Widths fit_columns(ReportPainter& page, const QFont& font, const QFont& header_f
             pad;
     }
     widths[picture_column] = picture_width_pt * page.pt() + pad;
-    // The verdict gets the rest, and at least a fifth of the table: where the other
-    // columns leave less, they give up width in proportion (their texts wrap), so that the
-    // table never runs past the page's margin.
-    const double verdict_least = 0.2 * total;
-    double used = 0, shrinkable = 0;
-    for (std::size_t c = 0; c + 1 < overview_column_count; ++c) {
-        used += widths[c];
-        if (c != picture_column)
-            shrinkable += widths[c] - pad;
-    }
-    if (total - used < verdict_least && shrinkable > 0) {
-        const double scale = std::max(0.0, 1 - (used + verdict_least - total) / shrinkable);
-        used = 0;
-        for (std::size_t c = 0; c + 1 < overview_column_count; ++c) {
-            if (c != picture_column)
-                widths[c] = (widths[c] - pad) * scale + pad;
-            used += widths[c];
-        }
-    }
-    widths[verdict_column] = std::max(total - used, 0.0);
+    std::vector<double> wanted(widths.begin(), widths.end());
+    std::vector<bool> fixed(overview_column_count, false);
+    fixed[picture_column] = true;
+    fixed[rows_column] = true;
+    const std::vector<double> fitted = fit_table_widths(wanted, fixed, total, 0.2);
+    std::copy(fitted.begin(), fitted.end(), widths.begin());
     return widths;
 }
 
@@ -209,7 +230,10 @@ bool table_row(ReportPainter& page, Widths widths, const Cells& cells, const QFo
                bool header, const std::array<QColor, overview_column_count>& colours,
                const RunPicture* picture = nullptr) {
     const double pad = cell_pad_pt * page.pt();
-    if (!header && failed_row(cells)) {
+    // Only an error, which may hold a long path, breaks inside a word; a status such as
+    // "refined at 85-87.5 %" wraps between words.
+    const bool failed = !header && failed_row(cells);
+    if (failed) {
         widths[status_column] += widths[picture_column] + widths[verdict_column];
         widths[picture_column] = widths[verdict_column] = 0;
         picture = nullptr;
@@ -217,10 +241,11 @@ bool table_row(ReportPainter& page, Widths widths, const Cells& cells, const QFo
     double height = 0;
     for (std::size_t c = 0; c < cells.size(); ++c)
         if (widths[c] > 0)
-            height = std::max(height,
-                              page.height_of(cells[c], font, widths[c] - 2 * pad,
-                                             overview_columns[c].flags |
-                                                 (c == status_column ? Qt::TextWrapAnywhere : 0)));
+            height = std::max(
+                height,
+                page.height_of(cells[c], font, widths[c] - 2 * pad,
+                               overview_columns[c].flags |
+                                   (c == status_column && failed ? Qt::TextWrapAnywhere : 0)));
     if (picture)
         height = std::max(height, picture_height_pt * page.pt());
     height += 2 * pad;
@@ -247,7 +272,7 @@ bool table_row(ReportPainter& page, Widths widths, const Cells& cells, const QFo
         else
             page.text_at(x + pad, row.top() + pad, widths[c] - 2 * pad, cells[c], font,
                          overview_columns[c].flags |
-                             (c == status_column ? Qt::TextWrapAnywhere : 0),
+                             (c == status_column && failed ? Qt::TextWrapAnywhere : 0),
                          colours[c]);
         p.restore();
         x += widths[c];
@@ -387,9 +412,13 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
 
 } // namespace
 
-void write_report_pdf(const QString& path, const ReportDocument& document,
-                      const ReportProgress& progress) {
-    QPdfWriter pdf(path);
+QByteArray report_pdf(const ReportDocument& document, const ReportProgress& progress) {
+    // Drawn in memory: QPdfWriter says nothing when its file cannot be written, so the
+    // file is written afterwards by a writer that checks every step.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     // The plots' own resolution: text then keeps its size relative to the graphs.
     pdf.setResolution(QWidget().logicalDpiY());
     pdf.setCreator(from_utf8(texts::cli_program_name) + from_utf8(document.program_version));
@@ -410,8 +439,9 @@ void write_report_pdf(const QString& path, const ReportDocument& document,
         page.new_page();
         analysis_page(page, document, document.analyses[i]);
     }
-    if (!painter.end())
+    if (!painter.end() || bytes.isEmpty())
         throw Error(std::string(texts::report_pdf_cannot_finish));
+    return bytes;
 }
 
 } // namespace convdiag

@@ -21,6 +21,9 @@ int main(int argc, char* argv[]) {
     // gone, a write must fail quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // A file being written when Ctrl+C or a kill ends the program must not stay behind
+    // under its temporary name.
+    convdiag::install_interrupt_cleanup();
     // Qt notes a missing XDG_RUNTIME_DIR (a session without one, such as a build server
     // or ssh) and carries on; the user of a command should see only convdiag's own words.
     convdiag::drop_qt_runtime_dir_note();

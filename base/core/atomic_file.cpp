@@ -1,24 +1,30 @@
 #include "base/core/atomic_file.h"
 
-#include "base/core/error.h"
 #include "base/core/files.h"
 #include "base/core/fs_text.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
-#include <system_error>
 
 namespace convdiag {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string cannot_write(std::string_view path, std::string_view why) {
+/// An ending longer than this is left off the temporary name, which must stay short.
+constexpr std::size_t longest_kept_ending = 16;
+
+/// How many taken temporary names are tried before giving up: each is random in 2^64, so
+/// more than one means another program is writing beside this one.
+constexpr int temporary_name_tries = 100;
+
+std::string with_reason(std::string_view path, std::string_view reason) {
     std::string text = "Cannot write ";
     text += path;
     text += ": ";
-    text += why;
+    text += reason;
     return text;
 }
 
@@ -30,64 +36,79 @@ fs::path folder_of(const fs::path& file) {
 
 } // namespace
 
+WriteError::WriteError(std::string_view path, std::string_view reason)
+    : Error(with_reason(path, reason)), reason_(reason) {}
+
 void check_output_folder(std::string_view path) {
     const fs::path file = to_fs_path(path);
     if (file.filename().empty())
-        throw Error(cannot_write(path, "the path names a folder, not a file"));
+        throw WriteError(path, "the path names a folder, not a file");
+    // Before the folder is looked at: past the limit the system answers "too long" to
+    // every question, which would read as a missing folder.
+    if (const std::optional<std::string> why = name_length_problem(path))
+        throw WriteError(path, *why);
     // Looked at through the system's own calls, which take paths past MAX_PATH on Windows.
     const std::string folder = from_fs_path(folder_of(file));
-    const PathStatus::Kind kind = path_status(folder).kind;
-    if (kind == PathStatus::Kind::missing || kind == PathStatus::Kind::unreachable)
-        throw Error(cannot_write(path, "the folder " + folder + " does not exist"));
-    if (kind != PathStatus::Kind::folder)
-        throw Error(cannot_write(path, folder + " is not a folder"));
-    if (path_status(path).kind == PathStatus::Kind::folder)
-        throw Error(cannot_write(path, "a folder of that name is there"));
+    const PathStatus folder_status = path_status(folder);
+    if (folder_status.kind == PathStatus::Kind::missing)
+        throw WriteError(path, "the folder " + folder + " does not exist");
+    if (folder_status.kind == PathStatus::Kind::unreachable)
+        throw WriteError(path, "the folder " + folder + " cannot be reached (" +
+                                   folder_status.detail + ")");
+    if (folder_status.kind != PathStatus::Kind::folder)
+        throw WriteError(path, folder + " is not a folder");
+    const PathStatus status = path_status(path);
+    if (status.kind == PathStatus::Kind::folder)
+        throw WriteError(path, "a folder of that name is there");
+    // A rename would put the file in place of a FIFO or device that someone else uses.
+    if (status.kind == PathStatus::Kind::special)
+        throw WriteError(path, status.detail + " is there, not a file");
 }
 
 std::string temporary_path_beside(std::string_view path) {
     const fs::path file = to_fs_path(path);
-    const std::string stem = from_fs_path(file.stem());
-    const std::string extension = from_fs_path(file.extension());
+    std::string extension = from_fs_path(file.extension());
+    if (extension.size() > longest_kept_ending)
+        extension.clear();
     // Random rather than the process id, which Windows' C library does not offer as
-    // getpid; two programs writing the same file each get a temporary of their own. The
-    // ending stays last, for writers that choose the format by it.
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (;;) {
-        char tag[32];
-        std::snprintf(tag, sizeof tag, ".%08x.tmp", static_cast<unsigned>(random()));
-        fs::path temporary = file;
-        temporary.replace_filename(to_fs_path("." + stem + tag + extension));
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(temporary, ec)) &&
-            path_status(from_fs_path(temporary)).kind == PathStatus::Kind::missing)
-            return from_fs_path(temporary);
-    }
-}
-
-void write_file_atomically(std::string_view path,
-                           const std::function<void(const std::string& temporary)>& write) {
-    check_output_folder(path);
-    const std::string temporary = temporary_path_beside(path);
-    try {
-        write(temporary);
-        if (path_status(temporary).kind != PathStatus::Kind::file)
-            throw Error(cannot_write(path, "nothing was written"));
-        // Replaces an existing file in one step (MoveFileEx with replacing on Windows).
-        if (const std::optional<std::string> why = replace_file(temporary, path))
-            throw Error(cannot_write(path, *why));
-    } catch (...) {
-        remove_file_quietly(temporary);
-        throw;
-    }
+    // getpid. The name does not carry the output's own, so that an output name near the
+    // system's limit still leaves room for it.
+    thread_local std::mt19937_64 random(std::random_device{}());
+    char tag[40];
+    std::snprintf(tag, sizeof tag, ".convdiag-%016llx.tmp",
+                  static_cast<unsigned long long>(random()));
+    fs::path temporary = file;
+    temporary.replace_filename(to_fs_path(tag + extension));
+    return from_fs_path(temporary);
 }
 
 void write_bytes_atomically(std::string_view path, std::string_view bytes) {
-    write_file_atomically(path, [&](const std::string& temporary) {
-        if (const std::optional<std::string> why = write_whole_file(temporary, bytes))
-            throw Error(cannot_write(path, *why));
-    });
+    check_output_folder(path);
+    for (int tries = 0; tries < temporary_name_tries; ++tries) {
+        const std::string temporary = temporary_path_beside(path);
+        // A short name in a folder whose path is itself near the limit.
+        if (const std::optional<std::string> why = name_length_problem(temporary))
+            throw WriteError(path, *why);
+        remove_on_interrupt(temporary);
+        const NewFileWrite written = write_new_file(temporary, bytes);
+        if (written.outcome == NewFileWrite::Outcome::taken) {
+            forget_on_interrupt();
+            continue;
+        }
+        if (written.outcome == NewFileWrite::Outcome::failed) {
+            forget_on_interrupt();
+            throw WriteError(path, written.why);
+        }
+        // Replaces an existing file in one step (MoveFileEx with replacing on Windows).
+        const std::optional<std::string> why = replace_file(temporary, path);
+        if (why)
+            remove_file_quietly(temporary);
+        forget_on_interrupt();
+        if (why)
+            throw WriteError(path, *why);
+        return;
+    }
+    throw WriteError(path, "every temporary name tried beside it was taken");
 }
 
 } // namespace convdiag

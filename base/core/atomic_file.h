@@ -1,27 +1,40 @@
 #pragma once
 
-#include <functional>
+#include "base/core/error.h"
+
 #include <string>
 #include <string_view>
 
 namespace convdiag {
 
-/// Throws Error when no file can be made at the UTF-8 path because its folder is missing
-/// or is not a folder, so that a command fails before the work that would be lost.
+/// A file that could not be written: what() is "Cannot write <path>: <reason>".
+class WriteError : public Error {
+  public:
+    WriteError(std::string_view path, std::string_view reason);
+    /// Why, without the path: "the disk is full", "the folder ... does not exist", ...
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string reason_;
+};
+
+/// Throws WriteError when no file can be made at the UTF-8 path, so that a command fails
+/// before the work that would be lost: its folder is missing or is not a folder, its name
+/// or the whole path is longer than the system allows, or a folder, FIFO or device is
+/// there (only a file is ever replaced).
 void check_output_folder(std::string_view path);
 
-/// Returns a name for a temporary file in the same folder as `path`, hidden where names
-/// that begin with a dot are hidden, and not taken by anything now.
+/// Returns a name for a temporary file in the same folder as `path`: hidden where names
+/// that begin with a dot are hidden, short whatever the length of `path`'s own name, and
+/// ending in `path`'s ending (when that is short). Random, so that two programs writing
+/// the same file choose different ones; whether the name is taken is not looked at.
 [[nodiscard]] std::string temporary_path_beside(std::string_view path);
 
-/// Writes the file at the UTF-8 path through a temporary file beside it: `write` gets the
-/// temporary path and leaves the complete file there, which then replaces `path` in one
-/// rename. A failure, or an exception from `write`, removes the temporary file and leaves
-/// whatever was at `path` untouched. Throws Error naming `path`, or what `write` threw.
-void write_file_atomically(std::string_view path,
-                           const std::function<void(const std::string& temporary)>& write);
-
-/// Writes `bytes` to the UTF-8 path as write_file_atomically does.
+/// Writes `bytes` as the file at the UTF-8 path, complete or not at all: first into a new
+/// temporary file beside it, each write and the flush to the disk checked, which then
+/// replaces `path` in one rename. On a failure, or an interruption by SIGINT or SIGTERM
+/// (see install_interrupt_cleanup), the temporary file is removed and whatever was at
+/// `path` stays untouched. Throws WriteError naming `path` and the reason.
 void write_bytes_atomically(std::string_view path, std::string_view bytes);
 
 } // namespace convdiag

@@ -66,17 +66,48 @@ PathStatus path_status(std::string_view path);
 /// a folder that could not be read is never an empty one.
 std::vector<std::string> list_folder(std::string_view folder);
 
-/// Renames the file `from` to `to`, replacing a file there in one step. Returns the
-/// system's reason when it cannot.
+/// Renames the file `from` to `to`, replacing a file there in one step, and flushes the
+/// change of the folder to the disk where the system allows. Returns the system's reason
+/// when it cannot rename.
 std::optional<std::string> replace_file(std::string_view from, std::string_view to);
 
 /// Removes the file at `path` if it can; a failure is not reported.
 void remove_file_quietly(std::string_view path);
 
-/// Writes `bytes` as the whole content of the file at `path`, made or emptied. Returns
-/// what went wrong: "the file cannot be created there" or "writing failed (is the disk
-/// full?)".
-std::optional<std::string> write_whole_file(std::string_view path, std::string_view bytes);
+/// How write_new_file ended.
+struct NewFileWrite {
+    enum class Outcome {
+        written, ///< the file is there, complete and flushed to the disk
+        taken,   ///< something is at the path already; it is left alone
+        failed,  ///< nothing is left at the path
+    };
+    Outcome outcome = Outcome::written;
+    std::string why; ///< failed: what went wrong ("the disk is full", ...)
+};
+
+/// Creates the file at `path` (UTF-8), which must not exist yet, writes `bytes` into it
+/// and flushes it to the disk (fsync, FlushFileBuffers) before closing it. Every step is
+/// checked: the writers of images and PDFs say nothing when the disk fills, so this is
+/// where a short write is caught. A failure removes the file it made.
+NewFileWrite write_new_file(std::string_view path, std::string_view bytes);
+
+/// Returns why no file can be named `path` (UTF-8) for the length of its last part or of
+/// the whole path, in the system's own limits (the folder's NAME_MAX bytes and PATH_MAX
+/// elsewhere, 255 UTF-16 units per part on Windows), or nothing when both fit.
+std::optional<std::string> name_length_problem(std::string_view path);
+
+/// Makes SIGINT and SIGTERM (Ctrl+C, Ctrl+Break and a closing console on Windows) remove
+/// the file named by remove_on_interrupt before the program ends as it would have without
+/// this. A signal the program was started ignoring stays ignored. Called once, at start.
+void install_interrupt_cleanup();
+
+/// Names the one file to remove when the program is interrupted, until
+/// forget_on_interrupt. The path is kept in a buffer made beforehand: the handler only
+/// reads it, as a signal handler may.
+void remove_on_interrupt(std::string_view path);
+
+/// Stops removing the file named by remove_on_interrupt.
+void forget_on_interrupt();
 
 /// A file open for reading while this object lives, and no longer. SCIA Engineer writes,
 /// renames, deletes and recreates its files while convdiag reads them: on Windows the file

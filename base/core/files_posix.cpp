@@ -3,11 +3,13 @@
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -34,6 +36,37 @@ std::string kind_of(std::filesystem::file_type type) {
     default:
         return "not a file";
     }
+}
+
+/// Says what a failed write or flush means for the user.
+std::string reason_of(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EFBIG:
+        return "the file is larger than the system allows here (the file size limit is "
+               "reached)";
+    case ENAMETOOLONG:
+        return "the path is too long";
+    default:
+        return std::strerror(error);
+    }
+}
+
+/// The file to remove on SIGINT or SIGTERM: made before any signal comes, written only
+/// while disarmed, so that the handler needs no allocation and no lock.
+char interrupt_path[PATH_MAX];
+std::atomic<bool> interrupt_armed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void on_interrupt(int number) {
+    if (interrupt_armed.load())
+        ::unlink(interrupt_path);
+    // The default action again, so that the program ends as the signal asked and its
+    // parent sees which signal it was.
+    ::signal(number, SIG_DFL);
+    ::raise(number);
 }
 
 } // namespace
@@ -85,6 +118,17 @@ std::optional<std::string> replace_file(std::string_view from, std::string_view 
     std::filesystem::rename(to_fs_path(from), to_fs_path(to), ec);
     if (ec)
         return ec.message();
+    // The rename is an entry of the folder: flushed too, so that after a crash the name
+    // holds the new file or the old one. A file system that cannot flush a folder has
+    // done the rename all the same, so a failure here is not one of the write.
+    std::filesystem::path folder = to_fs_path(to).parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
     return std::nullopt;
 }
 
@@ -93,15 +137,83 @@ void remove_file_quietly(std::string_view path) {
     std::filesystem::remove(to_fs_path(path), ignored);
 }
 
-std::optional<std::string> write_whole_file(std::string_view path, std::string_view bytes) {
-    std::ofstream out(to_fs_path(path), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return "the file cannot be created there";
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        return "writing failed (is the disk full?)";
+NewFileWrite write_new_file(std::string_view path, std::string_view bytes) {
+    const std::string name(path);
+    // O_EXCL: a name another program took between the choice and now is never written.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return {NewFileWrite::Outcome::taken, {}};
+        return {NewFileWrite::Outcome::failed,
+                "the file cannot be created there (" + reason_of(errno) + ")"};
+    }
+    int failure = 0;
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            failure = put < 0 ? errno : ENOSPC;
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    // Without the flush a full disk may show only when the system writes the file back,
+    // after the rename has put it under its final name. EINVAL: a file system that keeps
+    // nothing to flush.
+    if (failure == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR)
+        failure = errno;
+    if (failure == 0)
+        return {NewFileWrite::Outcome::written, {}};
+    ::unlink(name.c_str());
+    return {NewFileWrite::Outcome::failed, reason_of(failure)};
+}
+
+std::optional<std::string> name_length_problem(std::string_view path) {
+    const std::filesystem::path file = to_fs_path(path);
+    const std::string name = file.filename().string();
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    // The limit of the file system the folder is on; NAME_MAX where it cannot be asked.
+    const long asked = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t name_max = asked > 0 ? static_cast<std::size_t>(asked) : NAME_MAX;
+    if (name.size() > name_max)
+        return "the file name is too long (" + std::to_string(name.size()) +
+               " bytes; the system allows at most " + std::to_string(name_max) + ")";
+    // PATH_MAX counts the terminating zero.
+    if (path.size() >= PATH_MAX)
+        return "the path is too long (" + std::to_string(path.size()) +
+               " bytes; the system allows at most " + std::to_string(PATH_MAX - 1) + ")";
     return std::nullopt;
+}
+
+void install_interrupt_cleanup() {
+    for (const int number : {SIGINT, SIGTERM}) {
+        struct sigaction now {};
+        if (::sigaction(number, nullptr, &now) != 0 || now.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = on_interrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(number, &action, nullptr);
+    }
+}
+
+void remove_on_interrupt(std::string_view path) {
+    // Disarmed while the buffer changes, so the handler never reads half a name.
+    interrupt_armed.store(false);
+    if (path.size() >= sizeof interrupt_path)
+        return;
+    std::memcpy(interrupt_path, path.data(), path.size());
+    interrupt_path[path.size()] = '\0';
+    interrupt_armed.store(true);
+}
+
+void forget_on_interrupt() {
+    interrupt_armed.store(false);
 }
 
 InputFile::InputFile(std::string_view path) : path_(path) {

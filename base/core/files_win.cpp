@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <climits>
+#include <string>
 
 namespace convdiag {
 namespace {
@@ -33,6 +35,39 @@ bool means_missing(DWORD code) {
     default:
         return false;
     }
+}
+
+/// Says what a failed create, write or flush means for the user.
+std::string reason_of(DWORD code) {
+    switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "the disk is full";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "the path is too long";
+    default:
+        return system_error_text(code);
+    }
+}
+
+/// A name is at most 255 UTF-16 units on NTFS, FAT and ReFS; a path in its extended-length
+/// form at most 32767.
+constexpr std::size_t max_name_units = 255;
+constexpr std::size_t max_path_units = 32767;
+
+/// The file to remove on Ctrl+C: made before any event comes, written only while
+/// disarmed. The handler runs on a thread of its own, so the flag orders the two.
+constexpr std::size_t interrupt_path_units = max_path_units + 1;
+wchar_t interrupt_path[interrupt_path_units];
+std::atomic<bool> interrupt_armed{false};
+
+BOOL WINAPI on_console_event(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
+        if (interrupt_armed.load())
+            DeleteFileW(interrupt_path);
+    }
+    // Not handled: the next handler, in the end the system's, ends the program as before.
+    return FALSE;
 }
 
 } // namespace
@@ -125,7 +160,7 @@ std::vector<std::string> list_folder(std::string_view folder) {
 
 std::optional<std::string> replace_file(std::string_view from, std::string_view to) {
     if (MoveFileExW(native_path(from).c_str(), native_path(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         return std::nullopt;
     return system_error_text(GetLastError());
 }
@@ -134,23 +169,77 @@ void remove_file_quietly(std::string_view path) {
     DeleteFileW(native_path(path).c_str());
 }
 
-std::optional<std::string> write_whole_file(std::string_view path, std::string_view bytes) {
-    const HANDLE handle = CreateFileW(native_path(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return "the file cannot be created there";
-    bool written = true;
-    while (!bytes.empty() && written) {
+NewFileWrite write_new_file(std::string_view path, std::string_view bytes) {
+    // CREATE_NEW: a name another program took between the choice and now is never
+    // written. FILE_SHARE_DELETE lets the interrupt handler delete the file while it is
+    // still open here; it goes when the ending program closes it.
+    const HANDLE handle = CreateFileW(native_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS)
+            return {NewFileWrite::Outcome::taken, {}};
+        return {NewFileWrite::Outcome::failed,
+                "the file cannot be created there (" + reason_of(code) + ")"};
+    }
+    DWORD failure = ERROR_SUCCESS;
+    while (!bytes.empty()) {
         const DWORD want =
             bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-        DWORD got = 0;
-        written = WriteFile(handle, bytes.data(), want, &got, nullptr) && got > 0;
-        bytes.remove_prefix(got);
+        DWORD put = 0;
+        if (!WriteFile(handle, bytes.data(), want, &put, nullptr)) {
+            failure = GetLastError();
+            break;
+        }
+        if (put == 0) {
+            failure = ERROR_DISK_FULL;
+            break;
+        }
+        bytes.remove_prefix(put);
     }
-    written = CloseHandle(handle) && written;
-    if (!written)
-        return "writing failed (is the disk full?)";
+    // Without the flush a full disk may show only when the system writes the file back,
+    // after the rename has put it under its final name.
+    if (failure == ERROR_SUCCESS && !FlushFileBuffers(handle))
+        failure = GetLastError();
+    if (!CloseHandle(handle) && failure == ERROR_SUCCESS)
+        failure = GetLastError();
+    if (failure == ERROR_SUCCESS)
+        return {NewFileWrite::Outcome::written, {}};
+    DeleteFileW(native_path(path).c_str());
+    return {NewFileWrite::Outcome::failed, reason_of(failure)};
+}
+
+std::optional<std::string> name_length_problem(std::string_view path) {
+    const std::wstring native = native_path(path);
+    const std::size_t slash = native.find_last_of(L'\\');
+    const std::size_t name =
+        slash == std::wstring::npos ? native.size() : native.size() - slash - 1;
+    if (name > max_name_units)
+        return "the file name is too long (" + std::to_string(name) +
+               " characters; the system allows at most " + std::to_string(max_name_units) + ")";
+    if (native.size() > max_path_units)
+        return "the path is too long (" + std::to_string(native.size()) +
+               " characters; the system allows at most " + std::to_string(max_path_units) + ")";
     return std::nullopt;
+}
+
+void install_interrupt_cleanup() {
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+void remove_on_interrupt(std::string_view path) {
+    // Disarmed while the buffer changes, so the handler never reads half a name.
+    interrupt_armed.store(false);
+    const std::wstring native = native_path(path);
+    if (native.size() >= interrupt_path_units)
+        return;
+    native.copy(interrupt_path, native.size());
+    interrupt_path[native.size()] = L'\0';
+    interrupt_armed.store(true);
+}
+
+void forget_on_interrupt() {
+    interrupt_armed.store(false);
 }
 
 InputFile::InputFile(std::string_view path) : path_(path) {

@@ -1,5 +1,7 @@
 #include "graphs/core/graph_reading.h"
 
+#include "base/core/error.h"
+
 namespace convdiag {
 
 ReadPurpose graph_purpose(GraphKind graph) {
@@ -14,9 +16,14 @@ FollowRead GraphReading::read() {
 }
 
 GraphDescription GraphReading::describe() const {
-    GraphDescription description = describe_graph(reader_.table(), request_);
-    description.warning = reader_.warning();
-    return description;
+    try {
+        GraphDescription description = describe_graph(reader_.table(), request_);
+        description.warning = reader_.warning();
+        return description;
+    } catch (const Error& e) {
+        // A value no figure can show is a fault of the file, named as the reader names one.
+        throw Error(request_.path + ": " + e.what());
+    }
 }
 
 } // namespace convdiag

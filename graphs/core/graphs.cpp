@@ -1,7 +1,12 @@
 #include "graphs/core/graphs.h"
 
 #include "base/core/error.h"
+#include "graphs/core/plot_scale.h"
 #include "graphs/core/series.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace convdiag {
 
@@ -24,12 +29,32 @@ void check_columns(const ConvergenceTable& table, ColumnSet needed) {
     }
 }
 
+/// Throws Error naming the first cell of `column` among the series' rows that no figure
+/// can show (see largest_drawn_value).
+void check_drawable(const ConvergenceTable& table, const ConvergenceSeries& series, Column column) {
+    for (std::size_t row : series.rows) {
+        const double value = table.number(column, row);
+        // Values that are not finite are left out of the drawing, as padded_limits does.
+        if (std::isfinite(value) && std::abs(value) > largest_drawn_value) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.6g", value);
+            char bound[32];
+            std::snprintf(bound, sizeof bound, "%g", largest_drawn_value);
+            throw Error(std::string(column_name(column)) + " " + text + " in data row " +
+                        std::to_string(row + 1) + " is too large to draw: a graph shows " +
+                        "values between -" + bound + " and " + bound);
+        }
+    }
+}
+
 /// Fills in what both graphs share: the parts, their legend entries, the y-axis label and
 /// the title. Each graph then adds its labels and legend note.
 FigureDescription frame(const ConvergenceTable& table, const ConvergenceSeries& series,
                         Column x_column, std::string_view entity, std::string_view project_order,
                         std::string_view scia_name, std::string_view x_label,
                         std::string_view title_ending) {
+    check_drawable(table, series, x_column);
+    check_drawable(table, series, Column::value);
     FigureDescription figure;
     figure.width_in = 10;
     figure.height_in = 6;

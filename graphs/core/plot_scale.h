@@ -11,6 +11,11 @@ namespace convdiag {
 /// Empty space beyond the data on each side, as a fraction of the data span.
 inline constexpr double data_margin = 0.05;
 
+/// The largest magnitude a figure can show. QCustomPlot refuses an axis range that
+/// reaches 1e250 or is that wide, and keeps the axes it had: the data would vanish from an
+/// empty frame. Values within this bound stay inside that limit with the data margins.
+inline constexpr double largest_drawn_value = 1e249;
+
 /// The visible ranges of both axes.
 struct FigureView {
     double x_lower = 0, x_upper = 1, y_lower = 0, y_upper = 1;

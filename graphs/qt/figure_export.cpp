@@ -1,11 +1,15 @@
 #include "graphs/qt/figure_export.h"
 
+#include "base/core/atomic_file.h"
+#include "base/core/error.h"
 #include "base/qt/qt_text.h"
 #include "graphs/qt/figure_plot.h"
 #include "graphs/qt/texts.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -32,11 +36,6 @@ class AtFigureSize {
     FigurePlot& plot_;
 };
 
-/// Returns whether a file with content is at `path`; the writers say little on failure.
-bool written(const QString& path) {
-    return QFileInfo(path).size() > 0;
-}
-
 /// The figure's size in inches.
 QSizeF inches_of(const FigurePlot& plot) {
     return QSizeF(plot.figure_size()) / figure_style::figure_dpi;
@@ -53,46 +52,75 @@ void paint_scaled(FigurePlot& plot, QCPPainter& painter, const QRectF& target) {
     painter.restore();
 }
 
-bool write_png(FigurePlot& plot, const QString& path, double dpi) {
-    // Drawn at the figure size and scaled, so that a higher resolution shows the same
-    // figure with finer pixels.
-    const QSize size = plot.figure_size();
-    return plot.savePng(path, size.width(), size.height(), dpi / figure_style::figure_dpi, -1,
-                        qRound(dpi));
+/// Throws when a writer that works in memory did not finish; it can only be a fault of
+/// the drawing itself.
+void check_drawn(bool done, const QByteArray& bytes) {
+    if (!done || bytes.isEmpty())
+        throw Error("the figure could not be drawn");
 }
 
-bool write_svg(FigurePlot& plot, const QString& path) {
+QByteArray png_of(FigurePlot& plot, double dpi) {
+    // What QCustomPlot::savePng does, into memory: drawn at the figure size and scaled,
+    // so that a higher resolution shows the same figure with finer pixels.
+    const QSize size = plot.figure_size();
+    QImage image =
+        plot.toPixmap(size.width(), size.height(), dpi / figure_style::figure_dpi).toImage();
+    const int dots_per_meter = int(qRound(dpi) / 0.0254);
+    image.setDotsPerMeterX(dots_per_meter);
+    image.setDotsPerMeterY(dots_per_meter);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    check_drawn(!image.isNull() && image.save(&buffer, "PNG"), bytes);
+    return bytes;
+}
+
+QByteArray svg_of(FigurePlot& plot) {
     const int dpi = plot.logicalDpiY();
     const QSize page = (inches_of(plot) * dpi).toSize();
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(page);
-    svg.setViewBox(QRect(QPoint(0, 0), page));
-    svg.setResolution(dpi);
-    svg.setTitle(plot.title());
-    QCPPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNoCaching);
-    paint_scaled(plot, painter, QRectF(QPointF(0, 0), QSizeF(page)));
-    return painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(page);
+        svg.setViewBox(QRect(QPoint(0, 0), page));
+        svg.setResolution(dpi);
+        svg.setTitle(plot.title());
+        QCPPainter painter;
+        const bool begun = painter.begin(&svg);
+        if (begun) {
+            painter.setMode(QCPPainter::pmVectorized);
+            painter.setMode(QCPPainter::pmNoCaching);
+            paint_scaled(plot, painter, QRectF(QPointF(0, 0), QSizeF(page)));
+        }
+        check_drawn(begun && painter.end(), bytes);
+    }
+    return bytes;
 }
 
-bool write_pdf(FigurePlot& plot, const QString& path) {
-    QPdfWriter pdf(path);
-    pdf.setResolution(plot.logicalDpiY());
-    pdf.setCreator(QStringLiteral("convdiag"));
-    pdf.setTitle(plot.title());
-    pdf.setPageLayout(
-        QPageLayout(QPageSize(inches_of(plot), QPageSize::Inch, QString(), QPageSize::ExactMatch),
-                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    QCPPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    painter.setMode(QCPPainter::pmVectorized);
-    paint_scaled(plot, painter, QRectF(QPointF(0, 0), QSizeF(pdf.width(), pdf.height())));
-    return painter.end();
+QByteArray pdf_of(FigurePlot& plot) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(plot.logicalDpiY());
+        pdf.setCreator(QStringLiteral("convdiag"));
+        pdf.setTitle(plot.title());
+        pdf.setPageLayout(QPageLayout(
+            QPageSize(inches_of(plot), QPageSize::Inch, QString(), QPageSize::ExactMatch),
+            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QCPPainter painter;
+        const bool begun = painter.begin(&pdf);
+        if (begun) {
+            painter.setMode(QCPPainter::pmVectorized);
+            paint_scaled(plot, painter, QRectF(QPointF(0, 0), QSizeF(pdf.width(), pdf.height())));
+        }
+        check_drawn(begun && painter.end(), bytes);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -108,21 +136,22 @@ std::optional<FigureFormat> figure_format_of(const QString& path) {
     return std::nullopt;
 }
 
-bool write_figure(FigurePlot& plot, const QString& path, FigureFormat format, double dpi) {
+QByteArray figure_file(FigurePlot& plot, FigureFormat format, double dpi) {
     const AtFigureSize layout(plot);
-    bool done = false;
     switch (format) {
     case FigureFormat::png:
-        done = write_png(plot, path, dpi);
-        break;
+        return png_of(plot, dpi);
     case FigureFormat::svg:
-        done = write_svg(plot, path);
-        break;
+        return svg_of(plot);
     case FigureFormat::pdf:
-        done = write_pdf(plot, path);
-        break;
+        return pdf_of(plot);
     }
-    return done && written(path);
+    throw Error("the figure could not be drawn");
+}
+
+void write_figure(FigurePlot& plot, const QString& path, FigureFormat format, double dpi) {
+    const QByteArray bytes = figure_file(plot, format, dpi);
+    write_bytes_atomically(to_utf8(path), std::string_view(bytes.constData(), bytes.size()));
 }
 
 void paint_figure(FigurePlot& plot, QCPPainter& painter, const QRectF& target) {
@@ -137,8 +166,15 @@ std::optional<QString> save_figure(FigurePlot& plot, const QString& path) {
     const std::optional<FigureFormat> format = figure_format_of(target);
     if (!format)
         return from_utf8(texts::figure_save_unknown_format);
-    if (!write_figure(plot, target, *format))
-        return from_utf8(texts::figure_save_failed) + QDir::toNativeSeparators(target);
+    try {
+        write_figure(plot, target, *format);
+    } catch (const WriteError& e) {
+        return from_utf8(texts::figure_save_failed) + QDir::toNativeSeparators(target) + "\n" +
+               from_utf8(e.reason());
+    } catch (const Error& e) {
+        return from_utf8(texts::figure_save_failed) + QDir::toNativeSeparators(target) + "\n" +
+               from_utf8(e.what());
+    }
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "graphs/qt/figure_style.h"
 
+#include <QByteArray>
 #include <QRectF>
 #include <QString>
 
@@ -18,13 +19,18 @@ enum class FigureFormat { png, svg, pdf };
 /// Returns the format that the ending of `path` names, in any case, or nothing.
 std::optional<FigureFormat> figure_format_of(const QString& path);
 
-/// Writes `plot` as it shows now (its view, grid and labels), laid out at its figure size
-/// whatever size a window gives it, so that a figure window and the command line write the
-/// same file for the same figure: a PNG of `dpi` pixels per inch (1000 by 600 at the
-/// figure's 100), an SVG or a one-page PDF of 10 by 6 inches. Returns false when the file
-/// could not be written.
-[[nodiscard]] bool write_figure(FigurePlot& plot, const QString& path, FigureFormat format,
-                                double dpi = figure_style::figure_dpi);
+/// Returns the file of `plot` as it shows now (its view, grid and labels), drawn in memory
+/// and laid out at its figure size whatever size a window gives it, so that a figure
+/// window and the command line write the same file for the same figure: a PNG of `dpi`
+/// pixels per inch (1000 by 600 at the figure's 100), an SVG or a one-page PDF of 10 by 6
+/// inches. Throws Error when the drawing fails.
+[[nodiscard]] QByteArray figure_file(FigurePlot& plot, FigureFormat format,
+                                     double dpi = figure_style::figure_dpi);
+
+/// Writes figure_file's bytes to `path`, complete or not at all (write_bytes_atomically).
+/// Throws WriteError naming `path` and the reason.
+void write_figure(FigurePlot& plot, const QString& path, FigureFormat format,
+                  double dpi = figure_style::figure_dpi);
 
 /// Paints `plot`, laid out at its figure size, into `target` of a painter on a vector
 /// device of the plot's resolution (text then keeps its size relative to the figure),
@@ -32,7 +38,9 @@ std::optional<FigureFormat> figure_format_of(const QString& path);
 void paint_figure(FigurePlot& plot, QCPPainter& painter, const QRectF& target);
 
 /// Writes `plot` to `path` as PNG, SVG or PDF after its ending, as a figure window's Save
-/// does; a name without an ending gets ".png". Returns nothing, or why it failed.
+/// does, through write_figure; a name without an ending gets ".png". Returns nothing, or
+/// why it failed: "Could not write the file:", the path and the reason on lines of their
+/// own.
 [[nodiscard]] std::optional<QString> save_figure(FigurePlot& plot, const QString& path);
 
 } // namespace convdiag

@@ -14,6 +14,11 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <optional>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace convdiag;
@@ -32,15 +37,35 @@ struct Run {
 };
 
 /// Runs convdiag without any display or chosen platform, so that it must find its own.
-/// Runs the built program; `as_nobody` runs it as the unprivileged user "nobody" (only
-/// root may ask), for whom permission bits count as they do for every user but root.
-Run run_convdiag(const QStringList& args, bool as_nobody = false) {
+/// How the built program runs, besides its arguments.
+struct RunAs {
+    /// As the unprivileged user "nobody" (only root may ask), for whom permission bits
+    /// count as they do for every user but root.
+    bool nobody = false;
+    /// No file it writes may grow past that many bytes, and SIGXFSZ is ignored: a write
+    /// past the limit fails as a write to a full disk does.
+    std::optional<rlim_t> file_size_limit;
+};
+
+Run run_convdiag(const QStringList& args, RunAs as = {}) {
     QProcess process;
-    if (as_nobody)
-        process.setChildProcessModifier([] {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+    if (as.nobody || as.file_size_limit) {
+        const bool nobody = as.nobody;
+        const bool limited = as.file_size_limit.has_value();
+        const rlim_t bytes = as.file_size_limit.value_or(0);
+        // Runs in the child between fork and exec: only async-signal-safe calls.
+        process.setChildProcessModifier([nobody, limited, bytes] {
+            if (limited) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = bytes;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (nobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
                 ::_exit(126);
         });
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Without XDG_RUNTIME_DIR too, as on a build server or over ssh: Qt's note about it
     // must not reach the user.
@@ -294,6 +319,9 @@ class CommandLineEndToEndTest : public QObject {
         QTest::addRow("bad table, CSV")
             << QStringList{"export", without_step, "--graph", "B", "-o", "OUT/new.csv"} << 1
             << "convdiag: An error occurred: ";
+        QTest::addRow("values too large to draw")
+            << QStringList{"export", data + "huge_values.grf", "--graph", "B", "-o", "OUT/new.png"}
+            << 1 << "huge_values.grf: VALUE 1.7e+308 in data row 2 is too large to draw";
         QTest::addRow("unknown option")
             << QStringList{"export",   stab_grf, "--graph", "A",
                            "--colour", "red",    "-o",      "OUT/new.png"}
@@ -346,6 +374,97 @@ class CommandLineEndToEndTest : public QObject {
         QCOMPARE(contents(out.filePath("old.png")), QByteArray("old"));
     }
 
+    /// A disk that fills while the file is written: the program says so and fails, and
+    /// leaves neither a cut-off file under the output's name nor a temporary one.
+    void a_full_disk_leaves_no_file_data() {
+        QTest::addColumn<QStringList>("args"); // OUT stands for the output file
+        for (const char* ending : {"png", "svg", "pdf"})
+            QTest::addRow("export %s", ending) << QStringList{"export", stab_grf, "--graph", "B"};
+        QTest::addRow("export csv") << QStringList{"export", nl_grf, "--graph", "A"};
+        QTest::addRow("report") << QStringList{"report", sample};
+    }
+    void a_full_disk_leaves_no_file() {
+        QFETCH(QStringList, args);
+        QTemporaryDir out;
+        const QString tag = QTest::currentDataTag();
+        const QString path =
+            out.filePath(tag == "report" ? "report.pdf" : "graph." + tag.section(' ', 1));
+        const Run run = run_convdiag(args + QStringList{"-o", path}, RunAs{.file_size_limit = 300});
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(run.err.startsWith("convdiag: An error occurred: Cannot write " + path +
+                                    ": the file is larger than the system allows here"),
+                 qPrintable(run.err));
+        QCOMPARE(entries(out.path()), QStringList{});
+    }
+
+    /// Names up to the system's limit are written; past it, or where something other
+    /// than a file is, the program fails at once and says why.
+    void outputs_the_system_limits_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<QString>("message");
+        const QString letters = QString(121, QChar(0x0159)); // "ř", 242 bytes
+        QTest::addRow("250 bytes") << letters + "abcd.png" << 0 << QString();
+        QTest::addRow("300 bytes") << letters + QString(54, 'a') + ".png" << 1
+                                   << "the file name is too long (300 bytes; the system "
+                                      "allows at most 255)";
+        QTest::addRow("path past PATH_MAX")
+            << (QString(200, 'd') + "/").repeated(25) + "graph.png" << 1 << "the path is too long";
+        QTest::addRow("a FIFO") << "fifo.png" << 1 << "a FIFO (named pipe) is there, not a file";
+    }
+    void outputs_the_system_limits() {
+        QFETCH(QString, name);
+        QFETCH(int, exit_code);
+        QFETCH(QString, message);
+        QTemporaryDir out;
+        const QString path = out.filePath(name);
+        if (name == "fifo.png")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const QStringList before = entries(out.path());
+        const Run run = run_convdiag({"export", stab_grf, "--graph", "A", "-o", path});
+        QCOMPARE(run.exit_code, exit_code);
+        if (exit_code == 0) {
+            QCOMPARE(QImage(path).size(), QSize(1000, 600));
+            QCOMPARE(entries(out.path()), QStringList{name});
+        } else {
+            QVERIFY2(run.err.startsWith("convdiag: An error occurred: Cannot write " + path),
+                     qPrintable(run.err));
+            QVERIFY2(run.err.contains(message), qPrintable(run.err));
+            QCOMPARE(entries(out.path()), before);
+        }
+    }
+
+    /// SIGTERM or SIGINT at any moment of a report ends the program as the signal asks and
+    /// leaves the folder with the complete report or nothing, never the temporary file.
+    /// Which moment the signal meets varies from run to run; each must hold.
+    void an_interrupted_report_leaves_no_temporary_file() {
+        for (const int number : {SIGTERM, SIGINT}) {
+            for (const int delay_ms : {0, 10, 40, 100, 200}) {
+                QTemporaryDir out;
+                const QString pdf = out.filePath("report.pdf");
+                QProcess process;
+                process.start(QString::fromUtf8(CONVDIAG_EXECUTABLE),
+                              {"report", sample, "-o", pdf});
+                QVERIFY(process.waitForStarted());
+                QTest::qWait(delay_ms);
+                // processId() is 0 once the program has ended, and kill(0) would signal
+                // this test's own process group.
+                const qint64 pid = process.processId();
+                if (pid > 0)
+                    ::kill(static_cast<pid_t>(pid), number);
+                QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(120000));
+                const QStringList left = entries(out.path());
+                if (process.exitStatus() == QProcess::NormalExit) {
+                    QCOMPARE(process.exitCode(), 0); // done before the signal came
+                    QCOMPARE(left, QStringList{"report.pdf"});
+                } else {
+                    QVERIFY2(left.isEmpty() || left == QStringList{"report.pdf"},
+                             qPrintable(left.join(", ")));
+                }
+            }
+        }
+    }
+
     void a_folder_that_cannot_be_written_is_left_as_it_was() {
         // Permission bits do not stop root from writing: as root, the folder is given to
         // the user nobody, who then runs the program.
@@ -354,8 +473,9 @@ class CommandLineEndToEndTest : public QObject {
         if (as_root)
             QCOMPARE(::chown(QFile::encodeName(out.path()).constData(), 65534, 65534), 0);
         QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner));
-        const Run run = run_convdiag(
-            {"export", stab_grf, "--graph", "A", "-o", out.filePath("graph.png")}, as_root);
+        const Run run =
+            run_convdiag({"export", stab_grf, "--graph", "A", "-o", out.filePath("graph.png")},
+                         RunAs{.nobody = as_root});
         QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.err.contains("Cannot write "), qPrintable(run.err));

@@ -9,6 +9,7 @@
 namespace convdiag {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::ThrowsMessage;
@@ -159,6 +160,49 @@ TEST(Graphs, FailuresComeBeforeAnyFigure) {
         "PAR;PERCENT_FORCE;VALUE;ITER;ID\nu;1;1;1;1\n", "t.grf", force_graph_columns);
     EXPECT_THAT([&] { describe_step_figure(t, "u", "1", ""); },
                 ThrowsMessage<Error>(HasSubstr("without its column \"STEP\"")));
+}
+
+TEST(Graphs, ValuesTooLargeToDrawAreRefusedByName) {
+    // QCustomPlot keeps its old axes for a range of 1e250 or more: the figure would be an
+    // empty frame, however the margins are computed.
+    struct Case {
+        std::string row; ///< PAR;PERCENT_FORCE;VALUE;ITER;ID;STEP;NODE
+        const char* why; ///< empty: drawn
+    };
+    for (const Case& c : {Case{"u;20;1.7e308;1;2;2;15", "VALUE 1.7e+308 in data row 2"},
+                          Case{"u;20;-1.7e308;1;2;2;15", "VALUE -1.7e+308 in data row 2"},
+                          Case{"u;1e300;0.002;1;2;2;15", "PERCENT_FORCE 1e+300 in data row 2"},
+                          Case{"u;20;1e200;1;2;2;15", ""}}) {
+        SCOPED_TRACE(c.row);
+        const ConvergenceTable t = parse_convergence_table(
+            "PAR;PERCENT_FORCE;VALUE;ITER;ID;STEP;NODE\nu;10;0.001;1;1;1;15\n" + c.row + "\n",
+            "t.grf",
+            {Column::par, Column::percent_force, Column::value, Column::iter, Column::id,
+             Column::step, Column::node});
+        for (const bool force : {true, false}) {
+            const auto describe = [&] {
+                (void)(force ? describe_force_figure(t, "u", "1", "")
+                             : describe_step_figure(t, "u", "1", ""));
+            };
+            // Graph #B draws VALUE against STEP; PERCENT_FORCE is only in its labels.
+            const bool drawn =
+                *c.why == 0 || (!force && !std::string_view(c.why).starts_with("VALUE"));
+            if (drawn) {
+                EXPECT_NO_THROW(describe());
+            } else {
+                EXPECT_THAT(describe,
+                            ThrowsMessage<Error>(AllOf(
+                                HasSubstr(c.why), HasSubstr("is too large to draw: a graph shows "
+                                                            "values between -1e+249 and 1e+249"))));
+            }
+        }
+    }
+    // The file's name comes first, as for any other fault of its content.
+    EXPECT_THAT(
+        [] {
+            (void)read_graph_figure({fixture("huge_values.grf"), GraphKind::step, "u", "1", ""});
+        },
+        ThrowsMessage<Error>(HasSubstr("huge_values.grf: VALUE 1.7e+308 in data row 2")));
 }
 
 } // namespace
