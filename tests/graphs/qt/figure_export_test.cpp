@@ -59,6 +59,22 @@ class FigureExportTest : public QObject {
         QVERIFY(!QImage(dir.filePath("plain.png")).isNull());
     }
 
+    void the_png_is_the_one_qcustomplot_writes() {
+        // The PNG is drawn in memory so that its file can be written with every step
+        // checked; its bytes stay those of QCustomPlot's own savePng.
+        QTemporaryDir dir;
+        FigurePlot drawn(rising_figure());
+        for (const double dpi : {100.0, 200.0}) {
+            const QString path = dir.filePath(QString("qcustomplot %1.png").arg(dpi));
+            const QSize size = drawn.figure_size();
+            drawn.follow_size(size);
+            QVERIFY(drawn.savePng(path, size.width(), size.height(), dpi / 100, -1, qRound(dpi)));
+            QFile saved(path);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(figure_file(drawn, FigureFormat::png, dpi), saved.readAll());
+        }
+    }
+
     void a_zoomed_svg_keeps_lines_and_labels_inside_the_axes() {
         // SVG files from Qt carry no clip paths, so what lies outside must not be written.
         QTemporaryDir dir;
