@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,8 +8,15 @@
 
 namespace convdiag {
 
+/// The largest AN file read: 1 MiB. SCIA Engineer writes a few hundred bytes of UTF-16
+/// into each; a file of hundreds of MB under an AN name is not one, and reading it whole
+/// would hold the window for seconds and take twice its size in memory, so it is refused by
+/// its size instead.
+inline constexpr std::uintmax_t max_an_file_bytes = std::uintmax_t{1} << 20;
+
 /// Reads a UTF-16 text file (an AN file) and returns its lines as UTF-8. Throws Error
-/// naming the path when it is not a regular file or cannot be read (read_whole_file).
+/// naming the path when it is not a regular file, cannot be read (read_whole_file) or is
+/// larger than max_an_file_bytes (naming its size).
 [[nodiscard]] std::vector<std::string> read_utf16_lines(std::string_view path_utf8);
 
 /// Returns the lines of UTF-16 bytes as UTF-8, as read_utf16_lines does for a file's

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -76,6 +78,28 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name = test.param.fixture;
         return name.substr(0, name.find('.'));
     });
+
+// A huge file under an AN name is refused by its size, before it is read: reading 512 MB
+// whole would hold the window for seconds. The limit itself still reads.
+TEST(AnInputs, AHugeFileIsRefusedByItsSize) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("convdiag_an_size_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const std::string at_limit = from_fs_path(folder / "$001$064.AN1000001");
+    const std::string huge = from_fs_path(folder / "$001$064.AN1000002");
+    std::ofstream(to_fs_path(at_limit), std::ios::binary) << "\xff\xfe";
+    std::filesystem::resize_file(to_fs_path(at_limit), max_an_file_bytes);
+    std::ofstream(to_fs_path(huge), std::ios::binary) << "\xff\xfe";
+    // Sparse: the file takes no room on the disk.
+    std::filesystem::resize_file(to_fs_path(huge), std::uintmax_t{512} << 20);
+    EXPECT_NO_THROW((void)read_utf16_lines(at_limit));
+    EXPECT_THAT([&] { (void)read_utf16_lines(huge); },
+                ::testing::ThrowsMessage<Error>(::testing::StrEq(
+                    huge + ": is too large for an AN file: 536870912 bytes (512 MiB); AN files "
+                           "are read up to 1 MiB")));
+    std::filesystem::remove_all(folder);
+}
 
 TEST(AnInputs, FolderLinesAreJoinedAsTextNeverResolved) {
     EXPECT_EQ(join_path(project_folder("/T", "1", '/'), "../outside", '/'),
