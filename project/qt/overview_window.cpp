@@ -130,7 +130,7 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
             &ProjectOverviewWindow::refresh_done);
     connect(follow_, &QCheckBox::toggled, this, &ProjectOverviewWindow::set_following);
     connect(entity_, &QComboBox::activated, this, [this] {
-        if (refreshing_->isRunning())
+        if (refresh_in_flight_)
             reopen_after_refresh_ = true;
         else
             reopen();
@@ -185,8 +185,9 @@ void ProjectOverviewWindow::set_following(bool on) {
 
 void ProjectOverviewWindow::poll() {
     model_->set_now(now_ms());
-    if (refreshing_->isRunning())
+    if (refresh_in_flight_)
         return;
+    refresh_in_flight_ = true;
     auto promise = std::make_shared<QPromise<OverviewRefresh>>();
     refreshing_->setFuture(promise->future());
     QThreadPool::globalInstance()->start([watch = watch_, promise] {
@@ -211,6 +212,7 @@ void ProjectOverviewWindow::poll() {
 }
 
 void ProjectOverviewWindow::refresh_done() {
+    refresh_in_flight_ = false;
     OverviewRefresh result = refreshing_->result();
     if (reopen_after_refresh_) {
         reopen_after_refresh_ = false;

@@ -95,6 +95,10 @@ class ProjectOverviewWindow : public QWidget {
     QTimer* poll_timer_ = nullptr;
     QFutureWatcher<OverviewRefresh>* refreshing_ = nullptr;
     bool reopen_after_refresh_ = false;
+    /// A refresh was started and its result not yet taken: the worker may have finished
+    /// while the signal that hands the result over still waits in the event queue, and a
+    /// refresh started meanwhile would replace it, losing the rows it changed.
+    bool refresh_in_flight_ = false;
 };
 
 /// Opens a project overview window and shows it.

@@ -129,7 +129,7 @@ TEST_F(LongPathTest, EveryTypedFormOfALongBasePathLeadsFromTypeToTable) {
             FollowReader follower(grf, force_graph_columns);
             EXPECT_EQ(follower.read(), FollowRead::restarted);
             EXPECT_EQ(follower.read(), FollowRead::unchanged);
-            EXPECT_TRUE(file_identity(grf));
+            EXPECT_TRUE(file_stamp(grf).exists);
         }
     }
 }
