@@ -30,8 +30,17 @@ void generate_file_path(MainWindow& window) {
         return;
     }
     window.grf_dropdown->clear();
-    for (const std::string& name : found.grf_names)
+    // The list shows file names only; the tooltip tells which analysis each belongs to,
+    // before the user chooses one.
+    for (const std::string& name : found.grf_names) {
+        const std::string analysis = scia_analysis_name(*found.folder, name);
         window.grf_dropdown->addItem(from_utf8(name));
+        window.grf_dropdown->setItemData(
+            window.grf_dropdown->count() - 1,
+            analysis.empty() ? from_utf8(texts::grf_without_analysis_tip)
+                             : from_utf8(texts::grf_analysis_tip) + from_utf8(analysis),
+            Qt::ToolTipRole);
+    }
     if (found.grf_names.size() == 1) {
         window.grf_dropdown->setCurrentIndex(0);
         on_grf_dropdown_change(window);

@@ -57,6 +57,10 @@ inline constexpr std::string_view select_base_directory_title = "Select Base Dir
 
 // Analysis folder and graph-file selection.
 inline constexpr std::string_view no_analysis_name = "N/A";
+// The tooltip of each "Graph to plot:" entry: the analysis's name follows.
+inline constexpr std::string_view grf_analysis_tip = "Analysis within SCIA: ";
+inline constexpr std::string_view grf_without_analysis_tip =
+    "No AN file in the Info folder names the analysis of this file.";
 
 // The Disclaimer button's message.
 inline constexpr std::string_view disclaimer =

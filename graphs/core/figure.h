@@ -55,6 +55,9 @@ struct FigureDescription {
     std::string x_label;
     std::string y_label;
     std::string title;
+    /// What the figure shows in a few words, for its window's title and the name its file
+    /// is offered under; never drawn (see figure_name). Empty for a figure of no request.
+    std::string name;
 };
 
 } // namespace convdiag

@@ -1,5 +1,6 @@
 #include "graphs/core/graph_request.h"
 
+#include "graphs/core/figure_name.h"
 #include "graphs/core/graph_reading.h"
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
@@ -19,6 +20,7 @@ GraphDescription describe_graph(const ConvergenceTable& table, const GraphReques
                                              request.scia_name)
                      : describe_step_figure(table, series, request.entity, request.project_order,
                                             request.scia_name);
+    out.figure.name = figure_name(request);
     out.verdict = verdict_text(table, series, request.entity);
     out.rows_drawn = series.rows.size();
     return out;

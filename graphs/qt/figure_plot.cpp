@@ -158,11 +158,7 @@ void FigurePlot::set_figure(const FigureDescription& figure) {
     labels_ = new PointLabelLayer(axes_, figure.labels);
     labels_->setLayer("labels");
     labels_->setVisible(labels_shown_);
-    figure_legend_->clearItems();
-    const double px_per_pt = figure_style::pixels_per_point;
-    for (const LegendEntry& entry : figure.legend)
-        figure_legend_->addItem(new LegendRow(figure_legend_, entry, px_per_pt));
-    figure_legend_->setVisible(!figure.legend.empty());
+    figure_legend_->set_entries(figure.legend);
     // New points and labels: the legend looks again for where it hides least.
     placed_for_axes_ = QRect();
 }
@@ -209,6 +205,8 @@ void FigurePlot::show_grid(bool on) {
 void FigurePlot::show_labels(bool on) {
     labels_shown_ = on;
     labels_->setVisible(on);
+    // The note explains the black numbers, so it goes and comes back with them.
+    figure_legend_->show_notes(on);
     // Hidden labels no longer keep the legend away.
     placed_for_axes_ = QRect();
     replot(QCustomPlot::rpQueuedReplot);

@@ -34,7 +34,7 @@ class FigurePlot : public QCustomPlot {
     const std::vector<SeriesCurve*>& curves() const { return curves_; }
     const PointLabelLayer& labels() const { return *labels_; }
 
-    /// Returns the legend's rows in order; notes included.
+    /// Returns the legend's rows in order; the notes while the labels are shown.
     QStringList legend_texts() const;
     /// Returns whether each legend row is a note (text only).
     std::vector<bool> legend_notes() const;

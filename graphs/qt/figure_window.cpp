@@ -2,6 +2,7 @@
 
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
+#include "graphs/core/figure_name.h"
 #include "graphs/qt/figure_export.h"
 #include "graphs/qt/figure_plot.h"
 #include "graphs/qt/texts.h"
@@ -28,6 +29,9 @@ namespace convdiag {
 namespace {
 
 int next_figure_number = 1;
+/// Where the last figure was saved during this run: Save offers it again, as the user is
+/// likely to keep a set of figures together. Nothing of it outlives the run.
+QString last_save_folder;
 
 /// Returns `value` with as many decimals as one pixel of `span` over `pixels` needs.
 QString position_text(double value, double span, int pixels) {
@@ -42,7 +46,14 @@ QString position_text(double value, double span, int pixels) {
 FigureWindow::FigureWindow(const FigureDescription& figure, Platform& platform)
     : QMainWindow(nullptr), platform_(platform), history_(home_view(figure)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(from_utf8(texts::figure_window_title) + QString::number(next_figure_number++));
+    // What the figure shows comes first, so that a taskbar that cuts the titles short still
+    // tells the windows apart.
+    const QString number =
+        from_utf8(texts::figure_window_title) + QString::number(next_figure_number++);
+    name_ = figure.name.empty() ? number : from_utf8(figure.name);
+    setWindowTitle(figure.name.empty()
+                       ? number
+                       : name_ + from_utf8(texts::figure_window_title_separator) + number);
 
     // The plot and the status lines under it share the central widget, where the verdict's
     // wrapped height is known for the width it gets.
@@ -355,8 +366,9 @@ void FigureWindow::show_position(QMouseEvent* event) {
 }
 
 void FigureWindow::choose_file_and_save() {
+    const QString folder = last_save_folder.isEmpty() ? QDir::homePath() : last_save_folder;
     const QString suggested =
-        QDir(QDir::homePath()).filePath(windowTitle().replace(QChar(' '), QChar('_')) + ".png");
+        QDir(folder).filePath(from_utf8(windows_file_name(to_utf8(name_), ".png")));
     const std::optional<SavePick> pick =
         platform_.pick_save_file(from_utf8(texts::figure_save_dialog_title), suggested,
                                  from_utf8(texts::figure_save_filters));
@@ -369,6 +381,8 @@ void FigureWindow::choose_file_and_save() {
         path += ending.captured(1);
     if (const std::optional<QString> error = save_figure(*plot_, path))
         platform_.show_error(from_utf8(texts::figure_save_error_title), *error);
+    else
+        last_save_folder = QFileInfo(path).absolutePath();
 }
 
 void present_figure(FigureWindow& window) {

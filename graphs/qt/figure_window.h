@@ -26,7 +26,8 @@ class SeriesCurve;
 /// (home, back, forward, pan, zoom to rectangle, save, labels, follow file), the mouse
 /// position in data units, the keys of a scientific plotting package's figure windows, and
 /// two lines under the plot for the status of its file and the verdict. It has no parent, is
-/// not modal and deletes itself when closed. Its save picker and failure box go through
+/// not modal and deletes itself when closed. Its title names what it shows and its number
+/// among the figure windows of the run. Its save picker and failure box go through
 /// `platform`.
 class FigureWindow : public QMainWindow {
     Q_OBJECT
@@ -40,7 +41,7 @@ class FigureWindow : public QMainWindow {
     const PointLabelLayer& labels() const;
     QString figure_title() const;
 
-    /// Returns the legend's rows in order; notes included.
+    /// Returns the legend's rows in order; the notes while the labels are shown.
     QStringList legend_texts() const;
     /// Returns whether each legend row is a note (text only).
     std::vector<bool> legend_notes() const;
@@ -75,8 +76,9 @@ class FigureWindow : public QMainWindow {
     void go_forward();
     void toggle_grid();
 
-    /// The "Labels" toggle of the toolbar; on when the window opens. A saved figure shows
-    /// the labels as the window does.
+    /// The "Labels" toggle of the toolbar; on when the window opens. The legend's note on
+    /// the black numbers goes and comes back with them. A saved figure shows the labels and
+    /// the note as the window does.
     QAction* labels_action() const { return labels_action_; }
     bool labels_shown() const;
     void show_labels(bool on);
@@ -93,6 +95,7 @@ class FigureWindow : public QMainWindow {
     void fit_to_figure();
 
     Platform& platform_;
+    QString name_; ///< the description's name, else "Figure N": for the title and Save
     FigurePlot* plot_ = nullptr;
     ViewHistory history_;
 

@@ -7,8 +7,10 @@
 
 namespace convdiag::texts {
 
-// Figure windows: the title is followed by the window's number.
+// Figure windows: the title is followed by the window's number, and follows what the
+// figure shows and the separator.
 inline constexpr std::string_view figure_window_title = "Figure ";
+inline constexpr std::string_view figure_window_title_separator = " - ";
 inline constexpr std::string_view figure_home = "Home";
 inline constexpr std::string_view figure_home_tip = "Reset original view (h, r, Home)";
 inline constexpr std::string_view figure_back = "Back";

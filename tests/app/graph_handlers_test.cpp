@@ -181,6 +181,9 @@ class GraphHandlersTest : public QObject {
                                                        "7\n0.3", "7\n0.2", "8\n0.3"}));
         QCOMPARE(first->legend_texts().back(),
                  QString("'Black numbers' = Node (top) & Load factor (bottom)"));
+        // The window's title names what the entries asked for.
+        QVERIFY2(first->windowTitle().startsWith("NC 101 - Graph #B (phi) - Figure "),
+                 qPrintable(first->windowTitle()));
 
         // After a reset the name is empty, and the open window keeps what it showed.
         w.current_scia_name.clear();
@@ -191,6 +194,10 @@ class GraphHandlersTest : public QObject {
                  QString("Project 3, combination \"\", graph of u-values vs step"));
         QCOMPARE(first->figure_title(),
                  QString("Project 3, combination \"NC 101\", graph of phi-values vs step"));
+        // Without a name, the file tells the window from the others.
+        QVERIFY2(second->windowTitle().startsWith("qt_refinement.grf - Graph #B (u) - Figure "),
+                 qPrintable(second->windowTitle()));
+        QVERIFY2(first->windowTitle().startsWith("NC 101 - "), qPrintable(first->windowTitle()));
     }
 };
 

@@ -489,7 +489,9 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(!QApplication::topLevelWidgets().empty());
         bool drawn = false;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != w.get() && top->windowTitle().startsWith("Figure")) {
+            // No analysis is chosen: the file's name tells the window apart.
+            if (top != w.get() &&
+                top->windowTitle().startsWith("$001$064.GRF1000001 - Graph #A (u) - Figure ")) {
                 drawn = true;
                 top->close();
             }

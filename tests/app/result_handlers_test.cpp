@@ -333,6 +333,40 @@ class ResultHandlersTest : public QObject {
         QVERIFY(platform.shown.empty());
     }
 
+    void each_graph_file_names_its_analysis_in_its_tooltip() {
+        TempTree tree;
+        make_analysis(tree, "GLOB_IMP_0001",
+                      {{"$001$064.grf6000001", "IMP 001"},
+                       {"$001$064.GRF6000009", ""},
+                       {"$001$064.GRF6000002", "Imperfection ř 2"},
+                       {"$001$064.GRF6000003", ""}});
+        // An AN file too short to hold a name names no analysis either.
+        tree.an_file("$001$064.AN6000003", "Analysis\r\nGLOB_IMP_0001\r\n");
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.base_TEMP_entry->setText(q(tree.base()));
+        w.dropdown_menu->addItems({"NL_0001", "GLOB_IMP_0001"});
+        w.dropdown_menu->setCurrentIndex(0);
+
+        choose_next(w.dropdown_menu);
+
+        QVERIFY(platform.shown.empty());
+        const QString none = "No AN file in the Info folder names the analysis of this file.";
+        const QStringList names = {"$001$064.GRF6000002", "$001$064.GRF6000003",
+                                   "$001$064.GRF6000009", "$001$064.grf6000001"};
+        const QStringList tips = {"Analysis within SCIA: Imperfection ř 2", none, none,
+                                  "Analysis within SCIA: IMP 001"};
+        QCOMPARE(w.grf_dropdown->count(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(w.grf_dropdown->itemText(i), names[i]);
+            QCOMPARE(w.grf_dropdown->itemData(i, Qt::ToolTipRole).toString(), tips[i]);
+        }
+        // Choosing a file shows its name as before; the tooltips stay.
+        choose_next(w.grf_dropdown);
+        QCOMPARE(w.scia_name_var->text(), QString("Imperfection ř 2"));
+        QCOMPARE(w.grf_dropdown->itemData(3, Qt::ToolTipRole).toString(), tips[3]);
+    }
+
     void a_failed_look_up_keeps_what_it_found_before_data() {
         QTest::addColumn<bool>("with_sm_log");
         QTest::addColumn<QString>("description"); // %1: the project folder

@@ -9,6 +9,7 @@
 #include "tests/support/text_fit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -43,6 +44,15 @@ FigureWindow* open(const FigureDescription& figure) {
         qWarning("figure window not active");
     window->plot()->replot();
     return window;
+}
+
+/// Presses `key` in `window`, made the active one first: the toolbar's keys are
+/// shortcuts of the window in front.
+void press_in(FigureWindow* window, Qt::Key key) {
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("figure window not active");
+    QTest::keyClick(window, key);
 }
 
 void wheel(QCustomPlot* plot, QPoint at, int steps) {
@@ -109,6 +119,87 @@ class FigureWindowTest : public QObject {
         wide.width_in = 8;
         wide.height_in = 4;
         QCOMPARE(open(wide)->plot()->size(), QSize(800, 400));
+    }
+
+    void a_window_is_titled_by_what_it_shows_data() {
+        QTest::addColumn<QString>("graph");
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<QString>("scia_name");
+        QTest::addColumn<QString>("shows");
+        QTest::addColumn<QString>("drawn_title");
+        QTest::addRow("Graph #A of a named analysis")
+            << "A"
+            << "u"
+            << "NC 101"
+            << "NC 101 - Graph #A (u)"
+            << "Project 3, combination \"NC 101\", graph of u-values vs applied force";
+        QTest::addRow("Graph #B in phi") << "B"
+                                         << "phi"
+                                         << "BEM 012"
+                                         << "BEM 012 - Graph #B (phi)"
+                                         << "Project 3, combination \"BEM 012\", graph of "
+                                            "phi-values vs step";
+        // The figure's own title keeps the empty name between its quotes.
+        QTest::addRow("an analysis without a name")
+            << "A"
+            << "u" << QString() << "qt_refinement.grf - Graph #A (u)"
+            << "Project 3, combination \"\", graph of u-values vs applied force";
+    }
+    void a_window_is_titled_by_what_it_shows() {
+        QFETCH(QString, graph);
+        QFETCH(QString, entity);
+        QFETCH(QString, scia_name);
+        QFETCH(QString, shows);
+        QFETCH(QString, drawn_title);
+        const std::string grf =
+            std::string(CONVDIAG_SOURCE_DIR) + "/tests/graphs/data/qt_refinement.grf";
+        const GraphKind kind = graph == "A" ? GraphKind::force : GraphKind::step;
+        FigureWindow* first = open(
+            read_graph_figure({grf, kind, entity.toStdString(), "3", scia_name.toStdString()}));
+        FigureWindow* second = open(rising_figure());
+        const QRegularExpressionMatch title =
+            QRegularExpression(R"(^(.*) - Figure (\d+)$)").match(first->windowTitle());
+        QVERIFY2(title.hasMatch(), qPrintable(first->windowTitle()));
+        QCOMPARE(title.captured(1), shows);
+        // The windows share one count, named or not.
+        QCOMPARE(second->windowTitle(), QString("Figure %1").arg(title.captured(2).toInt() + 1));
+        QCOMPARE(first->figure_title(), drawn_title);
+    }
+
+    void save_offers_the_words_of_the_title_in_the_folder_saved_to_last() {
+        const std::string grf =
+            std::string(CONVDIAG_SOURCE_DIR) + "/tests/graphs/data/qt_refinement.grf";
+        FigureWindow* window =
+            open(read_graph_figure({grf, GraphKind::force, "u", "1", "NC 101 <draft>"}));
+        auto offered = [] {
+            const std::vector<FakePlatform::Shown> pickers =
+                platform().of_kind(FakePlatform::Kind::save_picker);
+            return pickers.empty() ? QString() : pickers.back().text;
+        };
+        // Nothing has been saved yet in this run: the suite saves nothing before this case.
+        press_in(window, Qt::Key_S);
+        QCOMPARE(offered(), QDir::home().filePath("NC 101 _draft_ - Graph A (u).png"));
+
+        QTemporaryDir dir;
+        platform().picked_save_file = SavePick{dir.filePath("first.svg"), QString()};
+        press_in(window, Qt::Key_S);
+        QVERIFY(QFile::exists(dir.filePath("first.svg")));
+        // The next figure, in another window, is offered the same folder.
+        platform().picked_save_file.reset();
+        FigureWindow* other = open(rising_figure());
+        press_in(other, Qt::Key_S);
+        QCOMPARE(offered(), QDir(dir.path()).filePath(other->windowTitle() + ".png"));
+
+        // A save that fails leaves the folder offered as it was.
+        const std::size_t errors = platform().of_kind(FakePlatform::Kind::error).size();
+        platform().picked_save_file = SavePick{dir.filePath("missing/second.png"), QString()};
+        press_in(window, Qt::Key_S);
+        QCOMPARE(platform().of_kind(FakePlatform::Kind::error).size(), errors + 1);
+        platform().picked_save_file.reset();
+        press_in(window, Qt::Key_S);
+        QCOMPARE(offered(), QDir(dir.path()).filePath("NC 101 _draft_ - Graph A (u).png"));
+        // The other cases look for error boxes of their own.
+        platform().shown.clear();
     }
 
     void the_plot_keeps_the_figure_size_above_its_status_lines_data() {
@@ -189,6 +280,79 @@ class FigureWindowTest : public QObject {
         QVERIFY(window->labels_shown());
         plot->replot();
         QVERIFY(black_pixels(window->plot(), inside) > 50);
+    }
+
+    void the_labels_toggle_takes_the_legend_note_along_data() {
+        QTest::addColumn<QString>("graph");
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<QStringList>("legend");
+        QTest::addColumn<QByteArray>("table"); ///< empty: qt_refinement.grf
+        QTest::addRow("Graph #A") << "A"
+                                  << "u"
+                                  << QStringList{"Initial increments",
+                                                 "Refinement of the last increment",
+                                                 "'Black numbers' = iterations within increment"}
+                                  << QByteArray();
+        QTest::addRow("Graph #B") << "B"
+                                  << "u"
+                                  << QStringList{"Initial increments",
+                                                 "Refinement of the last increment",
+                                                 "'Black numbers' = Node (top) & Load factor "
+                                                 "(bottom)"}
+                                  << QByteArray();
+        // No rows of the entity: the note is the whole legend, which goes with it.
+        QTest::addRow("Graph #B without rows")
+            << "B"
+            << "phi" << QStringList{"'Black numbers' = Node (top) & Load factor (bottom)"}
+            << QByteArray("NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\n"
+                          "1;1;1;1;1;u;10;0.001;15\n");
+    }
+    void the_labels_toggle_takes_the_legend_note_along() {
+        QFETCH(QString, graph);
+        QFETCH(QString, entity);
+        QFETCH(QStringList, legend);
+        QFETCH(QByteArray, table);
+        QTemporaryDir dir;
+        std::string grf = std::string(CONVDIAG_SOURCE_DIR) + "/tests/graphs/data/qt_refinement.grf";
+        if (!table.isEmpty()) {
+            QFile file(dir.filePath("u_only.grf"));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(table) == table.size());
+            grf = dir.filePath("u_only.grf").toStdString();
+        }
+        const FigureDescription figure =
+            read_graph_figure({grf, graph == "A" ? GraphKind::force : GraphKind::step,
+                               entity.toStdString(), "1", "BEM 012"});
+        FigureWindow* window = open(figure);
+        QCOMPARE(window->legend_texts(), legend);
+        QStringList without_note = legend;
+        without_note.removeLast();
+        auto saved_svg = [&](const QString& name) {
+            platform().picked_save_file = SavePick{dir.filePath(name), QString()};
+            press_in(window, Qt::Key_S);
+            platform().picked_save_file.reset();
+            QFile svg(dir.filePath(name));
+            return svg.open(QIODevice::ReadOnly) ? svg.readAll() : QByteArray();
+        };
+        QVERIFY(saved_svg("with.svg").contains("Black numbers"));
+
+        QTest::keyClick(window, Qt::Key_N);
+        QCOMPARE(window->legend_texts(), without_note);
+        QCOMPARE(window->legend_shown(), !without_note.isEmpty());
+        window->plot()->replot();
+        // The saved figure shows what the window shows: the series' rows, not the note.
+        const QByteArray hidden = saved_svg("without.svg");
+        QVERIFY(!hidden.contains("Black numbers"));
+        for (const QString& row : without_note)
+            QVERIFY(hidden.contains(row.toUtf8()));
+
+        // A new drawing of the grown file keeps the note hidden, and it comes back in its
+        // place.
+        window->set_figure(figure);
+        QCOMPARE(window->legend_texts(), without_note);
+        QTest::keyClick(window, Qt::Key_N);
+        QCOMPARE(window->legend_texts(), legend);
+        QVERIFY(window->legend_shown());
+        QVERIFY(saved_svg("again.svg").contains("Black numbers"));
     }
 
     void keys_move_through_the_views_data() {
