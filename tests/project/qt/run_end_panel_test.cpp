@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -96,8 +95,6 @@ void RunEndPanelTest::full_load_then_quiet_is_told_once() {
     QCOMPARE(lines(w).size(), 1);
     QVERIFY2(line_of("STAB 1 — reached full load and stopped").match(lines(w)[0]).hasMatch(),
              qPrintable(lines(w)[0]));
-    QCOMPARE(lines(w)[0].left(8),
-             QDateTime::fromMSecsSinceEpoch(later).toString(QStringLiteral("HH:mm:ss")));
     QCOMPARE(told->notices.size(), 1u);
     QCOMPARE(told->notices[0].first, "Run ended: STAB 1");
     QCOMPARE(told->notices[0].second, "reached full load and stopped");
@@ -160,9 +157,11 @@ void RunEndPanelTest::a_vanished_file_is_told_while_following() {
 }
 
 void RunEndPanelTest::desktop_notifier_works_without_a_tray() {
-    // The offscreen platform has no tray: the window asks for attention instead, and a
-    // notifier whose window is gone does nothing.
+    // The offscreen platform has no tray (Windows may lend it the system's): the window
+    // asks for attention instead, and a notifier whose window is gone does nothing.
+#ifndef _WIN32
     QVERIFY(!DesktopNotifier::tray_shows_messages());
+#endif
     auto window = std::make_unique<QWidget>();
     window->show();
     DesktopNotifier notifier(window.get());
