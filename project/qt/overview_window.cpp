@@ -4,6 +4,7 @@
 #include "base/qt/qt_text.h"
 #include "graphs/qt/graph_window.h"
 #include "project/qt/overview_model.h"
+#include "project/qt/run_end_panel.h"
 #include "project/qt/run_picture_delegate.h"
 #include "project/qt/texts.h"
 #include "results/core/project_analyses.h"
@@ -121,6 +122,8 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     column->addLayout(controls);
     column->addWidget(info_line_);
     column->addWidget(table_, 1);
+    run_ends_ = new RunEndPanel;
+    column->addWidget(run_ends_);
 
     poll_timer_ = new QTimer(this);
     poll_timer_->setInterval(poll_interval_ms);
@@ -149,7 +152,8 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
 
     reopen();
     const int width = header->length() + 2 * table_->frameWidth() + 24;
-    resize(std::min(width, 1400), std::min(140 + 42 * std::max(model_->rowCount(), 5), 700));
+    resize(std::min(width, 1400), std::min(140 + 42 * std::max(model_->rowCount(), 5), 700) +
+                                      run_ends_->sizeHint().height());
     follow_->setChecked(true);
 }
 
@@ -226,6 +230,7 @@ void ProjectOverviewWindow::refresh_done() {
     info_line_->setText(from_utf8(result.info_error));
     info_line_->setVisible(!result.info_error.empty());
     model_->set_now(now_ms());
+    run_ends_->observe(*model_, now_ms());
     emit refreshed();
 }
 

@@ -22,6 +22,7 @@ namespace convdiag {
 
 class Platform;
 class OverviewModel;
+class RunEndPanel;
 
 /// Opens a file with its application, reporting a failure itself (the main window's
 /// "Open the raw *.LOG file" operation).
@@ -62,6 +63,8 @@ class ProjectOverviewWindow : public QWidget {
     QCheckBox* follow_toggle() const { return follow_; }
     QComboBox* entity_menu() const { return entity_; }
     QLabel* info_line() const { return info_line_; }
+    /// The events list of the runs that ended while following, below the table.
+    RunEndPanel* run_ends() const { return run_ends_; }
 
     /// The context menu of a row of the view (a proxy index): "Graph #A", "Graph #B",
     /// "Open the raw *.LOG file", "Copy the GRF path". The caller owns it.
@@ -92,6 +95,7 @@ class ProjectOverviewWindow : public QWidget {
     QCheckBox* follow_ = nullptr;
     QComboBox* entity_ = nullptr;
     QLabel* info_line_ = nullptr;
+    RunEndPanel* run_ends_ = nullptr;
     QTimer* poll_timer_ = nullptr;
     QFutureWatcher<OverviewRefresh>* refreshing_ = nullptr;
     bool reopen_after_refresh_ = false;

@@ -36,4 +36,20 @@ inline constexpr std::string_view overview_graph_step = "Graph #B";
 inline constexpr std::string_view overview_open_log = "Open the raw *.LOG file";
 inline constexpr std::string_view overview_copy_grf_path = "Copy the GRF path";
 
+// The end of a run: the events list below the table and the desktop notice. An events line
+// is the time, the analysis's name and what happened (run_end_text):
+// "14:07:31  NC 101 — reached full load and stopped".
+inline constexpr std::string_view overview_events_heading = "Run ends";
+inline constexpr std::string_view overview_events_tip =
+    "A run that was seen growing while following ends when it reaches full load and stops "
+    "growing, when it stays quiet below full load for the time set here, or when its GRF file "
+    "vanishes.";
+inline constexpr std::string_view overview_quiet_limit_label =
+    "Ended when quiet below full load for";
+inline constexpr std::string_view overview_quiet_limit_suffix = " min";
+inline constexpr std::string_view overview_event_after_time = "  ";
+inline constexpr std::string_view overview_event_after_name = " — ";
+// The desktop notice's title; its message is what happened.
+inline constexpr std::string_view run_end_notice_title = "Run ended: ";
+
 } // namespace convdiag::texts
