@@ -4,6 +4,7 @@
 #include "graphs/qt/figure_export.h"
 
 #include "graphs/qt/figure_plot.h"
+#include "graphs/qt/point_labels.h"
 #include "tests/graphs/qt/figure_fixture.h"
 
 #include <QFile>
@@ -52,9 +53,10 @@ FigureDescription stepped_figure(int points) {
     return f;
 }
 
-/// Returns the share of the figure's pixels where its SVG, drawn at the PNG's resolution,
-/// differs from its PNG by more than antialiasing and font hinting do (a quarter of the
-/// range in some channel).
+/// Returns the share of the figure where its SVG, drawn at the PNG's resolution, differs
+/// from its PNG by more than antialiasing and font hinting do: compared in squares of 4 by
+/// 4 pixels (a glyph or an edge drawn a pixel aside averages out there, a missing stroke,
+/// marker or label does not), by more than a quarter of the range in some channel.
 double svg_differs_from_png(FigurePlot& plot) {
     const QImage png = QImage::fromData(figure_file(plot, FigureFormat::png))
                            .convertToFormat(QImage::Format_ARGB32);
@@ -65,16 +67,19 @@ double svg_differs_from_png(FigurePlot& plot) {
         QPainter painter(&drawn);
         svg.render(&painter);
     }
+    const QSize squares = png.size() / 4;
+    const QImage expected = png.scaled(squares, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage got = drawn.scaled(squares, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     int differing = 0;
-    for (int y = 0; y < png.height(); ++y) {
-        for (int x = 0; x < png.width(); ++x) {
-            const QRgb a = png.pixel(x, y), b = drawn.pixel(x, y);
+    for (int y = 0; y < squares.height(); ++y) {
+        for (int x = 0; x < squares.width(); ++x) {
+            const QRgb a = expected.pixel(x, y), b = got.pixel(x, y);
             if (std::abs(qRed(a) - qRed(b)) > 64 || std::abs(qGreen(a) - qGreen(b)) > 64 ||
                 std::abs(qBlue(a) - qBlue(b)) > 64)
                 ++differing;
         }
     }
-    return double(differing) / (png.width() * png.height());
+    return double(differing) / (squares.width() * squares.height());
 }
 
 } // namespace
@@ -184,7 +189,7 @@ class FigureExportTest : public QObject {
             if (!c.labels_as_text)
                 QVERIFY2(svg.size() < 2'000'000, qPrintable(QString::number(svg.size())));
             const double differs = svg_differs_from_png(*plot);
-            QVERIFY2(differs < 0.01, qPrintable(name + ": " + QString::number(differs)));
+            QVERIFY2(differs < 0.005, qPrintable(name + ": " + QString::number(differs)));
         }
     }
 
