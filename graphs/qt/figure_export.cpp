@@ -56,7 +56,8 @@ bool writes_vectors(const QPainter& painter) {
     return engine && (engine->type() == QPaintEngine::SVG || engine->type() == QPaintEngine::Pdf);
 }
 
-/// Where values of `axis` land in device pixels, with `to_device` from figure pixels.
+/// Where values of `axis` land in device pixels, when a figure pixel p lies at device pixel
+/// offset + scale * p.
 AxisToDevice device_map(const QCPAxis& axis, double scale, double offset) {
     const QCPRange range = axis.range();
     const double from = axis.coordToPixel(range.lower);
