@@ -1,6 +1,6 @@
 // Writes the inputs of the whole-program measurements (bench/command_line_bench.sh):
 //   make_bench_tree grf FILE ROWS_PER_ENTITY [varied]
-//   make_bench_tree tree BASE ANALYSES ROWS_PER_ENTITY
+//   make_bench_tree tree BASE ANALYSES ROWS_PER_ENTITY [varied]
 // "varied" draws the node of each u row at random from 1 to 5,000 (Nodes::varied).
 // The tree is a TEMP folder with one project whose analyses cycle through the three
 // types, each with its AN file, its folder, LOG file and GRF file, and the sm_log file.
@@ -26,8 +26,9 @@ void write(const fs::path& path, const std::string& bytes) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: make_bench_tree grf FILE ROWS [varied] | tree BASE ANALYSES ROWS\n");
+    std::fprintf(
+        stderr,
+        "usage: make_bench_tree grf FILE ROWS [varied] | tree BASE ANALYSES ROWS [varied]\n");
     return 2;
 }
 
@@ -41,14 +42,17 @@ int main(int argc, char* argv[]) {
                                                  argc == 5 ? Nodes::varied : Nodes::one));
         return 0;
     }
-    if (argc != 5 || std::string(argv[1]) != "tree")
+    const bool varied = argc == 6 && std::string(argv[5]) == "varied";
+    if ((argc != 5 && !varied) || std::string(argv[1]) != "tree")
         return usage();
     const fs::path project = fs::path(argv[2]) / "$001$064.EP_Model_1";
     // An analysis id holds six digits after its type.
     const int analyses = std::atoi(argv[3]);
     if (analyses < 1 || analyses > 999'999)
         return usage();
-    const std::string grf = convdiag::bench::make_grf(std::strtoull(argv[4], nullptr, 10));
+    const std::string grf = convdiag::bench::make_grf(std::strtoull(argv[4], nullptr, 10),
+                                                      varied ? convdiag::bench::Nodes::varied
+                                                             : convdiag::bench::Nodes::one);
     const char* types = "416";
     const char* folders[] = {"STAB_IS_", "NL_", "GLOB_IMP_"};
     write(project / "$001$064.sm_log", "sm_log\r\n");

@@ -3,7 +3,10 @@
 #include "base/core/atomic_file.h"
 #include "base/core/error.h"
 #include "base/qt/qt_text.h"
+#include "graphs/core/vector_thinning.h"
 #include "graphs/qt/figure_plot.h"
+#include "graphs/qt/point_labels.h"
+#include "graphs/qt/series_curve.h"
 #include "graphs/qt/texts.h"
 
 #include <QBuffer>
@@ -12,8 +15,13 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace convdiag {
 namespace {
@@ -41,6 +49,185 @@ QSizeF inches_of(const FigurePlot& plot) {
     return QSizeF(plot.figure_size()) / figure_style::figure_dpi;
 }
 
+/// Returns whether `painter` writes a vector file (SVG or PDF), where every point and
+/// label drawn is kept in the file whether the page can show it or not.
+bool writes_vectors(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && (engine->type() == QPaintEngine::SVG || engine->type() == QPaintEngine::Pdf);
+}
+
+/// Where values of `axis` land in device pixels, when a figure pixel p lies at device pixel
+/// offset + scale * p.
+AxisToDevice device_map(const QCPAxis& axis, double scale, double offset) {
+    const QCPRange range = axis.range();
+    const double from = axis.coordToPixel(range.lower);
+    const double per_value = (axis.coordToPixel(range.upper) - from) / range.size();
+    return {offset + scale * (from - range.lower * per_value), scale * per_value};
+}
+
+/// Draws a prepared image over the whole figure on its layer: the point labels of a
+/// vector file that has too many of them for text.
+class LabelImage : public QCPLayerable {
+  public:
+    LabelImage(QCustomPlot* plot, const QString& layer, QImage image, QSize size)
+        : QCPLayerable(plot, layer), image_(std::move(image)), size_(size) {}
+
+  protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+    void draw(QCPPainter* painter) override {
+        painter->drawImage(QRectF(QPointF(0, 0), QSizeF(size_)), image_);
+    }
+
+  private:
+    QImage image_;
+    QSize size_;
+};
+
+/// For as long as it lives, `plot` draws on a vector painter what its device can show and
+/// no more, laid out at its figure size: each curve thinned to the points of each device
+/// column and pixel that change the picture (thin_for_device), and point labels too dense
+/// to read one by one (labels_as_image) as one image at the device's resolution, in their
+/// place between the curves and the frame. The axes, curves and texts stay vectors, and
+/// the plot itself is left as it was: the thinned curves stand in for the plot's own ones,
+/// which are only hidden, so the legend is still placed on every point.
+class DrawnForDevice {
+  public:
+    DrawnForDevice(FigurePlot& plot, const QPainter& painter) : plot_(plot) {
+        const QSize size = plot.figure_size();
+        lay_out(size);
+        const QTransform to_device = painter.deviceTransform();
+        const double scale = to_device.m11();
+        const QRectF axes(plot.axisRect()->rect());
+        const QRectF view = to_device.mapRect(axes);
+        const AxisToDevice x_map = device_map(*plot.xAxis, scale, to_device.dx());
+        const AxisToDevice y_map = device_map(*plot.yAxis, to_device.m22(), to_device.dy());
+        for (SeriesCurve* curve : plot.curves()) {
+            if (!curve->visible())
+                continue;
+            thin(*curve, x_map, y_map, {view.left(), view.top(), view.right(), view.bottom()},
+                 scale);
+        }
+        const PointLabelLayer& labels = plot.labels();
+        if (!labels.realVisibility())
+            return;
+        std::vector<PixelBox> boxes;
+        labels.text_boxes(axes, boxes);
+        const double dpi = figure_style::figure_dpi;
+        if (labels_as_image(boxes.size(), axes.width() * axes.height() / (dpi * dpi)))
+            put_labels_in_image(labels, scale, size);
+    }
+
+    ~DrawnForDevice() {
+        for (QCPCurve* curve : thinned_)
+            plot_.removePlottable(curve);
+        for (SeriesCurve* curve : hidden_)
+            curve->setVisible(true);
+        if (image_) {
+            delete image_;
+            plot_.removeLayer(plot_.layer(image_layer));
+            plot_.labels().layer()->setVisible(true);
+        }
+    }
+    DrawnForDevice(const DrawnForDevice&) = delete;
+    DrawnForDevice& operator=(const DrawnForDevice&) = delete;
+
+  private:
+    static constexpr const char* image_layer = "labels as image";
+
+    /// Places the axes as a drawing at `size` does, so that where a point lands on the
+    /// device is known before it is drawn.
+    void lay_out(QSize size) {
+        const QRect viewport = plot_.viewport();
+        plot_.setViewport(QRect(QPoint(0, 0), size));
+        QCPLayoutGrid* layout = plot_.plotLayout();
+        layout->setOuterRect(plot_.viewport());
+        layout->update(QCPLayoutElement::upPreparation);
+        layout->update(QCPLayoutElement::upMargins);
+        layout->update(QCPLayoutElement::upLayout);
+        plot_.setViewport(viewport);
+    }
+
+    void thin(SeriesCurve& curve, AxisToDevice x_map, AxisToDevice y_map, const PixelBox& view,
+              double scale) {
+        const QSharedPointer<QCPCurveDataContainer> data = curve.data();
+        std::vector<double> x, y;
+        x.reserve(static_cast<std::size_t>(data->size()));
+        y.reserve(static_cast<std::size_t>(data->size()));
+        for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
+            x.push_back(it->key);
+            y.push_back(it->value);
+        }
+        // A point's line and marker reach this far (device pixels), and one more for the
+        // antialiasing.
+        const QCPScatterStyle marker = curve.scatterStyle();
+        const double reach =
+            scale * (std::max(curve.pen().widthF(), marker.size() + marker.pen().widthF()) / 2 + 1);
+        const std::vector<std::size_t> kept = thin_for_device(x, y, x_map, y_map, view, reach);
+        if (kept.size() == x.size())
+            return;
+        SeriesPart part;
+        part.name = to_utf8(curve.name());
+        const QColor colour = curve.pen().color();
+        part.colour = {colour.red(), colour.green(), colour.blue()};
+        part.line = curve.dashed() ? LineStyle::dashed : LineStyle::solid;
+        part.x.reserve(kept.size());
+        part.y.reserve(kept.size());
+        for (std::size_t i : kept) {
+            part.x.push_back(x[i]);
+            part.y.push_back(y[i]);
+        }
+        auto* stand_in = new SeriesCurve(plot_.xAxis, plot_.yAxis, part);
+        stand_in->setLayer(curve.layer());
+        stand_in->setAntialiased(curve.antialiased());
+        stand_in->setAntialiasedScatters(curve.antialiasedScatters());
+        thinned_.push_back(stand_in);
+        curve.setVisible(false);
+        hidden_.push_back(&curve);
+    }
+
+    /// Draws the labels alone into an image of the device's resolution and shows it in
+    /// their place.
+    void put_labels_in_image(const PointLabelLayer& labels, double scale, QSize size) {
+        // Never coarser than the figure's own resolution, so the labels look as in its PNG,
+        // and never more than four times finer, which no reader can tell from vectors.
+        const double ratio = std::clamp(scale, 1.0, 4.0);
+        QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(ratio);
+        // Only the labels' layer, over nothing: the figure's white background goes back
+        // after.
+        QCPLayer* own = labels.layer();
+        std::vector<QCPLayer*> shown;
+        for (int i = 0; i < plot_.layerCount(); ++i) {
+            QCPLayer* layer = plot_.layer(i);
+            if (layer != own && layer->visible()) {
+                layer->setVisible(false);
+                shown.push_back(layer);
+            }
+        }
+        plot_.setBackground(Qt::NoBrush);
+        {
+            QCPPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            plot_.toPainter(&painter, size.width(), size.height());
+        }
+        plot_.setBackground(Qt::white);
+        for (QCPLayer* layer : shown)
+            layer->setVisible(true);
+
+        plot_.addLayer(image_layer, own, QCustomPlot::limAbove);
+        own->setVisible(false);
+        image_ = new LabelImage(&plot_, image_layer, std::move(image), size);
+    }
+
+    FigurePlot& plot_;
+    std::vector<QCPCurve*> thinned_;
+    std::vector<SeriesCurve*> hidden_;
+    LabelImage* image_ = nullptr;
+};
+
 /// Paints `plot` at its present layout into `target`, scaled to fill it and kept inside it.
 void paint_scaled(FigurePlot& plot, QCPPainter& painter, const QRectF& target) {
     const QSize size = plot.figure_size();
@@ -48,7 +235,12 @@ void paint_scaled(FigurePlot& plot, QCPPainter& painter, const QRectF& target) {
     painter.translate(target.topLeft());
     painter.scale(target.width() / size.width(), target.height() / size.height());
     painter.setClipRect(QRect(QPoint(0, 0), size));
-    plot.toPainter(&painter, size.width(), size.height());
+    {
+        std::optional<DrawnForDevice> for_device;
+        if (writes_vectors(painter))
+            for_device.emplace(plot, painter);
+        plot.toPainter(&painter, size.width(), size.height());
+    }
     painter.restore();
 }
 

@@ -23,7 +23,9 @@ std::optional<FigureFormat> figure_format_of(const QString& path);
 /// and laid out at its figure size whatever size a window gives it, so that a figure
 /// window and the command line write the same file for the same figure: a PNG of `dpi`
 /// pixels per inch (1000 by 600 at the figure's 100), an SVG or a one-page PDF of 10 by 6
-/// inches. Throws Error when the drawing fails.
+/// inches. A vector file holds what its page shows: curves thinned to what each device
+/// column shows, and labels too dense for text as one image (graphs/core/vector_thinning.h).
+/// Throws Error when the drawing fails.
 [[nodiscard]] QByteArray figure_file(FigurePlot& plot, FigureFormat format,
                                      double dpi = figure_style::figure_dpi);
 
@@ -34,7 +36,7 @@ void write_figure(FigurePlot& plot, const QString& path, FigureFormat format,
 
 /// Paints `plot`, laid out at its figure size, into `target` of a painter on a vector
 /// device of the plot's resolution (text then keeps its size relative to the figure),
-/// scaled to fill it: the figure on a report's page.
+/// scaled to fill it: the figure on a report's page, thinned as a vector file's figure is.
 void paint_figure(FigurePlot& plot, QCPPainter& painter, const QRectF& target);
 
 /// Writes `plot` to `path` as PNG, SVG or PDF after its ending, as a figure window's Save

@@ -4,11 +4,14 @@
 #include "graphs/qt/figure_export.h"
 
 #include "graphs/qt/figure_plot.h"
+#include "graphs/qt/point_labels.h"
 #include "tests/graphs/qt/figure_fixture.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcustomplot.h>
@@ -22,6 +25,62 @@ namespace {
 
 using test::drawn;
 using test::rising_figure;
+
+/// A figure shaped like Graph #B of a long run: `points` steps whose value climbs with
+/// noise, many to a pixel column, each labelled with a node of its own and its load factor
+/// (the hard case: hardly two labels alike).
+FigureDescription stepped_figure(int points) {
+    FigureDescription f;
+    SeriesPart part{"Initial increments only", {0, 128, 0}, LineStyle::solid, {}, {}};
+    for (int i = 0; i < points; ++i) {
+        part.x.push_back(i);
+        part.y.push_back(0.001 * i + 0.002 * points * ((i * 7919) % 13) / 100.0);
+        PointLabel label;
+        label.x = part.x.back();
+        label.y = part.y.back();
+        label.text = std::to_string(1 + (i * 7919) % 5000) + "\n0." + std::to_string(i % 10);
+        label.align = HAlign::center;
+        label.font_pt = 9;
+        f.labels.push_back(label);
+    }
+    f.parts = {part};
+    f.legend = {
+        {part.name, part.colour, LineStyle::solid},
+        {"'Black numbers' = Node (top) & Load factor (bottom)", std::nullopt, LineStyle::solid}};
+    f.x_label = "Step";
+    f.y_label = "u";
+    f.title = "Stepped";
+    return f;
+}
+
+/// Returns the share of the figure where its SVG, drawn at the PNG's resolution, differs
+/// from its PNG by more than antialiasing and font hinting do: compared in squares of 4 by
+/// 4 pixels (a glyph or an edge drawn a pixel aside averages out there, a missing stroke,
+/// marker or label does not), by more than a quarter of the range in some channel.
+double svg_differs_from_png(FigurePlot& plot) {
+    const QImage png = QImage::fromData(figure_file(plot, FigureFormat::png))
+                           .convertToFormat(QImage::Format_ARGB32);
+    QSvgRenderer svg(figure_file(plot, FigureFormat::svg));
+    QImage drawn(png.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        svg.render(&painter);
+    }
+    const QSize squares = png.size() / 4;
+    const QImage expected = png.scaled(squares, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage got = drawn.scaled(squares, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int differing = 0;
+    for (int y = 0; y < squares.height(); ++y) {
+        for (int x = 0; x < squares.width(); ++x) {
+            const QRgb a = expected.pixel(x, y), b = got.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 64 || std::abs(qGreen(a) - qGreen(b)) > 64 ||
+                std::abs(qBlue(a) - qBlue(b)) > 64)
+                ++differing;
+        }
+    }
+    return double(differing) / (squares.width() * squares.height());
+}
 
 } // namespace
 
@@ -109,6 +168,41 @@ class FigureExportTest : public QObject {
             }
         }
         QVERIFY(green_vertices >= 2);
+    }
+
+    void a_vector_file_holds_what_its_page_shows() {
+        // Below one label per square millimetre of axes every label stays text; above it
+        // they are one image, and the curve keeps only what its device columns show. The
+        // picture stays that of the PNG either way.
+        struct Case {
+            int points;
+            bool labels_as_text;
+        };
+        for (const Case c : {Case{2'000, true}, Case{10'000, true}, Case{60'000, false}}) {
+            const std::unique_ptr<FigurePlot> plot = drawn(stepped_figure(c.points));
+            const QByteArray svg = figure_file(*plot, FigureFormat::svg);
+            const QString name = QString::number(c.points);
+            QCOMPARE(svg.contains("<image"), !c.labels_as_text);
+            // The node of point 7 and the texts around the axes.
+            QCOMPARE(svg.contains(">434</text>"), c.labels_as_text);
+            QVERIFY2(svg.contains("Stepped") && svg.contains("Load factor"), qPrintable(name));
+            if (!c.labels_as_text)
+                QVERIFY2(svg.size() < 2'000'000, qPrintable(QString::number(svg.size())));
+            const double differs = svg_differs_from_png(*plot);
+            QVERIFY2(differs < 0.005, qPrintable(name + ": " + QString::number(differs)));
+        }
+    }
+
+    void a_vector_file_leaves_the_plot_as_it_was() {
+        // The thinned curves and the image of the labels stand in only while the file is
+        // drawn: the PNG after is the PNG before, byte for byte.
+        const std::unique_ptr<FigurePlot> plot = drawn(stepped_figure(60'000));
+        const QByteArray before = figure_file(*plot, FigureFormat::png);
+        QVERIFY(!figure_file(*plot, FigureFormat::svg).isEmpty());
+        QVERIFY(!figure_file(*plot, FigureFormat::pdf).isEmpty());
+        QCOMPARE(figure_file(*plot, FigureFormat::png), before);
+        QCOMPARE(plot->plottableCount(), 1);
+        QVERIFY(plot->labels().realVisibility());
     }
 
     void save_reports_what_it_cannot_write() {
