@@ -36,6 +36,8 @@ struct OverviewRefresh {
     std::vector<OverviewRow> changed_rows; ///< in the order of changes.changed
     std::vector<OverviewRow> added_rows;
     std::string info_error;
+    /// Set when the entity was switched: every file read again for the new one.
+    std::shared_ptr<ProjectWatch> reopened;
 };
 
 /// Every analysis of one project at a glance: a sortable table of type, name, folder,
@@ -77,6 +79,7 @@ class ProjectOverviewWindow : public QWidget {
 
   private:
     void reopen();
+    void reopen_in_background();
     void poll();
     void refresh_done();
     void show_info_error();
@@ -95,6 +98,7 @@ class ProjectOverviewWindow : public QWidget {
     QTimer* poll_timer_ = nullptr;
     QFutureWatcher<OverviewRefresh>* refreshing_ = nullptr;
     bool reopen_after_refresh_ = false;
+    bool switching_entity_ = false; ///< the new entity's rows are being read
 };
 
 /// Opens a project overview window and shows it.

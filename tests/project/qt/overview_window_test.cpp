@@ -61,6 +61,7 @@ class OverviewWindowTest : public QObject {
     void follows_growth_and_marks_running();
     void follow_toggle_stops_and_starts();
     void entity_switch_reads_again();
+    void entity_switch_reads_on_a_worker_and_shows_the_last_choice();
     void rows_open_their_graphs_and_files();
     void bad_input_keeps_rows_and_says_why();
     void an_analysis_never_shows_another_ones_file();
@@ -195,6 +196,37 @@ void OverviewWindowTest::entity_switch_reads_again() {
     emit w.entity_menu()->activated(0);
     QTRY_COMPARE_WITH_TIMEOUT(cell(w, row_named(w, "STAB 1"), OverviewModel::status),
                               QString("stopped at 60 %"), 5000);
+}
+
+void OverviewWindowTest::entity_switch_reads_on_a_worker_and_shows_the_last_choice() {
+    // The switch returns at once with the table greyed and a busy cursor, the reading
+    // going on meanwhile; switching back before it ends shows the entity chosen last,
+    // never the rows of the one passed over.
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    w.follow_toggle()->setChecked(false);
+    QTest::qWait(2 * ProjectOverviewWindow::poll_interval_ms);
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
+
+    QSignalSpy refreshed(&w, &ProjectOverviewWindow::refreshed);
+    w.entity_menu()->setCurrentIndex(1);
+    emit w.entity_menu()->activated(1);
+    QVERIFY(!w.table()->isEnabled());
+    QCOMPARE(w.cursor().shape(), Qt::BusyCursor);
+    w.entity_menu()->setCurrentIndex(0);
+    emit w.entity_menu()->activated(0);
+    QTRY_VERIFY_WITH_TIMEOUT(w.table()->isEnabled(), 10000);
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
+    QTest::qWait(300);
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
+
+    w.entity_menu()->setCurrentIndex(1);
+    emit w.entity_menu()->activated(1);
+    QTRY_VERIFY_WITH_TIMEOUT(w.table()->isEnabled(), 10000);
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "no data");
 }
 
 void OverviewWindowTest::rows_open_their_graphs_and_files() {
