@@ -280,15 +280,23 @@ void ProjectOverviewWindow::open_graph(int model_row, bool step_graph) {
         show_error_box(platform_, a.error);
         return;
     }
-    // The graph is read while events are served, which may close this window: after the
-    // read only the platform, which outlives every window, is used.
-    Platform& platform = platform_;
+    // The graph is read while events are served, and the window may be closed meanwhile.
+    // It is deleted only once no read is left, as this call and the view's double-click
+    // that made it are still on the stack.
+    const bool shown = isVisible();
+    ++graphs_opening_;
+    setAttribute(Qt::WA_DeleteOnClose, false);
     try {
         open_graph_window({a.grf_path, step_graph ? GraphKind::step : GraphKind::force,
                            to_utf8(entity_->currentText()), project_order_, a.name},
-                          platform);
+                          platform_);
     } catch (const std::exception& e) {
-        show_error_box(platform, e.what());
+        show_error_box(platform_, e.what());
+    }
+    if (--graphs_opening_ == 0) {
+        setAttribute(Qt::WA_DeleteOnClose, true);
+        if (shown && !isVisible())
+            deleteLater();
     }
 }
 

@@ -99,6 +99,7 @@ class ProjectOverviewWindow : public QWidget {
     QFutureWatcher<OverviewRefresh>* refreshing_ = nullptr;
     bool reopen_after_refresh_ = false;
     bool switching_entity_ = false; ///< the new entity's rows are being read
+    int graphs_opening_ = 0;        ///< graphs being read; the window is not deleted meanwhile
 };
 
 /// Opens a project overview window and shows it.
