@@ -12,15 +12,18 @@ namespace convdiag {
 namespace {
 
 /// Describes the figure from the entries as they stand now, then opens it. The whole
-/// description is computed before any window exists, so a failure opens nothing.
+/// description is computed before any window exists, so a failure opens nothing. The read
+/// runs while the window keeps serving events, so the main window may be gone by the time
+/// it fails: the error box goes through the platform, which outlives every window.
 FigureWindow* generate_graph(MainWindow& window, const QString& file_path, GraphKind graph) {
+    Platform& platform = window.platform;
     try {
         return open_graph_window(
             {to_utf8(file_path), graph, to_utf8(window.dropdown_graph_y_menu->currentText()),
              to_utf8(window.project_number_entry->text()), to_utf8(window.current_scia_name)},
-            window.platform);
+            platform);
     } catch (const std::exception& e) {
-        show_error_box(window.platform, e.what());
+        show_error_box(platform, e.what());
         return nullptr;
     }
 }

@@ -10,4 +10,8 @@ namespace convdiag::texts {
 // The title of the one error box.
 inline constexpr std::string_view error_title = "Error";
 
+// The progress line of a long wait: what is waited for, then " · 1.4 s".
+inline constexpr std::string_view progress_note_before_seconds = " · ";
+inline constexpr std::string_view progress_note_seconds = " s";
+
 } // namespace convdiag::texts

@@ -159,7 +159,8 @@ void FigureFollower::start_read() {
 
 void FigureFollower::read_done() {
     reading_ = false;
-    const FollowUpdate update = reading_watcher_->result();
+    // Taken, not copied: a large figure's description would be copied on the UI thread.
+    const FollowUpdate update = reading_watcher_->future().takeResult();
     if (following_) {
         show(update);
     } else if (update.figure) {

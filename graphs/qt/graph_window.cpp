@@ -1,23 +1,57 @@
 #include "graphs/qt/graph_window.h"
 
+#include "base/qt/off_ui_thread.h"
+#include "base/qt/qt_text.h"
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/follow.h"
+#include "graphs/qt/texts.h"
 
+#include <QFileInfo>
 #include <QTime>
 
 #include <memory>
 #include <utility>
 
 namespace convdiag {
+namespace {
+
+/// The first read of a request's file and the figure described from it.
+struct FirstRead {
+    std::unique_ptr<GraphReading> reading;
+    GraphDescription shown;
+    QTime read_at;
+};
+
+QString reading_note(const std::string& path) {
+    const QFileInfo file(from_utf8(path));
+    QString note = from_utf8(texts::reading_graph_file) + file.fileName();
+    if (file.size() > 0)
+        note += from_utf8(texts::reading_size_before) +
+                QString::number(double(file.size()) / 1e6, 'f', 1) +
+                from_utf8(texts::reading_size_after);
+    return note;
+}
+
+} // namespace
 
 FigureWindow* open_graph_window(GraphRequest request, Platform& platform) {
-    auto reading = std::make_unique<GraphReading>(std::move(request));
-    reading->read();
-    const QTime read_at = QTime::currentTime();
-    const GraphDescription shown = reading->describe();
+    const QString note = reading_note(request.path);
+    // A table of a million rows takes seconds to read and describe: that happens on a
+    // worker thread, and only the window is made here.
+    std::optional<FirstRead> first = run_off_ui_thread<FirstRead>(
+        [request = std::move(request)] {
+            FirstRead r{std::make_unique<GraphReading>(request), {}, {}};
+            r.reading->read();
+            r.read_at = QTime::currentTime();
+            r.shown = r.reading->describe();
+            return r;
+        },
+        note);
+    if (!first)
+        return nullptr;
     // The status lines get their texts before the window is shown, so it is sized with them.
-    auto* window = new FigureWindow(shown.figure, platform);
-    new FigureFollower(*window, std::move(reading), shown, read_at);
+    auto* window = new FigureWindow(first->shown.figure, platform);
+    new FigureFollower(*window, std::move(first->reading), first->shown, first->read_at);
     present_figure(*window);
     return window;
 }

@@ -40,4 +40,10 @@ inline constexpr std::string_view figure_save_unknown_format =
     "Unknown file type: choose a name ending in .png, .svg or .pdf.";
 inline constexpr std::string_view figure_save_failed = "Could not write the file:\n";
 
+// The progress line while a large GRF file is read for a new figure window:
+// "Reading $001$064.GRF4000001 (52.3 MB)".
+inline constexpr std::string_view reading_graph_file = "Reading ";
+inline constexpr std::string_view reading_size_before = " (";
+inline constexpr std::string_view reading_size_after = " MB)";
+
 } // namespace convdiag::texts

@@ -133,10 +133,14 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
             &ProjectOverviewWindow::refresh_done);
     connect(follow_, &QCheckBox::toggled, this, &ProjectOverviewWindow::set_following);
     connect(entity_, &QComboBox::activated, this, [this] {
+        // The rows shown are the other entity's until the new reading is in.
+        switching_entity_ = true;
+        table_->setEnabled(false);
+        setCursor(Qt::BusyCursor);
         if (refresh_in_flight_)
             reopen_after_refresh_ = true;
         else
-            reopen();
+            reopen_in_background();
     });
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         open_graph(proxy_->mapToSource(index).row(), false);
@@ -170,6 +174,29 @@ void ProjectOverviewWindow::reopen() {
     model_->reset_rows(std::move(rows));
     model_->set_now(now_ms());
     show_info_error();
+}
+
+void ProjectOverviewWindow::reopen_in_background() {
+    // Every GRF file is read again for the new entity, on a worker thread through the
+    // refresh's own watcher, so that no refresh of the old rows runs meanwhile.
+    refresh_in_flight_ = true;
+    auto promise = std::make_shared<QPromise<OverviewRefresh>>();
+    refreshing_->setFuture(promise->future());
+    QThreadPool::globalInstance()->start(
+        [base = base_, order = project_order_, entity = to_utf8(entity_->currentText()), promise] {
+            promise->start();
+            OverviewRefresh result;
+            try {
+                result.reopened = std::make_shared<ProjectWatch>(base, order, entity);
+                result.reopened->open();
+            } catch (const std::exception& e) {
+                // open() keeps its failures in the rows; this is only memory running out.
+                result.reopened.reset();
+                result.info_error = e.what();
+            }
+            promise->addResult(std::move(result));
+            promise->finish();
+        });
 }
 
 void ProjectOverviewWindow::show_info_error() {
@@ -220,7 +247,23 @@ void ProjectOverviewWindow::refresh_done() {
     OverviewRefresh result = refreshing_->result();
     if (reopen_after_refresh_) {
         reopen_after_refresh_ = false;
-        reopen();
+        reopen_in_background();
+        return;
+    }
+    if (switching_entity_) {
+        switching_entity_ = false;
+        if (result.reopened) {
+            watch_ = std::move(result.reopened);
+            model_->set_now(now_ms());
+            model_->reset_rows(watch_->rows());
+            model_->set_now(now_ms());
+            show_info_error();
+        } else {
+            info_line_->setText(from_utf8(result.info_error));
+            info_line_->setVisible(true);
+        }
+        table_->setEnabled(true);
+        unsetCursor();
         emit refreshed();
         return;
     }
@@ -245,12 +288,23 @@ void ProjectOverviewWindow::open_graph(int model_row, bool step_graph) {
         show_error_box(platform_, a.error);
         return;
     }
+    // The graph is read while events are served, and the window may be closed meanwhile.
+    // It is deleted only once no read is left, as this call and the view's double-click
+    // that made it are still on the stack.
+    const bool shown = isVisible();
+    ++graphs_opening_;
+    setAttribute(Qt::WA_DeleteOnClose, false);
     try {
         open_graph_window({a.grf_path, step_graph ? GraphKind::step : GraphKind::force,
                            to_utf8(entity_->currentText()), project_order_, a.name},
                           platform_);
     } catch (const std::exception& e) {
         show_error_box(platform_, e.what());
+    }
+    if (--graphs_opening_ == 0) {
+        setAttribute(Qt::WA_DeleteOnClose, true);
+        if (shown && !isVisible())
+            deleteLater();
     }
 }
 

@@ -37,6 +37,8 @@ struct OverviewRefresh {
     std::vector<OverviewRow> changed_rows; ///< in the order of changes.changed
     std::vector<OverviewRow> added_rows;
     std::string info_error;
+    /// Set when the entity was switched: every file read again for the new one.
+    std::shared_ptr<ProjectWatch> reopened;
 };
 
 /// Every analysis of one project at a glance: a sortable table of type, name, folder,
@@ -80,6 +82,7 @@ class ProjectOverviewWindow : public QWidget {
 
   private:
     void reopen();
+    void reopen_in_background();
     void poll();
     void refresh_done();
     void show_info_error();
@@ -103,6 +106,8 @@ class ProjectOverviewWindow : public QWidget {
     /// while the signal that hands the result over still waits in the event queue, and a
     /// refresh started meanwhile would replace it, losing the rows it changed.
     bool refresh_in_flight_ = false;
+    bool switching_entity_ = false; ///< the new entity's rows are being read
+    int graphs_opening_ = 0;        ///< graphs being read; the window is not deleted meanwhile
 };
 
 /// Opens a project overview window and shows it.

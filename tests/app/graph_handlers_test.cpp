@@ -6,7 +6,10 @@
 #include "tests/support/fake_platform.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <qcustomplot.h>
 
 using namespace convdiag;
@@ -30,6 +33,25 @@ void graph_kinds() {
     QTest::addColumn<QString>("graph");
     QTest::addRow("Graph #A") << "force";
     QTest::addRow("Graph #B") << "step";
+}
+
+/// Writes a Graph #B file of `steps` steps (a `u` and a `fi` row each), large enough that
+/// reading it takes a while.
+void write_large_grf(const QString& path, int steps) {
+    QByteArray bytes = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\r\n";
+    for (int step = 1; step <= steps; ++step) {
+        const QByteArray s = QByteArray::number(step);
+        const QByteArray force = QByteArray::number(100.0 * step / steps, 'f', 4);
+        bytes += "4000001;" + QByteArray::number(2 * step - 1) + ";" + s + ";" + s + ";1;u;" +
+                 force + ";" + QByteArray::number(0.001 * step) + ";" +
+                 QByteArray::number(100 + step % 50) + "\r\n";
+        bytes += "4000001;" + QByteArray::number(2 * step) + ";" + s + ";" + s + ";1;fi;" + force +
+                 ";" + QByteArray::number(0.0002 * step) + ";" +
+                 QByteArray::number(200 + step % 50) + "\r\n";
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QPushButton* graph_button(MainWindow& w, const QString& graph) {
@@ -198,6 +220,60 @@ class GraphHandlersTest : public QObject {
         QVERIFY2(second->windowTitle().startsWith("qt_refinement.grf - Graph #B (u) - Figure "),
                  qPrintable(second->windowTitle()));
         QVERIFY2(first->windowTitle().startsWith("NC 101 - "), qPrintable(first->windowTitle()));
+    }
+
+    void a_click_while_a_file_is_read_gets_its_own_answer_data() {
+        QTest::addColumn<bool>("second_file_exists");
+        QTest::addRow("second window") << true;
+        QTest::addRow("second read fails") << false;
+    }
+    void a_click_while_a_file_is_read_gets_its_own_answer() {
+        // The window answers clicks while a large file is read, so the button can be
+        // clicked again: that request is read with the entries of its own click and ends
+        // first, and the first request still opens its window with its own entries.
+        QFETCH(bool, second_file_exists);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("$001$064.GRF4000001");
+        write_large_grf(path, 20000);
+        FakePlatform platform;
+        MainWindow w(platform);
+        w.file_path_entry->setText(path);
+        w.project_number_entry->setText("3");
+        w.current_scia_name = "NC 101";
+
+        bool first_returned = false;
+        bool second_inside_first = false;
+        FigureWindow* second = nullptr;
+        QTimer::singleShot(0, &w, [&] {
+            second_inside_first = !first_returned;
+            w.current_scia_name = "NC 102";
+            w.dropdown_graph_y_menu->setCurrentIndex(1);
+            if (!second_file_exists)
+                w.file_path_entry->setText(dir.filePath("missing.GRF4000001"));
+            second = generate_graph_step_from_ui(w);
+        });
+        FigureWindow* first = generate_graph_step_from_ui(w);
+        first_returned = true;
+
+        QVERIFY(second_inside_first);
+        QVERIFY(first);
+        QCOMPARE(first->figure_title(),
+                 QString("Project 3, combination \"NC 101\", graph of u-values vs step"));
+        if (second_file_exists) {
+            QVERIFY(second && second != first);
+            QCOMPARE(second->figure_title(),
+                     QString("Project 3, combination \"NC 102\", graph of phi-values vs step"));
+            QVERIFY(platform.shown.empty());
+            QCOMPARE(figure_windows().size(), 2);
+        } else {
+            QVERIFY(!second);
+            QCOMPARE(platform.shown.size(), size_t(1));
+            QCOMPARE(int(platform.shown[0].kind), int(Kind::error));
+            QCOMPARE(platform.shown[0].title, QString("Error"));
+            QVERIFY(platform.shown[0].text.startsWith("An error occurred: "));
+            QCOMPARE(figure_windows().size(), 1);
+        }
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 };
 

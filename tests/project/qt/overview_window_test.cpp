@@ -23,6 +23,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,8 @@ class OverviewWindowTest : public QObject {
     void follows_growth_and_marks_running();
     void follow_toggle_stops_and_starts();
     void entity_switch_reads_again();
+    void entity_switch_reads_on_a_worker_and_shows_the_last_choice();
+    void closing_while_a_graph_is_read_waits_for_the_read();
     void rows_open_their_graphs_and_files();
     void bad_input_keeps_rows_and_says_why();
     void an_analysis_never_shows_another_ones_file();
@@ -195,6 +198,72 @@ void OverviewWindowTest::entity_switch_reads_again() {
     emit w.entity_menu()->activated(0);
     QTRY_COMPARE_WITH_TIMEOUT(cell(w, row_named(w, "STAB 1"), OverviewModel::status),
                               QString("stopped at 60 %"), 5000);
+}
+
+void OverviewWindowTest::entity_switch_reads_on_a_worker_and_shows_the_last_choice() {
+    // The switch returns at once with the table greyed and a busy cursor, the reading
+    // going on meanwhile; switching back before it ends shows the entity chosen last,
+    // never the rows of the one passed over.
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    w.follow_toggle()->setChecked(false);
+    QTest::qWait(2 * ProjectOverviewWindow::poll_interval_ms);
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
+
+    QSignalSpy refreshed(&w, &ProjectOverviewWindow::refreshed);
+    w.entity_menu()->setCurrentIndex(1);
+    emit w.entity_menu()->activated(1);
+    QVERIFY(!w.table()->isEnabled());
+    QCOMPARE(w.cursor().shape(), Qt::BusyCursor);
+    w.entity_menu()->setCurrentIndex(0);
+    emit w.entity_menu()->activated(0);
+    QTRY_VERIFY_WITH_TIMEOUT(w.table()->isEnabled(), 10000);
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
+    QTest::qWait(300);
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
+
+    w.entity_menu()->setCurrentIndex(1);
+    emit w.entity_menu()->activated(1);
+    QTRY_VERIFY_WITH_TIMEOUT(w.table()->isEnabled(), 10000);
+    QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "no data");
+}
+
+void OverviewWindowTest::closing_while_a_graph_is_read_waits_for_the_read() {
+    // The graph of a large file is read while the window keeps answering, so the user can
+    // close the overview meanwhile: it goes only after the read (whose double-click is
+    // still on the stack) has returned, and the graph still opens.
+    Sample s;
+    FakePlatform platform;
+    QPointer<ProjectOverviewWindow> w =
+        new ProjectOverviewWindow(s.tree.base(), "1", "u", platform);
+    w->show();
+    w->follow_toggle()->setChecked(false);
+    const int row = row_named(*w, "STAB 2");
+    std::string rows = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\r\n";
+    for (int step = 1; step <= 40000; ++step)
+        rows += "4000001;" + std::to_string(step) + ";" + std::to_string(step) + ";" +
+                std::to_string(step) + ";1;u;" + std::to_string(step / 400.0) + ";" +
+                std::to_string(0.001 * step) + ";" + std::to_string(100 + step % 7) + "\r\n";
+    std::ofstream(to_fs_path(w->model()->row_at(row).summary.analysis.grf_path),
+                  std::ios::binary | std::ios::trunc)
+        << rows;
+
+    close_figures();
+    bool closed_during_read = false;
+    QTimer::singleShot(0, w, [&] {
+        closed_during_read = true;
+        w->close();
+    });
+    emit w->table()->doubleClicked(w->proxy()->mapFromSource(w->model()->index(row, 0)));
+    QVERIFY(closed_during_read);
+    QVERIFY(w);
+    QCOMPARE(figure_windows().size(), 1);
+    QVERIFY(platform.shown.empty());
+    QTRY_VERIFY(!w);
+    close_figures();
 }
 
 void OverviewWindowTest::rows_open_their_graphs_and_files() {

@@ -1,0 +1,196 @@
+// Waiting for work on a worker thread while the UI thread serves its events: the result
+// or the failure comes back to the caller, a wait entered again from an event it serves
+// unwinds in order, and the user sees that something is going on.
+#include "base/core/error.h"
+#include "base/qt/off_ui_thread.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace convdiag {
+namespace {
+
+/// Blocks the worker until the UI thread releases it, or ten seconds pass (a wait that
+/// served no events fails the case instead of hanging the suite).
+struct Gate {
+    std::atomic<bool> open{false};
+
+    bool pass() const {
+        QElapsedTimer clock;
+        clock.start();
+        while (!open && clock.elapsed() < 10000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return open;
+    }
+};
+
+QLabel* progress_note() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "progress_note" && w->isVisible())
+            return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+} // namespace
+
+class OffUiThreadTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void gives_the_result_or_rethrows_the_failure_data();
+    void gives_the_result_or_rethrows_the_failure();
+    void serves_events_while_the_work_runs();
+    void a_wait_entered_again_unwinds_in_order();
+    void shows_a_busy_cursor_then_a_progress_line();
+    void a_quitting_application_ends_the_wait();
+};
+
+void OffUiThreadTest::gives_the_result_or_rethrows_the_failure_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("result") << 0 << "42 rows";
+    QTest::newRow("convdiag error") << 1 << "line 7: no PAR column";
+    QTest::newRow("standard exception") << 2 << "bad allocation";
+}
+
+void OffUiThreadTest::gives_the_result_or_rethrows_the_failure() {
+    QFETCH(int, outcome);
+    QFETCH(QString, expected);
+    const std::thread::id ui = std::this_thread::get_id();
+    std::thread::id worker;
+    QString got;
+    try {
+        const std::optional<std::string> result = run_off_ui_thread<std::string>(
+            [&worker, outcome]() -> std::string {
+                worker = std::this_thread::get_id();
+                if (outcome == 1)
+                    throw Error("line 7: no PAR column");
+                if (outcome == 2)
+                    throw std::runtime_error("bad allocation");
+                return "42 rows";
+            },
+            "Reading");
+        QVERIFY(result.has_value());
+        got = QString::fromStdString(*result);
+    } catch (const Error& e) {
+        QCOMPARE(outcome, 1);
+        got = e.what();
+    } catch (const std::exception& e) {
+        QCOMPARE(outcome, 2);
+        got = e.what();
+    }
+    QCOMPARE(got, expected);
+    QVERIFY(worker != ui);
+}
+
+void OffUiThreadTest::serves_events_while_the_work_runs() {
+    // The work can only end once a timer of the UI thread has fired, and the timer ticks
+    // every 10 ms meanwhile.
+    Gate gate;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++ticks == 5)
+            gate.open = true;
+    });
+    ticker.start();
+    bool passed = false;
+    QVERIFY(wait_off_ui_thread([&] { passed = gate.pass(); }, "Reading"));
+    QVERIFY(passed);
+    QVERIFY(ticks >= 5);
+}
+
+void OffUiThreadTest::a_wait_entered_again_unwinds_in_order() {
+    // A second request arrives (as a second click would) while the first is waited for;
+    // the first's work ends before the second's, yet each gets its own result, and the
+    // inner wait returns first.
+    Gate first_gate;
+    Gate second_gate;
+    std::vector<std::string> returned;
+    QTimer::singleShot(20, [&] {
+        const std::optional<std::string> inner = run_off_ui_thread<std::string>(
+            [&] {
+                first_gate.open = true; // the outer work may end now, under the inner wait
+                second_gate.pass();
+                return std::string("second");
+            },
+            "Reading the second");
+        returned.push_back(inner.value_or("none"));
+    });
+    QTimer::singleShot(300, [&] { second_gate.open = true; });
+    const std::optional<std::string> outer = run_off_ui_thread<std::string>(
+        [&] {
+            first_gate.pass();
+            return std::string("first");
+        },
+        "Reading the first");
+    returned.push_back(outer.value_or("none"));
+    QCOMPARE(returned, (std::vector<std::string>{"second", "first"}));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void OffUiThreadTest::shows_a_busy_cursor_then_a_progress_line() {
+    // A quick wait shows no line; a long one shows it after the delay, with what is being
+    // waited for, and takes it away at the end, as it does the cursor.
+    QVERIFY(wait_off_ui_thread([] {}, "Reading quick.GRF"));
+    QVERIFY(!progress_note());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    Gate gate;
+    Qt::CursorShape cursor_at_once = Qt::ArrowCursor;
+    bool note_early = true;
+    QString note_late;
+    QTimer::singleShot(0, [&] {
+        if (const QCursor* c = QGuiApplication::overrideCursor())
+            cursor_at_once = c->shape();
+    });
+    QTimer::singleShot(progress_note_delay_ms / 3, [&] { note_early = progress_note(); });
+    QTimer::singleShot(progress_note_delay_ms + 300, [&] {
+        if (QLabel* note = progress_note())
+            note_late = note->text();
+        gate.open = true;
+    });
+    QVERIFY(wait_off_ui_thread([&] { gate.pass(); }, "Reading big.GRF (52.3 MB)"));
+    QCOMPARE(cursor_at_once, Qt::BusyCursor);
+    QVERIFY(!note_early);
+    QVERIFY2(note_late.startsWith("Reading big.GRF (52.3 MB) · ") && note_late.endsWith(" s"),
+             qPrintable(note_late));
+    QVERIFY(!progress_note());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void OffUiThreadTest::a_quitting_application_ends_the_wait() {
+    // The program may be closed while a file is read: the wait ends without a result and
+    // the work finishes alone, into storage of its own.
+    auto gate = std::make_shared<Gate>();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    const std::optional<std::vector<int>> result = run_off_ui_thread<std::vector<int>>(
+        [gate, finished] {
+            gate->pass();
+            *finished = true;
+            return std::vector<int>(1000, 7);
+        },
+        "Reading");
+    QVERIFY(!result);
+    QVERIFY(!*finished);
+    gate->open = true;
+    QTRY_VERIFY(*finished);
+}
+
+} // namespace convdiag
+
+QTEST_MAIN(convdiag::OffUiThreadTest)
+#include "off_ui_thread_test.moc"
