@@ -36,4 +36,10 @@ inline constexpr std::string_view overview_graph_step = "Graph #B";
 inline constexpr std::string_view overview_open_log = "Open the raw *.LOG file";
 inline constexpr std::string_view overview_copy_grf_path = "Copy the GRF path";
 
+// Two or more rows chosen: their Graph #A curves in one figure (the button and the menu).
+inline constexpr std::string_view overview_compare = "Compare Graph #A";
+inline constexpr std::string_view overview_compare_tip =
+    "Overlay the Graph #A curves of the chosen rows in one figure (Ctrl- or Shift-click "
+    "to choose several)";
+
 } // namespace convdiag::texts
