@@ -318,12 +318,14 @@ QMenu* ProjectOverviewWindow::row_menu(const QModelIndex& view_index) {
                                         QApplication::clipboard()->setText(from_utf8(path));
                                     });
     copy->setEnabled(!summary.analysis.grf_path.empty());
-    menu->addSeparator();
+    // Offered once two or more rows are chosen; a menu of one row stays as it was.
     const std::vector<int> chosen = chosen_model_rows();
-    QAction* compare = menu->addAction(from_utf8(texts::overview_compare), this,
-                                       [this, chosen] { compare_graphs(chosen); });
-    compare->setObjectName("overview_compare_action");
-    compare->setEnabled(chosen.size() >= 2);
+    if (chosen.size() >= 2) {
+        menu->addSeparator();
+        QAction* compare = menu->addAction(from_utf8(texts::overview_compare), this,
+                                           [this, chosen] { compare_graphs(chosen); });
+        compare->setObjectName("overview_compare_action");
+    }
     return menu;
 }
 
