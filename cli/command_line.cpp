@@ -148,9 +148,9 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
     }
     if (parsed.positional.empty())
         throw UsageError(std::string(texts::cli_export_needs_file));
-    if (parsed.positional.size() > 1)
-        throw UsageError(std::string(texts::cli_export_one_file) + in_quotes(parsed.positional[1]));
     command.grf_path = parsed.positional.front();
+    if (parsed.positional.size() > 1)
+        command.compared_paths = parsed.positional;
 
     const std::optional<std::string> graph = take(parsed, "--graph");
     if (!graph)
@@ -161,9 +161,13 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
         command.graph = GraphKind::step;
     else
         throw UsageError(std::string(texts::cli_graph_values) + in_quotes(*graph));
+    if (!command.compared_paths.empty() && command.graph != GraphKind::force)
+        throw UsageError(std::string(texts::cli_compare_graph_a) + in_quotes(*graph));
 
     command.entity = entity_option(parsed);
     command.name = take(parsed, "--name");
+    if (!command.compared_paths.empty() && command.name)
+        throw UsageError(std::string(texts::cli_compare_no_name));
     command.project = project_option(parsed);
 
     const std::optional<std::string> output = take(parsed, "--output");

@@ -24,8 +24,11 @@ class UsageError : public Error {
 enum class ExportFormat { png, svg, pdf, csv };
 
 /// `convdiag export GRF_FILE --graph A|B ...`: one graph of one file, without a window.
+/// With several files, `--graph A` only: their Graph #A curves compared in one figure.
 struct ExportCommand {
-    std::string grf_path; ///< UTF-8, as given
+    std::string grf_path; ///< UTF-8, as given; the first file of a comparison
+    /// Every file of a comparison, in the order given; empty for one file.
+    std::vector<std::string> compared_paths;
     GraphKind graph = GraphKind::force;
     std::string entity = "u";           ///< "u" or "phi"
     std::optional<std::string> name;    ///< stands for the analysis name in the title

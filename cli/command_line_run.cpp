@@ -10,6 +10,7 @@
 #include "cli/report.h"
 #include "cli/report_pdf.h"
 #include "cli/texts.h"
+#include "graphs/core/comparison.h"
 #include "graphs/core/figure_csv.h"
 #include "graphs/core/graph_request.h"
 #include "graphs/qt/figure_export.h"
@@ -36,8 +37,54 @@ void print(std::FILE* stream, std::string_view text) {
     std::fflush(stream);
 }
 
+/// Returns the display text of the type of analysis a GRF file belongs to, from the id in
+/// its name, or nothing.
+std::string analysis_type_of_file(const std::string& grf_path) {
+    const std::string name = file_name_of(grf_path);
+    if (!is_grf_name(name))
+        return {};
+    const std::string id = grf_analysis_id(name);
+    for (const AnalysisType type : all_analysis_types)
+        if (!id.empty() && an_prefix(type).back() == id.front())
+            return std::string(analysis_type_text(type));
+    return {};
+}
+
+FigureFormat figure_format(ExportFormat format) {
+    return format == ExportFormat::png   ? FigureFormat::png
+           : format == ExportFormat::svg ? FigureFormat::svg
+                                         : FigureFormat::pdf;
+}
+
+void run_comparison_export(const ExportCommand& command) {
+    ComparisonRequest request;
+    request.entity = command.entity;
+    request.project_order = command.project ? *command.project
+                                            : project_order_of_file(command.compared_paths.front())
+                                                  .value_or(std::string(texts::project_default));
+    for (const std::string& path : command.compared_paths) {
+        // The name the window would show; outside a TEMP tree the file's own name.
+        std::string name = scia_analysis_name_of_file(path);
+        if (name.empty())
+            name = file_name_of(path);
+        request.files.push_back({path, std::move(name), analysis_type_of_file(path), {}});
+    }
+    // A hole in the comparison is an error: the engineer asked for these analyses.
+    const std::vector<ComparisonCurve> curves = read_comparison(request);
+    if (command.format == ExportFormat::csv) {
+        write_bytes_atomically(command.output, comparison_csv(curves));
+        return;
+    }
+    FigurePlot drawn(describe_comparison(curves, request.entity, request.project_order));
+    write_figure(drawn, from_utf8(command.output), figure_format(command.format), command.dpi);
+}
+
 void run_export(const ExportCommand& command) {
     check_output_folder(command.output);
+    if (!command.compared_paths.empty()) {
+        run_comparison_export(command);
+        return;
+    }
     // Without --name and --project the title says what the window's would: the name SCIA
     // Engineer gives the analysis, the order of the project folder the file lies in.
     const std::string name =
@@ -54,10 +101,7 @@ void run_export(const ExportCommand& command) {
         return;
     }
     FigurePlot drawn(figure);
-    const FigureFormat format = command.format == ExportFormat::png   ? FigureFormat::png
-                                : command.format == ExportFormat::svg ? FigureFormat::svg
-                                                                      : FigureFormat::pdf;
-    write_figure(drawn, from_utf8(command.output), format, command.dpi);
+    write_figure(drawn, from_utf8(command.output), figure_format(command.format), command.dpi);
 }
 
 std::string base_path_of(const ReportCommand& command, Platform& platform) {

@@ -23,6 +23,8 @@ inline constexpr std::string_view cli_usage =
     "  convdiag GRF_FILE         (the main window, with GRF_FILE as the graph file)\n"
     "  convdiag export GRF_FILE --graph A|B [--entity u|phi] [--name TEXT]\n"
     "                  [--project N] [--dpi N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv\n"
+    "  convdiag export GRF_FILE GRF_FILE... --graph A [--entity u|phi] [--project N]\n"
+    "                  [--dpi N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv   (a comparison)\n"
     "  convdiag report BASE_TEMP_PATH|--scia-version V [--project N]\n"
     "                  [--type TYPE|all] [--entity u|phi] -o REPORT.pdf | --format text\n"
     "  convdiag --help | --version   (--version: convdiag's own version)\n";
@@ -46,6 +48,14 @@ export: draws one graph of a GRF file into a file, with no window and no display
                      .png, .svg, .pdf  the figure the graph window shows, 10 by 6 inches
                      .csv              the drawn points: part;x;y;label, UTF-8, "."
                                        as the decimal point, one row per point
+
+  With two or more GRF files, export compares them: one figure overlays the Graph #A
+  curve of each analysis (--graph A only), each in a colour of its own, titled
+  "Comparison, project N". The legend names each analysis as SCIA Engineer does (else
+  by its file name), with its type when the types differ; an open circle marks each
+  highest converged level, an open square each last point. The CSV has an analysis
+  column in front: analysis;part;x;y;label. A file that is missing, cannot be read or
+  has no rows of the entity is named on standard error, and nothing is written.
 
 report: every analysis of a project, found as the main window finds them, in one PDF:
 an overview table (type, analysis name, folder, rows, status, a picture of the run,
@@ -93,6 +103,10 @@ inline constexpr std::string_view cli_project_values =
     "--project takes the project order, a whole number such as 1, not ";
 inline constexpr std::string_view cli_export_needs_file = "export needs the GRF file to draw";
 inline constexpr std::string_view cli_export_one_file = "export draws one GRF file; unexpected ";
+inline constexpr std::string_view cli_compare_graph_a =
+    "several GRF files are compared in Graph #A only: --graph A, not ";
+inline constexpr std::string_view cli_compare_no_name =
+    "--name names one analysis; a comparison names each from its file";
 inline constexpr std::string_view cli_export_needs_graph = "export needs --graph A or --graph B";
 inline constexpr std::string_view cli_graph_values = "--graph takes A or B, not ";
 inline constexpr std::string_view cli_export_needs_output =

@@ -12,16 +12,25 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-enum class LineStyle { solid, dashed };
+/// How a part's points are joined. Graph #A and #B use solid and dashed; a comparison of
+/// more analyses than its palette has colours goes on to dotted and dash-dot, and draws its
+/// markers alone (none).
+enum class LineStyle { solid, dashed, dotted, dash_dot, none };
+
+/// The mark at each point of a part: the graphs mark every point with a filled circle; a
+/// comparison marks only where each analysis last converged and where it ends, open so that
+/// the curve under them stays visible.
+enum class Marker { filled_circle, open_circle, open_square, none };
 
 /// One drawn part of the convergence series: a line through its points with a filled
-/// circle marker at every point.
+/// circle marker at every point (unless `marker` says otherwise).
 struct SeriesPart {
     std::string name; ///< legend label
     Rgb colour;
     LineStyle line = LineStyle::solid;
     std::vector<double> x;
     std::vector<double> y;
+    Marker marker = Marker::filled_circle;
 };
 
 enum class HAlign { left, center };
@@ -43,6 +52,7 @@ struct LegendEntry {
     std::string text;
     std::optional<Rgb> colour; ///< empty for a note
     LineStyle line = LineStyle::solid;
+    Marker marker = Marker::filled_circle;
 };
 
 /// Everything a convergence graph shows, computed before any window exists.

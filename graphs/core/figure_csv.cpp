@@ -7,9 +7,7 @@
 #include <vector>
 
 namespace convdiag {
-namespace {
-
-void append_field(std::string& out, std::string_view text) {
+void append_csv_field(std::string& out, std::string_view text) {
     if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
         out += text;
         return;
@@ -22,6 +20,8 @@ void append_field(std::string& out, std::string_view text) {
     }
     out += '"';
 }
+
+namespace {
 
 /// The point labels in the order of their points, so that each drawn point finds the
 /// label that refers to it by a binary search.
@@ -63,22 +63,31 @@ struct LabelIndex {
 
 std::string figure_csv(const FigureDescription& figure) {
     std::string out = "part;x;y;label\r\n";
+    append_figure_csv_rows(out, figure);
+    return out;
+}
+
+void append_figure_csv_rows(std::string& out, const FigureDescription& figure,
+                            const std::string* first_field) {
     LabelIndex labels(figure.labels);
     for (const SeriesPart& part : figure.parts) {
         const std::size_t points = std::min(part.x.size(), part.y.size());
         for (std::size_t i = 0; i < points; ++i) {
-            append_field(out, part.name);
+            if (first_field) {
+                append_csv_field(out, *first_field);
+                out += ';';
+            }
+            append_csv_field(out, part.name);
             out += ';';
             out += plain_number_text(part.x[i]);
             out += ';';
             out += plain_number_text(part.y[i]);
             out += ';';
             if (const LabelIndex::Entry* label = labels.take(part.x[i], part.y[i]))
-                append_field(out, figure.labels[label->label].text);
+                append_csv_field(out, figure.labels[label->label].text);
             out += "\r\n";
         }
     }
-    return out;
 }
 
 } // namespace convdiag

@@ -16,7 +16,7 @@ constexpr std::string_view force_note = "'Black numbers' = iterations within inc
 constexpr std::string_view step_note = "'Black numbers' = Node (top) & Load factor (bottom)";
 constexpr std::string_view force_x_label = "Percentage of the applied force [%]";
 constexpr std::string_view step_x_label = "Step number (cumulative iteration number)";
-constexpr std::string_view force_title_ending = "-values vs applied force";
+constexpr std::string_view force_title_ending_text = "-values vs applied force";
 constexpr std::string_view step_title_ending = "-values vs step";
 
 /// A table read for the other graph lacks columns; indexing them would read out of bounds.
@@ -73,6 +73,14 @@ LegendEntry note(std::string_view text) {
 
 } // namespace
 
+std::string_view force_x_axis_label() {
+    return force_x_label;
+}
+
+std::string_view force_title_ending() {
+    return force_title_ending_text;
+}
+
 std::string_view y_axis_label(std::string_view entity) {
     return entity == "phi" ? "Max. rotation phi [rad]" : "Max. displacement u_total [m]";
 }
@@ -105,7 +113,7 @@ FigureDescription describe_force_figure(const ConvergenceTable& table,
     const std::vector<std::size_t> levels = level_rows(table, series.rows);
 
     FigureDescription figure = frame(table, series, Column::percent_force, entity, project_order,
-                                     scia_name, force_x_label, force_title_ending);
+                                     scia_name, force_x_label, force_title_ending_text);
     figure.legend.push_back(note(force_note));
     figure.labels.reserve(levels.size());
     for (std::size_t row : levels) {

@@ -31,6 +31,12 @@ FigureDescription describe_step_figure(const ConvergenceTable& table,
 /// "Max. displacement u_total [m]".
 std::string_view y_axis_label(std::string_view entity);
 
+/// Returns Graph #A's x-axis label, "Percentage of the applied force [%]".
+std::string_view force_x_axis_label();
+
+/// Returns the end of Graph #A's title after the entity, "-values vs applied force".
+std::string_view force_title_ending();
+
 /// Returns the title: Project <order>, combination "<scia name>", graph of <entity><ending>.
 std::string graph_title(std::string_view project_order, std::string_view scia_name,
                         std::string_view entity, std::string_view ending);

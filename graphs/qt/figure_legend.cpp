@@ -56,8 +56,8 @@ void FigureLegend::draw(QCPPainter* painter) {
 }
 
 LegendRow::LegendRow(QCPLegend* legend, const LegendEntry& entry, double px_per_pt)
-    : QCPAbstractLegendItem(legend), text_(from_utf8(entry.text)),
-      dashed_(entry.line == LineStyle::dashed), px_per_pt_(px_per_pt) {
+    : QCPAbstractLegendItem(legend), text_(from_utf8(entry.text)), line_(entry.line),
+      marker_(entry.marker), px_per_pt_(px_per_pt) {
     if (entry.colour)
         colour_ = QColor(entry.colour->r, entry.colour->g, entry.colour->b);
     setMargins(QMargins(0, 0, 0, 0));
@@ -99,17 +99,32 @@ void LegendRow::draw(QCPPainter* painter) {
     const double y = baseline - 0.35 * em(px_per_pt_);
     if (colour_.isValid()) {
         painter->setAntialiasing(true);
-        QPen pen(colour_, figure_style::line_width_pt * px_per_pt_);
-        if (dashed_) {
-            pen.setDashPattern({figure_style::dash_on, figure_style::dash_off});
-            pen.setCapStyle(Qt::FlatCap);
+        if (line_ != LineStyle::none) {
+            QPen pen(colour_, figure_style::line_width_pt * px_per_pt_);
+            const QVector<qreal> dashes = figure_style::dash_pattern(line_);
+            if (!dashes.isEmpty()) {
+                pen.setDashPattern(dashes);
+                pen.setCapStyle(Qt::FlatCap);
+            }
+            painter->setPen(pen);
+            painter->drawLine(QLineF(area.left(), y, area.left() + handle, y));
         }
-        painter->setPen(pen);
-        painter->drawLine(QLineF(area.left(), y, area.left() + handle, y));
-        painter->setPen(QPen(colour_, figure_style::marker_edge_pt * px_per_pt_));
-        painter->setBrush(colour_);
-        const double radius = figure_style::marker_size_pt * px_per_pt_ / 2;
-        painter->drawEllipse(QPointF(area.left() + handle / 2, y), radius, radius);
+        const QPointF centre(area.left() + handle / 2, y);
+        if (marker_ == Marker::filled_circle) {
+            painter->setPen(QPen(colour_, figure_style::marker_edge_pt * px_per_pt_));
+            painter->setBrush(colour_);
+            const double radius = figure_style::marker_size_pt * px_per_pt_ / 2;
+            painter->drawEllipse(centre, radius, radius);
+        } else if (marker_ != Marker::none) {
+            painter->setPen(QPen(colour_, figure_style::open_marker_edge_pt * px_per_pt_));
+            painter->setBrush(Qt::NoBrush);
+            const double radius = figure_style::open_marker_size_pt * px_per_pt_ / 2;
+            if (marker_ == Marker::open_square)
+                painter->drawRect(
+                    QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+            else
+                painter->drawEllipse(centre, radius, radius);
+        }
     }
     painter->setFont(mParentLegend->font());
     painter->setPen(mParentLegend->textColor());

@@ -50,7 +50,8 @@ class LegendRow : public QCPAbstractLegendItem {
   private:
     QString text_;
     QColor colour_; ///< invalid for a note
-    bool dashed_;
+    LineStyle line_;
+    Marker marker_;
     double px_per_pt_;
 };
 

@@ -3,9 +3,12 @@
 // The look of a figure, in the units of a scientific plotting package's defaults: sizes in
 // points (1/72 inch), fractions of the figure, font sizes in points.
 
+#include "graphs/core/figure.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPaintDevice>
+#include <QVector>
 
 namespace convdiag::figure_style {
 
@@ -24,6 +27,27 @@ inline constexpr double dash_on = 3.7;
 inline constexpr double dash_off = 1.6;
 inline constexpr double marker_size_pt = 6;
 inline constexpr double marker_edge_pt = 1;
+// The open markers of a comparison stand around the line they mark, so they are larger and
+// their edge is as thick as the line.
+inline constexpr double open_marker_size_pt = 8;
+inline constexpr double open_marker_edge_pt = 1.5;
+
+/// Returns the pen's dash pattern of a line style, in multiples of the line width as the
+/// usual ":", "--" and "-." patterns; empty for a solid line.
+inline QVector<qreal> dash_pattern(LineStyle line) {
+    switch (line) {
+    case LineStyle::dashed:
+        return {dash_on, dash_off};
+    case LineStyle::dotted:
+        return {1, 1.65};
+    case LineStyle::dash_dot:
+        return {6.4, 1.6, 1, 1.6};
+    case LineStyle::solid:
+    case LineStyle::none:
+        break;
+    }
+    return {};
+}
 
 inline constexpr double text_pt = 10; ///< axis labels, tick labels, legend
 inline constexpr double title_pt = 12;

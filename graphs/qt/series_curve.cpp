@@ -55,16 +55,35 @@ SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& par
 
     QPen pen(colour, figure_style::line_width_pt * px_per_pt);
     pen.setJoinStyle(Qt::BevelJoin);
-    if (dashed_) {
-        pen.setDashPattern({figure_style::dash_on, figure_style::dash_off});
+    const QVector<qreal> dashes = figure_style::dash_pattern(part.line);
+    if (!dashes.isEmpty()) {
+        pen.setDashPattern(dashes);
         pen.setCapStyle(Qt::FlatCap);
     } else {
         pen.setCapStyle(Qt::SquareCap);
     }
     setPen(pen);
-    setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle,
-                                    QPen(colour, figure_style::marker_edge_pt * px_per_pt),
-                                    QBrush(colour), figure_style::marker_size_pt * px_per_pt));
+    if (part.line == convdiag::LineStyle::none)
+        setLineStyle(QCPCurve::lsNone);
+    switch (part.marker) {
+    case Marker::filled_circle:
+        setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle,
+                                        QPen(colour, figure_style::marker_edge_pt * px_per_pt),
+                                        QBrush(colour), figure_style::marker_size_pt * px_per_pt));
+        break;
+    case Marker::open_circle:
+    case Marker::open_square:
+        setScatterStyle(
+            QCPScatterStyle(part.marker == Marker::open_circle ? QCPScatterStyle::ssCircle
+                                                               : QCPScatterStyle::ssSquare,
+                            QPen(colour, figure_style::open_marker_edge_pt * px_per_pt),
+                            Qt::NoBrush, figure_style::open_marker_size_pt * px_per_pt));
+        break;
+    case Marker::none:
+        setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+        break;
+    }
+    square_ = part.marker == Marker::open_square;
 
     const auto n = static_cast<qsizetype>(std::min(part.x.size(), part.y.size()));
     QVector<double> keys(n), values(n), order(n);
@@ -178,7 +197,11 @@ void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& p
             p.setPen(style.pen());
             p.setBrush(style.brush());
             const QPointF centre(half + 0.5 * (phase & 1), half + 0.5 * (phase >> 1));
-            p.drawEllipse(centre, radius, radius);
+            if (square_)
+                p.drawRect(
+                    QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+            else
+                p.drawEllipse(centre, radius, radius);
             p.end();
             markers_[static_cast<std::size_t>(phase)] = std::move(image);
         }

@@ -29,6 +29,7 @@ class SeriesCurve : public QCPCurve {
 
   private:
     bool dashed_;
+    bool square_ = false; ///< the marker is a square, not a circle
     // The marker at the four half-pixel phases, so stamped markers sit on the line.
     mutable std::array<QImage, 4> markers_;
     mutable qreal marker_ratio_ = 0;

@@ -7,6 +7,12 @@
 
 namespace convdiag::texts {
 
+// The status line of a comparison: "<N> analyses · " before the rows and time of reading,
+// then each file that shows no new curve, with why, and whether its last curve stays.
+inline constexpr std::string_view comparison_analyses = " analyses · ";
+inline constexpr std::string_view comparison_failure_separator = " · ";
+inline constexpr std::string_view comparison_curve_kept = " (its last curve stays)";
+
 // Figure windows: the title is followed by the window's number, and follows what the
 // figure shows and the separator.
 inline constexpr std::string_view figure_window_title = "Figure ";

@@ -2,6 +2,7 @@
 
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
+#include "graphs/qt/comparison_window.h"
 #include "graphs/qt/graph_window.h"
 #include "project/qt/overview_model.h"
 #include "project/qt/run_end_panel.h"
@@ -18,15 +19,18 @@
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPromise>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -65,6 +69,12 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     controls->addWidget(entity_);
     controls->addSpacing(12);
     controls->addWidget(follow_);
+    controls->addSpacing(12);
+    compare_ = new QPushButton(from_utf8(texts::overview_compare));
+    compare_->setObjectName("overview_compare_button");
+    compare_->setToolTip(from_utf8(texts::overview_compare_tip));
+    compare_->setEnabled(false);
+    controls->addWidget(compare_);
     controls->addStretch(1);
 
     info_line_ = new QLabel;
@@ -85,6 +95,8 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     table_->setSortingEnabled(true);
     table_->sortByColumn(-1, Qt::AscendingOrder);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Ctrl- and Shift-click choose the rows to compare, as in any table.
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setAlternatingRowColors(true);
     // Long type names wrap after a word inside the row's height.
@@ -145,6 +157,9 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         open_graph(proxy_->mapToSource(index).row(), false);
     });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { compare_->setEnabled(chosen_model_rows().size() >= 2); });
+    connect(compare_, &QPushButton::clicked, this, [this] { compare_graphs(chosen_model_rows()); });
     connect(table_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = table_->indexAt(at);
         if (!index.isValid())
@@ -308,6 +323,42 @@ void ProjectOverviewWindow::open_graph(int model_row, bool step_graph) {
     }
 }
 
+std::vector<int> ProjectOverviewWindow::chosen_model_rows() const {
+    QModelIndexList chosen = table_->selectionModel()->selectedRows();
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(chosen.size()));
+    for (const QModelIndex& index : chosen)
+        rows.push_back(proxy_->mapToSource(index).row());
+    return rows;
+}
+
+void ProjectOverviewWindow::compare_graphs(const std::vector<int>& model_rows) {
+    ComparisonRequest request;
+    request.entity = to_utf8(entity_->currentText());
+    request.project_order = project_order_;
+    for (const int row : model_rows) {
+        if (row < 0 || row >= model_->rowCount())
+            continue;
+        // Looked up again now, as for one graph: never a file that is no longer its own.
+        const ProjectAnalysis a = locate_project_analysis(
+            base_, project_order_, file_name_of(model_->row_at(row).summary.analysis.an_path));
+        std::string name = a.name;
+        if (name.empty())
+            name = a.folder_name.empty() ? file_name_of(a.an_path) : a.folder_name;
+        request.files.push_back(
+            {a.grf_path, std::move(name), std::string(analysis_type_text(a.type)), a.error});
+    }
+    if (request.files.empty())
+        return;
+    try {
+        open_comparison_window(std::move(request), platform_);
+    } catch (const std::exception& e) {
+        show_error_box(platform_, e.what());
+    }
+}
+
 QMenu* ProjectOverviewWindow::row_menu(const QModelIndex& view_index) {
     const int row = proxy_->mapToSource(view_index).row();
     auto* menu = new QMenu(this);
@@ -328,6 +379,14 @@ QMenu* ProjectOverviewWindow::row_menu(const QModelIndex& view_index) {
                                         QApplication::clipboard()->setText(from_utf8(path));
                                     });
     copy->setEnabled(!summary.analysis.grf_path.empty());
+    // Offered once two or more rows are chosen; a menu of one row stays as it was.
+    const std::vector<int> chosen = chosen_model_rows();
+    if (chosen.size() >= 2) {
+        menu->addSeparator();
+        QAction* compare = menu->addAction(from_utf8(texts::overview_compare), this,
+                                           [this, chosen] { compare_graphs(chosen); });
+        compare->setObjectName("overview_compare_action");
+    }
     return menu;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QCheckBox;
+class QPushButton;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -67,6 +68,7 @@ class ProjectOverviewWindow : public QWidget {
     QLabel* info_line() const { return info_line_; }
     /// The events list of the runs that ended while following, below the table.
     RunEndPanel* run_ends() const { return run_ends_; }
+    QPushButton* compare_button() const { return compare_; }
 
     /// The context menu of a row of the view (a proxy index): "Graph #A", "Graph #B",
     /// "Open the raw *.LOG file", "Copy the GRF path". The caller owns it.
@@ -75,6 +77,14 @@ class ProjectOverviewWindow : public QWidget {
     /// Opens the graph of the analysis in a row of the model, titled with the project
     /// order and its name as the main window titles it; a failure shows the error box.
     void open_graph(int model_row, bool step_graph);
+
+    /// Returns the model rows of the rows chosen in the view, in the view's order.
+    std::vector<int> chosen_model_rows() const;
+
+    /// Opens one figure with the Graph #A curves of these rows of the model, each
+    /// analysis looked up again as open_graph does; one whose file is missing is named in
+    /// the figure's status line. A failure to open shows the error box.
+    void compare_graphs(const std::vector<int>& model_rows);
 
   signals:
     /// A refresh has finished and its changes are shown.
@@ -99,6 +109,7 @@ class ProjectOverviewWindow : public QWidget {
     QComboBox* entity_ = nullptr;
     QLabel* info_line_ = nullptr;
     RunEndPanel* run_ends_ = nullptr;
+    QPushButton* compare_ = nullptr;
     QTimer* poll_timer_ = nullptr;
     QFutureWatcher<OverviewRefresh>* refreshing_ = nullptr;
     bool reopen_after_refresh_ = false;

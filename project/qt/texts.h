@@ -51,5 +51,10 @@ inline constexpr std::string_view overview_event_after_time = "  ";
 inline constexpr std::string_view overview_event_after_name = " — ";
 // The desktop notice's title; its message is what happened.
 inline constexpr std::string_view run_end_notice_title = "Run ended: ";
+// Two or more rows chosen: their Graph #A curves in one figure (the button and the menu).
+inline constexpr std::string_view overview_compare = "Compare Graph #A";
+inline constexpr std::string_view overview_compare_tip =
+    "Overlay the Graph #A curves of the chosen rows in one figure (Ctrl- or Shift-click "
+    "to choose several)";
 
 } // namespace convdiag::texts

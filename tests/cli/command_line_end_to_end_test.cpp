@@ -300,6 +300,38 @@ class CommandLineEndToEndTest : public QObject {
         QCOMPARE(run.err, QString());
     }
 
+    /// Several files draw one figure: each analysis in its colour, named as SCIA Engineer
+    /// names it, and the CSV's rows say whose they are.
+    void comparison_draws_every_analysis() {
+        QTemporaryDir out;
+        const QString png = out.filePath("compare.png"), csv = out.filePath("compare.csv");
+        const QStringList files{stab_grf, nl_grf};
+        Run run =
+            run_convdiag(QStringList{"export"} + files + QStringList{"--graph", "A", "-o", png});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        const QImage image(png);
+        QCOMPARE(image.size(), QSize(1000, 600));
+        bool first = false, second = false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                first |= c == QColor(0, 114, 178);
+                second |= c == QColor(213, 94, 0);
+            }
+        QVERIFY(first && second);
+
+        run = run_convdiag(QStringList{"export"} + files + QStringList{"--graph", "A", "-o", csv});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        const QList<QStringList> rows = csv_rows(QString::fromUtf8(contents(csv)));
+        QCOMPARE(rows.front(), (QStringList{"analysis", "part", "x", "y", "label"}));
+        QStringList analyses;
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            if (!analyses.contains(rows[i].front()))
+                analyses.push_back(rows[i].front());
+        QCOMPARE(analyses, (QStringList{"BEM 012 (Nonlinear stability - initial state)",
+                                        "NC 101 (Nonlinear analysis)"}));
+    }
+
     /// Each bad input ends with its exit code and message and leaves the output folder as
     /// it was: an existing file untouched, no new or temporary file.
     void bad_input_writes_nothing_data() {
@@ -349,6 +381,16 @@ class CommandLineEndToEndTest : public QObject {
             << QStringList{"report", sample, "-o", "OUT/missing/new.pdf"} << 1 << "does not exist";
         QTest::addRow("report, not a PDF")
             << QStringList{"report", sample, "-o", "OUT/new.png"} << 2 << "Usage:";
+        QTest::addRow("comparison, one file missing")
+            << QStringList{"export", stab_grf,     project + "/NL_0001/nothing.grf", "--graph", "A",
+                           "-o",     "OUT/new.png"}
+            << 1 << "nothing.grf: the file does not exist";
+        QTest::addRow("comparison, one bad table, CSV")
+            << QStringList{"export", not_a_number, stab_grf, "--graph", "A", "-o", "OUT/new.csv"}
+            << 1 << "not_a_number.grf";
+        QTest::addRow("comparison of Graph #B")
+            << QStringList{"export", stab_grf, nl_grf, "--graph", "B", "-o", "OUT/new.png"} << 2
+            << "compared in Graph #A only";
         QTest::addRow("neither file nor command")
             << QStringList{"OUT/nothing.grf"} << 2 << "no such file or command";
     }

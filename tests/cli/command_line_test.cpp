@@ -118,10 +118,25 @@ const std::vector<Case> cases{
      {"export", "--graph", "A", "-o", "o.png"},
      nullptr,
      "needs the GRF file"},
+    // Several files are a comparison of their Graph #A, in the order given.
     {"export_two_files",
      {"export", "a.grf", "b.grf", "--graph", "A", "-o", "o.png"},
+     [](const CommandLine& l) {
+         EXPECT_EQ(l.kind, Kind::exporting);
+         EXPECT_EQ(l.exporting.grf_path, "a.grf");
+         EXPECT_EQ(l.exporting.compared_paths, (std::vector<std::string>{"a.grf", "b.grf"}));
+     }},
+    {"export_one_file_is_no_comparison",
+     {"export", "a.grf", "--graph", "A", "-o", "o.png"},
+     [](const CommandLine& l) { EXPECT_TRUE(l.exporting.compared_paths.empty()); }},
+    {"export_comparison_of_graph_b",
+     {"export", "a.grf", "b.grf", "c.grf", "--graph", "B", "-o", "o.csv"},
      nullptr,
-     "unexpected 'b.grf'"},
+     "compared in Graph #A only: --graph A, not 'B'"},
+    {"export_comparison_with_name",
+     {"export", "a.grf", "b.grf", "--graph", "A", "--name", "X", "-o", "o.png"},
+     nullptr,
+     "--name names one analysis"},
     {"export_without_graph",
      {"export", "in.grf", "-o", "o.png"},
      nullptr,

@@ -67,6 +67,7 @@ class OverviewWindowTest : public QObject {
     void rows_open_their_graphs_and_files();
     void bad_input_keeps_rows_and_says_why();
     void an_analysis_never_shows_another_ones_file();
+    void chosen_rows_compare_in_one_figure();
 };
 
 void OverviewWindowTest::shows_every_analysis_with_its_status() {
@@ -364,9 +365,6 @@ void OverviewWindowTest::bad_input_keeps_rows_and_says_why() {
     QVERIFY(platform.shown.empty());
 }
 
-QTEST_MAIN(OverviewWindowTest)
-#include "overview_window_test.moc"
-
 // Two analyses share a folder and one's GRF file is deleted: its row, its double-click and
 // its graph say the file is missing, never showing the other's; the file back shows
 // within a thorough pass.
@@ -400,3 +398,65 @@ void OverviewWindowTest::an_analysis_never_shows_another_ones_file() {
                               QString("refined at 90-95 %"), 6000);
     QCOMPARE(cell(w, row_named(w, "IMP 002"), OverviewModel::converged), "90 %");
 }
+
+void OverviewWindowTest::chosen_rows_compare_in_one_figure() {
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    w.follow_toggle()->setChecked(false);
+    close_figures();
+    auto choose = [&](const QStringList& names) {
+        w.table()->clearSelection();
+        for (const QString& name : names)
+            w.table()->selectionModel()->select(
+                w.proxy()->mapFromSource(w.model()->index(row_named(w, name), 0)),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    auto menu_texts = [&](const QString& name) {
+        std::unique_ptr<QMenu> menu(
+            w.row_menu(w.proxy()->mapFromSource(w.model()->index(row_named(w, name), 0))));
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        return texts;
+    };
+
+    // One row is no comparison.
+    choose({"STAB 2"});
+    QVERIFY(!w.compare_button()->isEnabled());
+    QVERIFY(!menu_texts("STAB 2").contains("Compare Graph #A"));
+
+    // The rows that cannot be drawn are named under the figure (IMP 1's files are
+    // missing, STAB 1's table has no ITER column); the others are drawn, with their types
+    // since these differ.
+    choose({"STAB 2", "IMP 1", "NL 1", "STAB 1"});
+    QVERIFY(w.compare_button()->isEnabled());
+    QVERIFY(menu_texts("STAB 1").contains("Compare Graph #A"));
+    QTest::mouseClick(w.compare_button(), Qt::LeftButton);
+    QCOMPARE(figure_windows().size(), 1);
+    FigureWindow* figure = figure_windows()[0];
+    QCOMPARE(figure->figure_title(), "Comparison, project 1, graph of u-values vs applied force");
+    QStringList analyses = figure->legend_texts().mid(0, 2);
+    analyses.sort();
+    QCOMPARE(analyses, (QStringList{"NL 1 (Nonlinear analysis)",
+                                    "STAB 2 (Nonlinear stability - initial state)"}));
+    const QString status = figure->status();
+    QVERIFY2(status.startsWith("2 analyses · 4 rows · read "), qPrintable(status));
+    QVERIFY2(status.contains("IMP 1: Folder not found"), qPrintable(status));
+    QVERIFY2(status.contains("STAB_IS_0001/$001$064.GRF4000001: line 1: the header has no column "
+                             "\"ITER\""),
+             qPrintable(status));
+    QVERIFY(platform.of_kind(FakePlatform::Kind::error).empty());
+    close_figures();
+
+    // Nothing to draw: the error box says why, and no window opens.
+    choose({"IMP 1", "STAB 1"});
+    std::filesystem::remove(to_fs_path(s.growing));
+    QTest::mouseClick(w.compare_button(), Qt::LeftButton);
+    QCOMPARE(figure_windows().size(), 0);
+    QCOMPARE(platform.of_kind(FakePlatform::Kind::error).size(), 1u);
+}
+
+QTEST_MAIN(OverviewWindowTest)
+#include "overview_window_test.moc"

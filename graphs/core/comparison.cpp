@@ -1,0 +1,340 @@
+#include "graphs/core/comparison.h"
+
+#include "base/core/error.h"
+#include "graphs/core/figure_csv.h"
+#include "graphs/core/graphs.h"
+#include "graphs/core/series.h"
+#include "graphs/core/verdict.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace convdiag {
+namespace {
+
+constexpr std::string_view title_start = "Comparison, project ";
+constexpr std::string_view title_before_entity = ", graph of ";
+constexpr std::string_view converged_marker = "Highest converged level";
+constexpr std::string_view end_marker = "Last point";
+constexpr std::string_view lowest_converged = "Lowest converged level: ";
+constexpr std::string_view highest_converged = "; highest: ";
+constexpr std::string_view none_converged = "No converged level proven: ";
+constexpr std::string_view no_rows_before_entity = "no rows of ";
+constexpr std::string_view no_rows_after_entity = " in this file";
+
+// The markers are explained in black: each curve draws them in its own colour.
+constexpr Rgb marker_legend_colour{0, 0, 0};
+
+std::string percent(double value) {
+    return plain_number_text(value) + " %";
+}
+
+/// The legend names of curves given by pointer (see comparison_legend_names).
+std::vector<std::string> legend_names(const std::vector<const ComparisonCurve*>& curves) {
+    bool types_differ = false;
+    for (const ComparisonCurve* curve : curves)
+        types_differ = types_differ || curve->type != curves.front()->type;
+    std::vector<std::string> names;
+    names.reserve(curves.size());
+    for (const ComparisonCurve* curve : curves) {
+        std::string name = curve->name;
+        if (types_differ && !curve->type.empty())
+            name += " (" + curve->type + ")";
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<const ComparisonCurve*> pointers(std::span<const ComparisonCurve> curves) {
+    std::vector<const ComparisonCurve*> result;
+    result.reserve(curves.size());
+    for (const ComparisonCurve& curve : curves)
+        result.push_back(&curve);
+    return result;
+}
+
+SeriesPart marker_part(std::string_view name, Rgb colour, DataPoint at, Marker marker) {
+    SeriesPart part;
+    part.name = std::string(name);
+    part.colour = colour;
+    part.line = LineStyle::none;
+    part.x = {at.x};
+    part.y = {at.y};
+    part.marker = marker;
+    return part;
+}
+
+FigureDescription describe(const std::vector<const ComparisonCurve*>& curves,
+                           std::string_view entity, std::string_view project_order) {
+    FigureDescription figure;
+    figure.width_in = 10;
+    figure.height_in = 6;
+    figure.x_label = std::string(force_x_axis_label());
+    figure.y_label = std::string(y_axis_label(entity));
+    figure.title = comparison_title(project_order, entity);
+    const std::vector<std::string> names = legend_names(curves);
+
+    std::size_t parts = 0;
+    for (const ComparisonCurve* curve : curves)
+        parts += curve->graph.parts.size() + 2;
+    figure.parts.reserve(parts);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const ComparisonStyle style = comparison_style(i);
+        for (const SeriesPart& part : curves[i]->graph.parts) {
+            SeriesPart drawn = part;
+            // The part keeps Graph #A's name (the CSV's part column); the legend row is the
+            // analysis's.
+            drawn.colour = style.colour;
+            drawn.line = part.line == LineStyle::dashed ? LineStyle::dashed : style.initial;
+            // A hundred thousand markers per analysis would bury the other curves; the
+            // markers that matter are drawn below.
+            drawn.marker = Marker::none;
+            figure.parts.push_back(std::move(drawn));
+        }
+        figure.legend.push_back({names[i], style.colour, style.initial, Marker::none});
+    }
+    // The markers come after every curve, so that no other analysis's line hides them.
+    bool any_converged = false, any_end = false;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const Rgb colour = comparison_style(i).colour;
+        if (curves[i]->converged) {
+            figure.parts.push_back(
+                marker_part(converged_marker, colour, *curves[i]->converged, Marker::open_circle));
+            any_converged = true;
+        }
+        if (curves[i]->end) {
+            figure.parts.push_back(
+                marker_part(end_marker, colour, *curves[i]->end, Marker::open_square));
+            any_end = true;
+        }
+    }
+    if (any_converged)
+        figure.legend.push_back({std::string(converged_marker), marker_legend_colour,
+                                 LineStyle::none, Marker::open_circle});
+    if (any_end)
+        figure.legend.push_back(
+            {std::string(end_marker), marker_legend_colour, LineStyle::none, Marker::open_square});
+    return figure;
+}
+
+/// The verdict of curves given by pointer (see comparison_verdict).
+std::string verdict(const std::vector<const ComparisonCurve*>& curves) {
+    if (curves.empty())
+        return {};
+    const std::vector<std::string> names = legend_names(curves);
+    std::optional<std::size_t> lowest, highest;
+    std::string unproven;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (!curves[i]->converged) {
+            if (!unproven.empty())
+                unproven += ", ";
+            unproven += names[i];
+            continue;
+        }
+        const double level = curves[i]->converged->x;
+        if (!lowest || level < curves[*lowest]->converged->x)
+            lowest = i;
+        if (!highest || level > curves[*highest]->converged->x)
+            highest = i;
+    }
+    std::string text;
+    if (lowest) {
+        text += lowest_converged;
+        text += percent(curves[*lowest]->converged->x) + " (" + names[*lowest] + ")";
+        if (*highest != *lowest) {
+            text += highest_converged;
+            text += percent(curves[*highest]->converged->x) + " (" + names[*highest] + ")";
+        }
+        text += '.';
+    }
+    if (!unproven.empty()) {
+        if (!text.empty())
+            text += ' ';
+        text += none_converged;
+        text += unproven + '.';
+    }
+    return text;
+}
+
+} // namespace
+
+ComparisonStyle comparison_style(std::size_t index) {
+    constexpr std::size_t colours = std::size(comparison_palette);
+    constexpr LineStyle initial_lines[] = {LineStyle::solid, LineStyle::dotted,
+                                           LineStyle::dash_dot};
+    return {comparison_palette[index % colours],
+            initial_lines[(index / colours) % std::size(initial_lines)]};
+}
+
+ComparisonCurve comparison_curve(const ConvergenceTable& table, std::string_view entity,
+                                 bool still_growing, std::string name, std::string type) {
+    ComparisonCurve curve;
+    curve.name = std::move(name);
+    curve.type = std::move(type);
+    const ConvergenceSeries series = select_series(table, entity);
+    curve.graph = describe_force_figure(table, series, entity, {}, {});
+    curve.rows = series.rows.size();
+    if (series.rows.empty())
+        return curve;
+    const std::size_t last = series.rows.back();
+    curve.end =
+        DataPoint{table.number(Column::percent_force, last), table.number(Column::value, last)};
+    const LoadLevels levels = load_levels(table, series, still_growing);
+    if (levels.converged) {
+        // Graph #A labels each level at its latest row: the point the level converged at.
+        for (const PointLabel& label : curve.graph.labels)
+            if (label.x == *levels.converged) {
+                curve.converged = DataPoint{label.x, label.y};
+                break;
+            }
+    }
+    return curve;
+}
+
+std::vector<std::string> comparison_legend_names(std::span<const ComparisonCurve> curves) {
+    return legend_names(pointers(curves));
+}
+
+std::string comparison_title(std::string_view project_order, std::string_view entity) {
+    std::string title(title_start);
+    title += project_order;
+    title += title_before_entity;
+    title += entity;
+    title += force_title_ending();
+    return title;
+}
+
+FigureDescription describe_comparison(std::span<const ComparisonCurve> curves,
+                                      std::string_view entity, std::string_view project_order) {
+    return describe(pointers(curves), entity, project_order);
+}
+
+std::string comparison_csv(std::span<const ComparisonCurve> curves) {
+    std::string out = "analysis;part;x;y;label\r\n";
+    const std::vector<std::string> names = comparison_legend_names(curves);
+    for (std::size_t i = 0; i < curves.size(); ++i)
+        append_figure_csv_rows(out, curves[i].graph, &names[i]);
+    return out;
+}
+
+std::string comparison_verdict(std::span<const ComparisonCurve> curves) {
+    return verdict(pointers(curves));
+}
+
+struct ComparisonReading::File {
+    ComparedFile file;
+    std::optional<FollowReader> reader;
+    std::optional<ComparisonCurve> curve;
+    std::string failure;
+    std::optional<std::int64_t> grew_ms;
+    bool described_growing = false;
+};
+
+ComparisonReading::ComparisonReading(ComparisonRequest request) : request_(std::move(request)) {
+    for (const ComparedFile& file : request_.files) {
+        auto entry = std::make_unique<File>();
+        entry->file = file;
+        if (!file.path.empty())
+            entry->reader.emplace(file.path, ReadPurpose::force_graph);
+        files_.push_back(std::move(entry));
+    }
+}
+
+ComparisonReading::~ComparisonReading() = default;
+
+bool ComparisonReading::read(std::int64_t now_ms) {
+    bool changed = false;
+    for (const std::unique_ptr<File>& f : files_) {
+        if (!f->reader) {
+            f->failure = f->file.error;
+            continue;
+        }
+        try {
+            const FollowRead result = f->reader->read();
+            // A file that gains rows after the first read is being written: its last level
+            // is not proven by the run's end until it has rested a while.
+            if (result != FollowRead::unchanged && f->curve)
+                f->grew_ms = now_ms;
+            const bool growing = f->grew_ms && now_ms - *f->grew_ms < growing_window_ms;
+            if (result != FollowRead::unchanged || !f->curve || growing != f->described_growing) {
+                f->curve = comparison_curve(f->reader->table(), request_.entity, growing,
+                                            f->file.name, f->file.type);
+                f->described_growing = growing;
+                changed = true;
+            }
+            f->failure.clear();
+        } catch (const std::exception& e) {
+            // The curve of the last good read stays; the window says why it is not newer.
+            f->failure = e.what();
+        }
+    }
+    return changed;
+}
+
+std::vector<ComparisonCurve> ComparisonReading::curves() const {
+    std::vector<ComparisonCurve> result;
+    for (const std::unique_ptr<File>& f : files_)
+        if (f->curve)
+            result.push_back(*f->curve);
+    return result;
+}
+
+std::vector<const ComparisonCurve*> ComparisonReading::curves_read() const {
+    // By pointer: a hundred thousand points per analysis are copied once, into the figure.
+    std::vector<const ComparisonCurve*> curves;
+    for (const std::unique_ptr<File>& f : files_)
+        if (f->curve)
+            curves.push_back(&*f->curve);
+    return curves;
+}
+
+FigureDescription ComparisonReading::describe() const {
+    return convdiag::describe(curves_read(), request_.entity, request_.project_order);
+}
+
+std::string ComparisonReading::verdict() const {
+    return convdiag::verdict(curves_read());
+}
+
+std::size_t ComparisonReading::curve_count() const {
+    return curves_read().size();
+}
+
+std::vector<ComparisonFailure> ComparisonReading::failures() const {
+    std::vector<ComparisonFailure> result;
+    for (const std::unique_ptr<File>& f : files_) {
+        const std::string& where = f->file.path.empty() ? f->file.name : f->file.path;
+        if (!f->failure.empty())
+            result.push_back({where, f->failure, f->curve.has_value()});
+        else if (f->curve && f->curve->rows == 0)
+            result.push_back({where,
+                              std::string(no_rows_before_entity) + request_.entity +
+                                  std::string(no_rows_after_entity),
+                              false});
+    }
+    return result;
+}
+
+std::size_t ComparisonReading::rows_drawn() const {
+    std::size_t rows = 0;
+    for (const std::unique_ptr<File>& f : files_)
+        if (f->curve)
+            rows += f->curve->rows;
+    return rows;
+}
+
+std::vector<ComparisonCurve> read_comparison(const ComparisonRequest& request) {
+    ComparisonReading reading(request);
+    reading.read(0);
+    const std::vector<ComparisonFailure> failures = reading.failures();
+    if (!failures.empty()) {
+        std::string text = failures.front().text();
+        for (std::size_t i = 1; i < failures.size(); ++i)
+            text += "; " + failures[i].text();
+        throw Error(text);
+    }
+    return reading.curves();
+}
+
+} // namespace convdiag

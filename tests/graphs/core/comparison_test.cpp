@@ -1,0 +1,291 @@
+#include "graphs/core/comparison.h"
+
+#include "base/core/error.h"
+#include "tests/support/temp_tree.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+namespace convdiag {
+namespace {
+
+using test::TempTree;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr std::string_view header = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\r\n";
+
+/// A row of the entity `par` at `force` with `value`; ID and ITER as given.
+std::string row(int id, std::string_view par, double force, double value, int iter = 1) {
+    char text[160];
+    std::snprintf(text, sizeof text, "4000001;%d;%d;1;%d;%.*s;%g;%g;7\r\n", id, id, iter,
+                  static_cast<int>(par.size()), par.data(), force, value);
+    return text;
+}
+
+// Increments at 10, 20 and 30 %, then the last one refined at 25 and 27.5 %: the highest
+// level a later, higher row proves is 25 %.
+const std::string refined = std::string(header) + row(1, "u", 10, 0.001) +
+                            row(2, "fi", 10, 0.0001) + row(3, "u", 20, 0.002, 2) +
+                            row(4, "u", 30, 0.003, 3) + row(5, "u", 25, 0.0025) +
+                            row(6, "u", 25, 0.0026, 2) + row(7, "u", 27.5, 0.0027);
+// Full load without a refinement, its last level iterated twice.
+const std::string full = std::string(header) + row(1, "u", 50, 0.01) + row(2, "u", 100, 0.02) +
+                         row(3, "u", 100, 0.021, 2) + row(4, "fi", 100, 0.5);
+
+ConvergenceTable table_of(const std::string& bytes) {
+    return parse_convergence_table(bytes, "test.grf", force_graph_columns);
+}
+
+ComparisonCurve curve_of(const std::string& bytes, std::string name, std::string type = {},
+                         std::string_view entity = "u", bool growing = false) {
+    return comparison_curve(table_of(bytes), entity, growing, std::move(name), std::move(type));
+}
+
+TEST(Comparison, StylesCycleThePaletteThenTheInitialLine) {
+    const std::size_t colours = std::size(comparison_palette);
+    const struct {
+        std::size_t index;
+        Rgb colour;
+        LineStyle initial;
+    } cases[] = {
+        {0, comparison_palette[0], LineStyle::solid},
+        {colours - 1, comparison_palette[colours - 1], LineStyle::solid},
+        {colours, comparison_palette[0], LineStyle::dotted},
+        {2 * colours + 1, comparison_palette[1], LineStyle::dash_dot},
+        {3 * colours, comparison_palette[0], LineStyle::solid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(comparison_style(c.index).colour, c.colour);
+        EXPECT_EQ(comparison_style(c.index).initial, c.initial);
+    }
+    // No two of the first 24 analyses look alike, and none is white on the white plot.
+    std::set<std::tuple<int, int, int, int>> seen;
+    for (std::size_t i = 0; i < 3 * colours; ++i) {
+        const ComparisonStyle s = comparison_style(i);
+        EXPECT_NE(s.colour, (Rgb{255, 255, 255}));
+        seen.insert({s.colour.r, s.colour.g, s.colour.b, static_cast<int>(s.initial)});
+    }
+    EXPECT_EQ(seen.size(), 3 * colours);
+}
+
+TEST(Comparison, CurveMarksTheHighestConvergedLevelAndTheEnd) {
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        bool growing;
+        std::optional<DataPoint> converged;
+        std::optional<DataPoint> end;
+        std::size_t rows;
+    } cases[] = {
+        // The level's latest row, not its first: 25 % converged at its second iteration.
+        {"refined", refined, false, DataPoint{25, 0.0026}, DataPoint{27.5, 0.0027}, 6},
+        // A run at rest at full load proves its last level.
+        {"full load", full, false, DataPoint{100, 0.021}, DataPoint{100, 0.021}, 3},
+        // One still being written does not, yet.
+        {"full load, growing", full, true, DataPoint{50, 0.01}, DataPoint{100, 0.021}, 3},
+        {"no rows", std::string(header) + row(1, "fi", 10, 0.1), false, std::nullopt, std::nullopt,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ComparisonCurve curve = curve_of(c.bytes, "A", {}, "u", c.growing);
+        EXPECT_EQ(curve.converged, c.converged);
+        EXPECT_EQ(curve.end, c.end);
+        EXPECT_EQ(curve.rows, c.rows);
+    }
+}
+
+TEST(Comparison, FigureOverlaysEachAnalysisInItsColourKeepingTheSplit) {
+    const std::vector<ComparisonCurve> curves{curve_of(refined, "BEM 012"),
+                                              curve_of(full, "BEM 013")};
+    const FigureDescription f = describe_comparison(curves, "u", "1");
+
+    EXPECT_EQ(f.title, "Comparison, project 1, graph of u-values vs applied force");
+    EXPECT_EQ(f.x_label, "Percentage of the applied force [%]");
+    EXPECT_EQ(f.y_label, "Max. displacement u_total [m]");
+    EXPECT_TRUE(f.labels.empty());
+
+    const Rgb first = comparison_style(0).colour, second = comparison_style(1).colour;
+    // Three curve parts (the first analysis split in two), then a circle and a square for
+    // each analysis, over every curve.
+    ASSERT_EQ(f.parts.size(), 7u);
+    EXPECT_THAT(f.parts[0].x, ElementsAre(10, 20, 30));
+    EXPECT_EQ(f.parts[0].line, LineStyle::solid);
+    EXPECT_THAT(f.parts[1].x, ElementsAre(25, 25, 27.5));
+    EXPECT_EQ(f.parts[1].line, LineStyle::dashed);
+    EXPECT_THAT(f.parts[2].x, ElementsAre(50, 100, 100));
+    for (int i : {0, 1})
+        EXPECT_EQ(f.parts[i].colour, first);
+    EXPECT_EQ(f.parts[2].colour, second);
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(f.parts[i].marker, Marker::none);
+
+    const struct {
+        Rgb colour;
+        Marker marker;
+        double x, y;
+    } markers[] = {{first, Marker::open_circle, 25, 0.0026},
+                   {first, Marker::open_square, 27.5, 0.0027},
+                   {second, Marker::open_circle, 100, 0.021},
+                   {second, Marker::open_square, 100, 0.021}};
+    for (std::size_t i = 0; i < std::size(markers); ++i) {
+        SCOPED_TRACE(i);
+        const SeriesPart& part = f.parts[3 + i];
+        EXPECT_EQ(part.colour, markers[i].colour);
+        EXPECT_EQ(part.marker, markers[i].marker);
+        EXPECT_EQ(part.line, LineStyle::none);
+        EXPECT_THAT(part.x, ElementsAre(markers[i].x));
+        EXPECT_THAT(part.y, ElementsAre(markers[i].y));
+    }
+
+    ASSERT_EQ(f.legend.size(), 4u);
+    EXPECT_EQ(f.legend[0].text, "BEM 012");
+    EXPECT_EQ(f.legend[0].colour, first);
+    EXPECT_EQ(f.legend[0].marker, Marker::none);
+    EXPECT_EQ(f.legend[1].text, "BEM 013");
+    EXPECT_EQ(f.legend[1].colour, second);
+    EXPECT_EQ(f.legend[2].text, "Highest converged level");
+    EXPECT_EQ(f.legend[2].marker, Marker::open_circle);
+    EXPECT_EQ(f.legend[3].text, "Last point");
+    EXPECT_EQ(f.legend[3].marker, Marker::open_square);
+}
+
+TEST(Comparison, PhiComparesTheRotationRowsOnly) {
+    const std::vector<ComparisonCurve> curves{curve_of(refined, "A", {}, "phi"),
+                                              curve_of(full, "B", {}, "phi")};
+    const FigureDescription f = describe_comparison(curves, "phi", "2");
+    EXPECT_EQ(f.title, "Comparison, project 2, graph of phi-values vs applied force");
+    EXPECT_EQ(f.y_label, "Max. rotation phi [rad]");
+    ASSERT_GE(f.parts.size(), 2u);
+    EXPECT_THAT(f.parts[0].y, ElementsAre(0.0001));
+    EXPECT_THAT(f.parts[1].y, ElementsAre(0.5));
+}
+
+TEST(Comparison, LegendAddsTheTypeOnlyWhenTheTypesDiffer) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> analyses; // name, type
+        std::vector<std::string> legend;
+    } cases[] = {
+        {"same type",
+         {{"BEM 1", "Nonlinear analysis"}, {"BEM 2", "Nonlinear analysis"}},
+         {"BEM 1", "BEM 2"}},
+        {"types differ",
+         {{"BEM 1", "Nonlinear analysis"},
+          {"IMP 1", "Initial global geometrical imperfection analysis"}},
+         {"BEM 1 (Nonlinear analysis)",
+          "IMP 1 (Initial global geometrical imperfection analysis)"}},
+        {"one type unknown",
+         {{"a.grf", ""}, {"BEM 2", "Nonlinear analysis"}},
+         {"a.grf", "BEM 2 (Nonlinear analysis)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ComparisonCurve> curves;
+        for (const auto& [name, type] : c.analyses)
+            curves.push_back(curve_of(full, name, type));
+        EXPECT_EQ(comparison_legend_names(curves), c.legend);
+        const FigureDescription f = describe_comparison(curves, "u", "1");
+        EXPECT_EQ(f.legend[0].text, c.legend[0]);
+        EXPECT_EQ(f.legend[1].text, c.legend[1]);
+    }
+}
+
+TEST(Comparison, CsvPutsTheAnalysisInFront) {
+    const std::vector<ComparisonCurve> curves{curve_of(full, "BEM; 1"), curve_of(refined, "B")};
+    const std::string csv = comparison_csv(curves);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n", csv.find("\r\n") + 2) + 2),
+              "analysis;part;x;y;label\r\n\"BEM; 1\";Initial increments only;50;0.01;1\r\n");
+    EXPECT_THAT(csv, HasSubstr("\r\nB;Refinement of the last increment;27.5;0.0027;1\r\n"));
+    // One row per drawn point of each analysis, and no marker rows.
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 + 6);
+}
+
+TEST(Comparison, VerdictNamesTheGoverningAnalysis) {
+    const std::vector<ComparisonCurve> curves{
+        curve_of(full, "B"), curve_of(refined, "A"),
+        curve_of(std::string(header) + row(1, "u", 10, 1), "C")};
+    EXPECT_EQ(comparison_verdict(curves), "Lowest converged level: 25 % (A); highest: 100 % (B). "
+                                          "No converged level proven: C.");
+    EXPECT_EQ(comparison_verdict(std::span(curves).first(1)), "Lowest converged level: 100 % (B).");
+}
+
+TEST(ComparisonReading, BadFileIsNamedAndTheOthersDrawn) {
+    TempTree tree;
+    const std::string good = tree.file("a.grf", full);
+    const std::string broken = tree.file("b.grf", "NNC;ID;STEP\r\n1;2;3\r\n");
+    const std::string empty = tree.file("c.grf", std::string(header));
+    const std::string missing = tree.path("d.grf");
+    ComparisonReading reading({{{good, "A", "", ""},
+                                {broken, "B", "", ""},
+                                {empty, "C", "", ""},
+                                {missing, "D", "", ""},
+                                {"", "E", "", "the analysis folder is missing"}},
+                               "u",
+                               "1"});
+    EXPECT_TRUE(reading.read(0));
+    EXPECT_EQ(reading.curve_count(), 2u); // A, and C without rows
+    EXPECT_EQ(reading.rows_drawn(), 3u);
+    const std::vector<ComparisonFailure> failures = reading.failures();
+    ASSERT_EQ(failures.size(), 4u);
+    EXPECT_EQ(failures[0].file, broken);
+    EXPECT_THAT(failures[0].text(),
+                testing::StartsWith(broken + ": line 1: the header has no column"));
+    EXPECT_EQ(failures[1].text(), empty + ": no rows of u in this file");
+    EXPECT_EQ(failures[2].file, missing);
+    EXPECT_EQ(failures[3].text(), "E: the analysis folder is missing");
+    for (const ComparisonFailure& f : failures)
+        EXPECT_FALSE(f.curve_kept);
+
+    // The export draws nothing from a comparison with a hole in it, and names every hole.
+    try {
+        (void)read_comparison(reading.request());
+        FAIL() << "expected an error";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr(broken));
+        EXPECT_THAT(e.what(), HasSubstr(missing));
+        EXPECT_THAT(e.what(), HasSubstr(empty + ": no rows of u"));
+    }
+}
+
+TEST(ComparisonReading, GrowingFileUpdatesItsCurveAndAFailureKeepsIt) {
+    TempTree tree;
+    const std::string a = tree.file("a.grf", std::string(header) + row(1, "u", 10, 0.001));
+    const std::string b = tree.file("b.grf", full);
+    ComparisonReading reading({{{a, "A", "", ""}, {b, "B", "", ""}}, "u", "1"});
+    ASSERT_TRUE(reading.read(1000));
+    EXPECT_FALSE(reading.read(1500)); // nothing new
+
+    tree.file("a.grf", std::string(header) + row(1, "u", 10, 0.001) + row(2, "u", 20, 0.002));
+    EXPECT_TRUE(reading.read(2000));
+    EXPECT_THAT(reading.describe().parts[0].x, ElementsAre(10, 20));
+
+    // Written again without its columns: the last curve stays, and says so.
+    tree.file("a.grf", "NNC;ID\r\n1;2\r\n");
+    EXPECT_FALSE(reading.read(2500));
+    EXPECT_THAT(reading.describe().parts[0].x, ElementsAre(10, 20));
+    const std::vector<ComparisonFailure> failures = reading.failures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].file, a);
+    EXPECT_TRUE(failures[0].curve_kept);
+}
+
+TEST(ComparisonReading, AFileAtRestProvesItsLastLevelOnceItStopsGrowing) {
+    TempTree tree;
+    const std::string a = tree.file("a.grf", std::string(header) + row(1, "u", 50, 0.01));
+    ComparisonReading reading({{{a, "A", "", ""}}, "u", "1"});
+    reading.read(0);
+    tree.file("a.grf", std::string(header) + row(1, "u", 50, 0.01) + row(2, "u", 100, 0.02));
+    reading.read(1000);
+    EXPECT_EQ(reading.curves()[0].converged, (DataPoint{50, 0.01})); // still being written
+    EXPECT_TRUE(reading.read(1000 + ComparisonReading::growing_window_ms));
+    EXPECT_EQ(reading.curves()[0].converged, (DataPoint{100, 0.02}));
+}
+
+} // namespace
+} // namespace convdiag

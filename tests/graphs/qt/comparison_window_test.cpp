@@ -1,0 +1,129 @@
+// The comparison window: drawn with the figure window's plot, following every file at
+// once, and keeping what it shows when a file fails.
+#include "graphs/qt/comparison_window.h"
+#include "graphs/qt/figure_window.h"
+#include "graphs/qt/series_curve.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/temp_tree.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <memory>
+
+using namespace convdiag;
+
+namespace {
+
+const std::string header = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\r\n";
+
+std::string rows(int first, int count, double step = 10) {
+    std::string out;
+    for (int id = first; id < first + count; ++id)
+        out += "4000001;" + std::to_string(id) + ";" + std::to_string(id) + ";1;1;u;" +
+               std::to_string(step * id) + ";" + std::to_string(0.001 * id) + ";7\r\n";
+    return out;
+}
+
+/// The points of a figure's curves, all parts together, without the markers drawn alone.
+int points(const FigureWindow& w) {
+    int n = 0;
+    for (const SeriesCurve* curve : w.curves())
+        if (curve->lineStyle() != QCPCurve::lsNone)
+            n += curve->dataCount();
+    return n;
+}
+
+} // namespace
+
+class ComparisonWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void curves_lines_and_markers_are_drawn_as_described();
+    void follows_every_file_and_keeps_a_failed_ones_curve();
+    void nothing_readable_opens_no_window();
+};
+
+void ComparisonWindowTest::curves_lines_and_markers_are_drawn_as_described() {
+    test::TempTree tree;
+    ComparisonRequest request;
+    request.project_order = "3";
+    // Nine analyses: the ninth comes round to the first colour with a dotted line.
+    for (int i = 0; i < 9; ++i)
+        request.files.push_back({tree.file("a" + std::to_string(i) + ".grf", header + rows(1, 3)),
+                                 "A" + std::to_string(i), "", ""});
+    FakePlatform platform;
+    std::unique_ptr<FigureWindow> w(open_comparison_window(request, platform));
+    QCOMPARE(w->figure_title(), "Comparison, project 3, graph of u-values vs applied force");
+    // Nine curves, then a circle and a square each.
+    QCOMPARE(int(w->curves().size()), 9 + 18);
+    const SeriesCurve* first = w->curves()[0];
+    const SeriesCurve* ninth = w->curves()[8];
+    QCOMPARE(first->pen().color(), ninth->pen().color());
+    QCOMPARE(first->pen().style(), Qt::SolidLine);
+    QCOMPARE(ninth->pen().style(), Qt::CustomDashLine);
+    QCOMPARE(first->scatterStyle().shape(), QCPScatterStyle::ssNone);
+    const SeriesCurve* circle = w->curves()[9];
+    const SeriesCurve* square = w->curves()[10];
+    QCOMPARE(circle->lineStyle(), QCPCurve::lsNone);
+    QCOMPARE(circle->scatterStyle().shape(), QCPScatterStyle::ssCircle);
+    QCOMPARE(circle->scatterStyle().brush().style(), Qt::NoBrush);
+    QCOMPARE(square->scatterStyle().shape(), QCPScatterStyle::ssSquare);
+    QCOMPARE(circle->scatterStyle().pen().color(), first->pen().color());
+    QCOMPARE(w->legend_texts().mid(0, 2), (QStringList{"A0", "A1"}));
+    QCOMPARE(w->legend_texts().mid(9), (QStringList{"Highest converged level", "Last point"}));
+    QVERIFY2(w->status().startsWith("9 analyses · 27 rows · read "), qPrintable(w->status()));
+    // The picture draws: every analysis's colour is somewhere on it.
+    const QImage image = w->plot()->toPixmap(1000, 600).toImage();
+    bool blue = false;
+    for (int y = 0; y < image.height() && !blue; ++y)
+        for (int x = 0; x < image.width() && !blue; ++x)
+            blue = image.pixelColor(x, y) == QColor(0, 114, 178);
+    QVERIFY(blue);
+}
+
+void ComparisonWindowTest::follows_every_file_and_keeps_a_failed_ones_curve() {
+    test::TempTree tree;
+    const std::string a = tree.file("a.grf", header + rows(1, 3));
+    const std::string b = tree.file("b.grf", header + rows(1, 2, 5));
+    FakePlatform platform;
+    std::unique_ptr<FigureWindow> w(
+        open_comparison_window({{{a, "A", "", ""}, {b, "B", "", ""}}, "u", "1"}, platform));
+    QCOMPARE(points(*w), 5);
+    w->follow_action()->setChecked(true);
+
+    tree.file("a.grf", header + rows(1, 6));
+    QTRY_COMPARE_WITH_TIMEOUT(points(*w), 8, 5000);
+
+    // b is written again without its columns: its curve stays, and the status line says so
+    // without closing the window.
+    tree.file("b.grf", "NNC;ID\r\n1;2\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(w->status().contains(QString::fromStdString(b)), 5000);
+    QVERIFY2(w->status().contains("(its last curve stays)"), qPrintable(w->status()));
+    QCOMPARE(points(*w), 8);
+    QVERIFY(w->isVisible());
+
+    // Back to good: the failure goes from the status line.
+    tree.file("b.grf", header + rows(1, 3, 5));
+    QTRY_COMPARE_WITH_TIMEOUT(points(*w), 9, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->status().contains(QString::fromStdString(b)), 5000);
+}
+
+void ComparisonWindowTest::nothing_readable_opens_no_window() {
+    test::TempTree tree;
+    FakePlatform platform;
+    const std::string missing = tree.path("missing.grf");
+    try {
+        open_comparison_window(
+            {{{missing, "A", "", ""}, {"", "B", "", "Folder not found: x"}}, "u", "1"}, platform);
+        QFAIL("expected an error");
+    } catch (const std::exception& e) {
+        const QString what = QString::fromUtf8(e.what());
+        QVERIFY2(what.contains(QString::fromStdString(missing)), qPrintable(what));
+        QVERIFY2(what.contains("B: Folder not found: x"), qPrintable(what));
+    }
+}
+
+QTEST_MAIN(ComparisonWindowTest)
+#include "comparison_window_test.moc"
