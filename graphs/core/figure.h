@@ -43,6 +43,7 @@ struct LegendEntry {
     std::string text;
     std::optional<Rgb> colour; ///< empty for a note
     LineStyle line = LineStyle::solid;
+    friend bool operator==(const LegendEntry&, const LegendEntry&) = default;
 };
 
 /// Everything a convergence graph shows, computed before any window exists.
