@@ -6,6 +6,7 @@
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/follow.h"
 #include "graphs/qt/graph_window.h"
+#include "graphs/qt/point_labels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -26,8 +28,12 @@ using bench::spin_for;
 using bench::spin_until;
 
 /// One more iteration of the refinement a make_grf file ends with: a `u` row and a `fi`
-/// row, as SCIA Engineer appends them.
-std::string iteration(std::size_t step) {
+/// row, as SCIA Engineer appends them; with Nodes::varied, the `u` row's node is drawn at
+/// random from 1 to 5,000 as make_grf draws them.
+std::string iteration(std::size_t step, bench::Nodes nodes = bench::Nodes::one) {
+    static std::mt19937 draw(20240608);
+    std::uniform_int_distribution<std::size_t> node_of_row(1, 5000);
+    const std::size_t node = nodes == bench::Nodes::varied ? node_of_row(draw) : 1187;
     char line[200];
     std::string out;
     for (const char* par : {"u", "fi"}) {
@@ -36,7 +42,7 @@ std::string iteration(std::size_t step) {
         const int n =
             std::snprintf(line, sizeof line, "4000001;%zu;%zu;%zu;%zu;%s;%.4g;%.8f;%zu\r\n",
                           2 * step - (u ? 1 : 0), step, step / 3 + 1, step % 3 + 1, par, force,
-                          force * 1.7e-5 * (u ? 1 : 0.19), u ? std::size_t{1187} : 312 + step % 7);
+                          force * 1.7e-5 * (u ? 1 : 0.19), u ? node : 312 + step % 7);
         out.append(line, static_cast<std::size_t>(n));
     }
     return out;
@@ -46,18 +52,20 @@ std::string iteration(std::size_t step) {
 struct GrowingFile {
     std::string path;
     std::size_t steps;
+    bench::Nodes nodes;
 
-    explicit GrowingFile(std::size_t rows_per_entity)
+    explicit GrowingFile(std::size_t rows_per_entity, bench::Nodes nodes = bench::Nodes::one)
         : path((std::filesystem::temp_directory_path() /
                 ("convdiag_follow_bench_" + std::to_string(::getpid()) + ".GRF"))
                    .string()),
-          steps(rows_per_entity) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bench::make_grf(rows_per_entity);
+          steps(rows_per_entity), nodes(nodes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << bench::make_grf(rows_per_entity, nodes);
     }
     ~GrowingFile() { std::filesystem::remove(path); }
 
     void append_iteration() {
-        std::ofstream(path, std::ios::binary | std::ios::app) << iteration(++steps);
+        std::ofstream(path, std::ios::binary | std::ios::app) << iteration(++steps, nodes);
     }
 };
 
@@ -122,6 +130,38 @@ void BM_set_figure_and_replot(benchmark::State& state, GraphKind graph) {
     delete window;
 }
 
+/// The UI thread's part of one append as the window shows it: the figure of the file with
+/// one more iteration taken in (`FigureWindow::set_figure`, as the follower hands it over)
+/// and the replot that shows it, CPU time. The window is at home, as the user leaves it, so
+/// the view moves to take in the new point and every layer is drawn again; or, with
+/// `zoomed`, the user looks at the first half of the data and the view stays.
+void BM_append_on_ui_thread(benchmark::State& state, GraphKind graph, bench::Nodes nodes,
+                            bool zoomed) {
+    GrowingFile file(static_cast<std::size_t>(state.range(0)), nodes);
+    GraphReading followed({file.path, graph, "u", "1", "BEM 012"});
+    followed.read();
+    FigureWindow* window = show_figure(followed.describe().figure, bench::platform_for_windows());
+    spin_for(50);
+    if (zoomed) {
+        FigureView view = window->view();
+        view.x_upper = (view.x_lower + view.x_upper) / 2;
+        window->show_view(view);
+    }
+    window->plot()->replot(QCustomPlot::rpImmediateRefresh);
+    GraphDescription grown; // let go outside the timing, as the worker thread would
+    for (auto _ : state) {
+        state.PauseTiming();
+        file.append_iteration();
+        followed.read();
+        grown = followed.describe();
+        state.ResumeTiming();
+        window->set_figure(grown.figure);
+        window->plot()->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    state.counters["labels"] = static_cast<double>(window->labels().size());
+    delete window;
+}
+
 void rows(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
@@ -138,6 +178,20 @@ BENCHMARK_CAPTURE(BM_read_and_describe, force, GraphKind::force)->Apply(rows);
 BENCHMARK_CAPTURE(BM_read_and_describe, step, GraphKind::step)->Apply(rows);
 BENCHMARK_CAPTURE(BM_set_figure_and_replot, force, GraphKind::force)->Apply(rows);
 BENCHMARK_CAPTURE(BM_set_figure_and_replot, step, GraphKind::step)->Apply(rows);
+BENCHMARK_CAPTURE(BM_append_on_ui_thread, step_one_node, GraphKind::step, bench::Nodes::one, false)
+    ->Apply(rows)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_append_on_ui_thread, step_varied_nodes, GraphKind::step, bench::Nodes::varied,
+                  false)
+    ->Apply(rows)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_append_on_ui_thread, step_varied_nodes_zoomed, GraphKind::step,
+                  bench::Nodes::varied, true)
+    ->Apply(rows)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_append_on_ui_thread, force, GraphKind::force, bench::Nodes::one, false)
+    ->Apply(rows)
+    ->Iterations(20);
 
 } // namespace
 } // namespace convdiag

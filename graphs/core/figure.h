@@ -53,6 +53,7 @@ struct LegendEntry {
     std::optional<Rgb> colour; ///< empty for a note
     LineStyle line = LineStyle::solid;
     Marker marker = Marker::filled_circle;
+    friend bool operator==(const LegendEntry&, const LegendEntry&) = default;
 };
 
 /// Everything a convergence graph shows, computed before any window exists.

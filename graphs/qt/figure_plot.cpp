@@ -149,16 +149,33 @@ void FigurePlot::build(const FigureDescription& figure) {
 }
 
 void FigurePlot::set_figure(const FigureDescription& figure) {
-    for (SeriesCurve* curve : curves_)
-        removePlottable(curve);
-    curves_.clear();
-    for (const SeriesPart& part : figure.parts)
-        curves_.push_back(new SeriesCurve(xAxis, yAxis, part));
-    delete labels_;
-    labels_ = new PointLabelLayer(axes_, figure.labels);
-    labels_->setLayer("labels");
-    labels_->setVisible(labels_shown_);
-    figure_legend_->set_entries(figure.legend);
+    // A followed file grows: the curves keep their points and the labels their layout and
+    // images, and only what the new rows add is taken in. A part that changed (the first
+    // refinement row turns "Initial increments only" into two parts) is drawn anew, with
+    // every part after it, so that the parts keep their drawing order.
+    std::size_t kept = 0;
+    while (kept < curves_.size() && kept < figure.parts.size() &&
+           curves_[kept]->extend(figure.parts[kept]))
+        ++kept;
+    for (std::size_t i = kept; i < curves_.size(); ++i)
+        removePlottable(curves_[i]);
+    curves_.resize(kept);
+    for (std::size_t i = kept; i < figure.parts.size(); ++i)
+        curves_.push_back(new SeriesCurve(xAxis, yAxis, figure.parts[i]));
+
+    if (!labels_) {
+        labels_ = new PointLabelLayer(axes_, figure.labels);
+        labels_->setLayer("labels");
+        labels_->setVisible(labels_shown_);
+    } else {
+        labels_->set_labels(figure.labels);
+    }
+
+    if (figure.legend != legend_) {
+        legend_ = figure.legend;
+        figure_legend_->set_entries(figure.legend);
+    }
+    figure_legend_->setVisible(!figure.legend.empty());
     // New points and labels: the legend looks again for where it hides least.
     placed_for_axes_ = QRect();
 }

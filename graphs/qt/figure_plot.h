@@ -43,7 +43,8 @@ class FigurePlot : public QCustomPlot {
     LegendLocation legend_location() const { return legend_location_; }
 
     /// Draws the series, labels and legend of `figure` in place of those drawn; the view
-    /// stays as it is.
+    /// stays as it is. What `figure` shares with the figure drawn (the rows of a followed
+    /// file read before) is kept: a figure that grew costs what it added.
     void set_figure(const FigureDescription& figure);
 
     FigureView view() const;
@@ -72,6 +73,7 @@ class FigurePlot : public QCustomPlot {
     std::vector<SeriesCurve*> curves_;
     PointLabelLayer* labels_ = nullptr;
     FigureLegend* figure_legend_ = nullptr;
+    std::vector<LegendEntry> legend_; ///< the rows of figure_legend_
     bool labels_shown_ = true;
 
     LegendLocation legend_location_ = LegendLocation::upper_right;

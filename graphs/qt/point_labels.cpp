@@ -42,15 +42,65 @@ struct PointLabelLayer::Indexes {
 };
 
 PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels)
-    : QCPLayerable(axes->parentPlot()), axes_(axes), px_per_pt_(figure_style::pixels_per_point) {
-    Indexes known;
+    : QCPLayerable(axes->parentPlot()), axes_(axes), px_per_pt_(figure_style::pixels_per_point),
+      known_(std::make_unique<Indexes>()) {
+    set_labels(labels);
+}
+
+PointLabelLayer::~PointLabelLayer() = default;
+
+namespace {
+
+/// Returns whether `a` and `b` are the same bits: what a look's key compares.
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+bool PointLabelLayer::same(const Placed& placed, const PointLabel& label) const {
+    const PointLabel& look = looks_[placed.look].source;
+    return same_bits(placed.x, label.x) && same_bits(placed.y, label.y) &&
+           same_bits(look.font_pt, label.font_pt) && same_bits(look.dx_pt, label.dx_pt) &&
+           same_bits(look.dy_pt, label.dy_pt) && look.align == label.align &&
+           look.arrow == label.arrow && look.text == label.text;
+}
+
+std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels) {
+    // A growing file adds labels at the end; Graph #A may change or insert one among the
+    // last force levels. Only what follows the first difference is taken in again.
+    std::size_t kept = 0;
+    const std::size_t common = std::min(labels_.size(), labels.size());
+    while (kept < common && same(labels_[kept], labels[kept]))
+        ++kept;
+    for (std::size_t i = kept; i < labels_.size(); ++i)
+        count_uses(labels_[i].look, -1);
+    labels_.resize(kept);
     labels_.reserve(labels.size());
-    for (const PointLabel& label : labels) {
-        const std::uint32_t look = look_for(label, known);
-        ++looks_[look].uses;
+    for (std::size_t i = kept; i < labels.size(); ++i) {
+        const PointLabel& label = labels[i];
+        const std::uint32_t look = look_for(label, *known_);
+        count_uses(look, 1);
         labels_.push_back({label.x, label.y, look});
     }
-    choose_images();
+    return kept;
+}
+
+void PointLabelLayer::count_uses(std::uint32_t id, int delta) {
+    // A label drawn often enough is drawn from an image of its own and leaves its lines
+    // alone; a rarer one is drawn line by line, each line counting its uses. So a figure
+    // grown label by label decides its images as one drawn whole at once.
+    Look& look = looks_[id];
+    const std::uint32_t before = look.whole ? 0 : look.uses;
+    look.uses = static_cast<std::uint32_t>(static_cast<std::int64_t>(look.uses) + delta);
+    look.whole = look.uses >= whole_label_uses;
+    const std::uint32_t after = look.whole ? 0 : look.uses;
+    if (before == after)
+        return;
+    for (std::uint32_t i = 0; i < look.line_count; ++i) {
+        std::uint32_t& uses = lines_[look_lines_[look.first_line + i]].uses;
+        uses = uses - before + after;
+    }
 }
 
 std::uint32_t PointLabelLayer::font_for(double points) {
@@ -78,6 +128,8 @@ std::uint32_t PointLabelLayer::look_for(const PointLabel& label, Indexes& known)
     known.looks.emplace(key, id);
 
     Look look;
+    look.source = label;
+    look.source.x = look.source.y = 0;
     look.text = from_utf8(label.text);
     look.font = font_for(label.font_pt);
     const QFont& font = fonts_[look.font];
@@ -151,16 +203,6 @@ std::uint32_t PointLabelLayer::line_for(const QString& text, std::uint32_t font,
                          metrics.ascent() + metrics.descent());
     lines_.push_back(std::move(line));
     return id;
-}
-
-void PointLabelLayer::choose_images() {
-    for (Look& look : looks_) {
-        look.whole = look.uses >= whole_label_uses;
-        if (look.whole)
-            continue;
-        for (std::uint32_t i = 0; i < look.line_count; ++i)
-            lines_[look_lines_[look.first_line + i]].uses += look.uses;
-    }
 }
 
 void PointLabelLayer::paint_arrow(QPainter& painter, const Look& look, QPointF at) const {
@@ -359,7 +401,9 @@ void PointLabelLayer::draw(QCPPainter* painter) {
             paint_arrow(*painter, look, at);
         for (std::uint32_t i = 0; i < look.line_count; ++i) {
             const Line& line = lines_[look_lines_[look.first_line + i]];
-            if (line.sprite.sheet >= 0) {
+            // A line that once recurred may no longer (a label let go): drawn as text, as in
+            // a figure drawn anew.
+            if (line.uses >= 2 && line.sprite.sheet >= 0) {
                 copy(line.sprite, stamp.x, stamp.y);
             } else {
                 painter->setPen(Qt::black);

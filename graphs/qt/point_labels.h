@@ -11,6 +11,7 @@
 #include <qcustomplot.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace convdiag {
@@ -29,6 +30,12 @@ class PointLabelLayer : public QCPLayerable {
   public:
     /// Labels of `axes`, drawn on the plot's current layer.
     PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels);
+    ~PointLabelLayer() override;
+
+    /// Takes `labels` in place of those held, as a followed file grows: the labels both
+    /// share from the first on are kept with their layout and images, and only those from
+    /// the first that differs are let go and laid out anew. Returns how many were kept.
+    std::size_t set_labels(const std::vector<PointLabel>& labels);
 
     /// Returns the number of labels (every one is drawn when its point is in view).
     std::size_t size() const { return labels_.size(); }
@@ -65,15 +72,16 @@ class PointLabelLayer : public QCPLayerable {
     };
     /// One distinct label look, laid out in pixels around its point at (0, 0).
     struct Look {
+        PointLabel source; ///< what it was laid out from (its point aside)
         QString text;
         std::uint32_t font = 0;
         std::uint32_t first_line = 0, line_count = 0; ///< in look_lines_
         QRectF text_box;
         bool has_arrow = false;
-        QPainterPath arrow; ///< the arrow's shaft and open head
-        QRectF bounds;      ///< everything drawn, text and arrow
-        std::uint32_t uses = 0;
-        bool whole = false; ///< drawn from one image of its own
+        QPainterPath arrow;     ///< the arrow's shaft and open head
+        QRectF bounds;          ///< everything drawn, text and arrow
+        std::uint32_t uses = 0; ///< labels that look so
+        bool whole = false;     ///< drawn from one image of its own (uses >= whole_label_uses)
         Sprite sprite;
     };
     struct Placed {
@@ -91,7 +99,10 @@ class PointLabelLayer : public QCPLayerable {
     std::uint32_t font_for(double points);
     std::uint32_t line_for(const QString& text, std::uint32_t font, QPointF origin, double width,
                            Indexes& known);
-    void choose_images();
+    bool same(const Placed& placed, const PointLabel& label) const;
+    /// Counts `delta` more labels of `look`: whether it is drawn whole, and the uses of its
+    /// lines when it is not, follow.
+    void count_uses(std::uint32_t look, int delta);
     void paint_arrow(QPainter& painter, const Look& look, QPointF at) const;
     void paint_look(QPainter& painter, const Look& look, QPointF at) const;
     void reset_sprites(qreal device_pixel_ratio);
@@ -107,6 +118,7 @@ class PointLabelLayer : public QCPLayerable {
     std::vector<std::uint32_t> look_lines_;
     std::vector<Look> looks_;
     std::vector<Placed> labels_;
+    std::unique_ptr<Indexes> known_; ///< kept for the labels a growing file adds
 
     // The sheets that hold the rendered images, filled shelf by shelf.
     std::vector<QImage> sheets_;

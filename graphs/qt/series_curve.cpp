@@ -5,6 +5,7 @@
 #include "graphs/qt/figure_style.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -47,9 +48,10 @@ QVector<QPointF> cut_to(const QVector<QPointF>& line, const QRectF& r) {
 } // namespace
 
 SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part)
-    : QCPCurve(x_axis, y_axis), dashed_(part.line == convdiag::LineStyle::dashed) {
+    : QCPCurve(x_axis, y_axis), colour_(part.colour.r, part.colour.g, part.colour.b),
+      dashed_(part.line == convdiag::LineStyle::dashed), line_(part.line), marker_(part.marker) {
     const double px_per_pt = figure_style::pixels_per_point;
-    const QColor colour(part.colour.r, part.colour.g, part.colour.b);
+    const QColor& colour = colour_;
     setName(from_utf8(part.name));
     setSelectable(QCP::stNone);
 
@@ -93,6 +95,30 @@ SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& par
         values[i] = part.y[static_cast<std::size_t>(i)];
     }
     setData(order, keys, values, true);
+}
+
+bool SeriesCurve::extend(const SeriesPart& part) {
+    if (colour_ != QColor(part.colour.r, part.colour.g, part.colour.b) || line_ != part.line ||
+        marker_ != part.marker || name() != from_utf8(part.name))
+        return false;
+    const auto n = std::min(part.x.size(), part.y.size());
+    const QSharedPointer<QCPCurveDataContainer> points = data();
+    if (static_cast<std::size_t>(points->size()) > n)
+        return false;
+    // The same bits, as a curve drawn anew from `part` would hold.
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::size_t i = 0;
+    for (auto it = points->constBegin(); it != points->constEnd(); ++it, ++i)
+        if (!same(it->key, part.x[i]) || !same(it->value, part.y[i]))
+            return false;
+    if (i == n)
+        return true;
+    QVector<QCPCurveData> added;
+    added.reserve(static_cast<qsizetype>(n - i));
+    for (; i < n; ++i)
+        added.push_back(QCPCurveData(static_cast<double>(i), part.x[i], part.y[i]));
+    points->add(added, true);
+    return true;
 }
 
 void SeriesCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {

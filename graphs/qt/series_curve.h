@@ -22,13 +22,20 @@ class SeriesCurve : public QCPCurve {
     /// Returns whether the line is dashed (the refinement of the last increment).
     bool dashed() const { return dashed_; }
 
+    /// Returns whether `part` is this part grown: the same name and look, and the points
+    /// drawn so far are the first of its points. Its new points are then added.
+    bool extend(const SeriesPart& part);
+
   protected:
     void drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const override;
     void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
                          const QCPScatterStyle& style) const override;
 
   private:
+    QColor colour_;
     bool dashed_;
+    convdiag::LineStyle line_;
+    convdiag::Marker marker_;
     bool square_ = false; ///< the marker is a square, not a circle
     // The marker at the four half-pixel phases, so stamped markers sit on the line.
     mutable std::array<QImage, 4> markers_;

@@ -4,11 +4,16 @@
 
 #include "graphs/qt/figure_plot.h"
 
+#include "graphs/core/graph_reading.h"
+#include "graphs/qt/figure_export.h"
 #include "graphs/qt/figure_legend.h"
 #include "graphs/qt/point_labels.h"
+#include "graphs/qt/series_curve.h"
 #include "tests/graphs/qt/figure_fixture.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <qcustomplot.h>
 
@@ -22,6 +27,47 @@ namespace {
 using test::black_pixels;
 using test::drawn;
 using test::rising_figure;
+
+/// The `u` and `fi` rows of steps `first` to `last` of an analysis that makes increments of
+/// eight iterations, 10 % each, and from step `refining_from` on refines the last
+/// increment at 25 %. With `varied_nodes` the node of the maximum cycles through three.
+QByteArray grf_rows(int first, int last, bool varied_nodes, int refining_from = 1000) {
+    QByteArray out;
+    for (int step = first; step <= last; ++step) {
+        const bool refining = step >= refining_from;
+        const int increment = refining ? 99 : (step - 1) / 8 + 1;
+        const int iteration = refining ? step - refining_from + 1 : (step - 1) % 8 + 1;
+        const double force = refining ? 25 : 10.0 * increment;
+        const int node = varied_nodes ? 100 + step % 3 : 101;
+        for (const char* par : {"u", "fi"}) {
+            const bool u = par[0] == 'u';
+            out += QString("4000001;%1;%2;%3;%4;%5;%6;%7;%8\r\n")
+                       .arg(2 * step - (u ? 1 : 0))
+                       .arg(step)
+                       .arg(increment)
+                       .arg(iteration)
+                       .arg(par)
+                       .arg(force)
+                       .arg(0.001 * step + 0.0001 * iteration * (u ? 1 : 0.2))
+                       .arg(u ? node : 200)
+                       .toUtf8();
+        }
+    }
+    return out;
+}
+
+/// Each part's name and points, as drawn.
+QStringList curve_points(const FigurePlot& plot) {
+    QStringList out;
+    for (const SeriesCurve* curve : plot.curves()) {
+        QString points = curve->name() + ":";
+        for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it)
+            points +=
+                QString(" %1/%2,%3").arg(it->t).arg(it->key, 0, 'g', 17).arg(it->value, 0, 'g', 17);
+        out.push_back(points);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -217,6 +263,64 @@ class FigurePlotTest : public QObject {
         QVERIFY2(gray >= 6, qPrintable(QString::number(gray)));
         // Its head comes within 2 points (2.8 px) of the point.
         QVERIFY2(lowest_x <= at.x() + 3, qPrintable(QString::number(lowest_x - at.x())));
+    }
+
+    void a_grown_figure_draws_as_one_drawn_anew_data() {
+        QTest::addColumn<int>("graph");
+        QTest::addColumn<bool>("varied_nodes");
+        QTest::addRow("Graph #A") << int(GraphKind::force) << false;
+        QTest::addRow("Graph #B, one node") << int(GraphKind::step) << false;
+        QTest::addRow("Graph #B, varied nodes") << int(GraphKind::step) << true;
+    }
+    void a_grown_figure_draws_as_one_drawn_anew() {
+        // A followed file grows row by row; the plot takes each new description in place of
+        // the last, keeping what it drew. It must draw what a plot of the whole file draws.
+        QFETCH(int, graph);
+        QFETCH(bool, varied_nodes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("$001$064.GRF4000001");
+        auto write = [&](const QByteArray& bytes, QIODevice::OpenMode mode) {
+            QFile file(path);
+            QVERIFY(file.open(mode));
+            QCOMPARE(file.write(bytes), bytes.size());
+        };
+        write("NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\r\n" +
+                  grf_rows(1, 12, varied_nodes),
+              QIODevice::WriteOnly);
+        GraphReading followed({path.toStdString(), GraphKind(graph), "u", "1", "BEM 012"});
+        followed.read();
+        const std::unique_ptr<FigurePlot> grown = drawn(followed.describe().figure);
+
+        const struct {
+            const char* what;
+            QByteArray rows;
+        } appends[] = {
+            {"one row", grf_rows(13, 13, varied_nodes)},
+            // The label of the eighth iteration at one force recurs often enough to be drawn
+            // from an image of its own.
+            {"the eighth iteration", grf_rows(14, 16, varied_nodes)},
+            {"a new increment", grf_rows(17, 17, varied_nodes)},
+            // The force goes back: the one part becomes two, and Graph #A gains a level
+            // among its others.
+            {"the refinement begins", grf_rows(18, 18, varied_nodes, 18)},
+            // Another row at that force: Graph #A's label of the level moves to it.
+            {"the refinement goes on", grf_rows(19, 20, varied_nodes, 18)},
+        };
+        for (const auto& append : appends) {
+            write(append.rows, QIODevice::Append);
+            QVERIFY(followed.read() != FollowRead::unchanged);
+            const FigureDescription now = followed.describe().figure;
+            grown->set_figure(now);
+            grown->show_view(home_view(now));
+            const std::unique_ptr<FigurePlot> fresh = drawn(now);
+            QVERIFY2(grown->labels().texts() == fresh->labels().texts(), append.what);
+            QVERIFY2(curve_points(*grown) == curve_points(*fresh), append.what);
+            QVERIFY2(grown->legend_texts() == fresh->legend_texts(), append.what);
+            QVERIFY2(figure_file(*grown, FigureFormat::png) ==
+                         figure_file(*fresh, FigureFormat::png),
+                     append.what);
+        }
+        QCOMPARE(grown->curves().size(), std::size_t(2));
     }
 
     void labels_of_points_in_view_run_past_the_frame() {
