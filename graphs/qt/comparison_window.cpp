@@ -79,28 +79,37 @@ bool ComparisonFollower::following() const {
 }
 
 void ComparisonFollower::poll() {
-    if (reading_watcher_->isRunning())
+    if (in_flight_)
         return;
+    in_flight_ = true;
     auto promise = std::make_shared<QPromise<ComparisonUpdate>>();
     reading_watcher_->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([reading = reading_, promise] {
-        promise->start();
-        ComparisonUpdate update;
-        try {
-            update = read_and_describe(*reading, false);
-        } catch (const std::exception&) {
-            // read() keeps every file's failure to itself; only memory running out lands
-            // here, and the window keeps what it shows.
-        }
-        promise->addResult(std::move(update));
-        promise->finish();
-    });
+    QThreadPool::globalInstance()->start(
+        [reading = reading_, promise, describe_anyway = drawn_behind_] {
+            promise->start();
+            ComparisonUpdate update;
+            try {
+                update = read_and_describe(*reading, describe_anyway);
+            } catch (const std::exception&) {
+                // read() keeps every file's failure to itself; only memory running out lands
+                // here, and the window keeps what it shows.
+            }
+            promise->addResult(std::move(update));
+            promise->finish();
+        });
 }
 
 void ComparisonFollower::read_done() {
-    const ComparisonUpdate update = reading_watcher_->result();
-    if (update.read_at.isValid() && following())
-        show(update);
+    in_flight_ = false;
+    const ComparisonUpdate update = reading_watcher_->future().takeResult();
+    if (update.read_at.isValid()) {
+        if (following()) {
+            show(update);
+            drawn_behind_ = false;
+        } else if (update.figure) {
+            drawn_behind_ = true;
+        }
+    }
     emit read_finished();
 }
 

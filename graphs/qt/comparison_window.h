@@ -62,6 +62,13 @@ class ComparisonFollower : public QObject {
     std::shared_ptr<ComparisonReading> reading_; ///< shared with a read in flight
     QTimer* poll_timer_ = nullptr;
     QFutureWatcher<ComparisonUpdate>* reading_watcher_ = nullptr;
+    /// A read was started and its result not yet taken: the worker may have finished while
+    /// the signal handing the result over still waits in the event queue, and a read
+    /// started meanwhile would replace it, losing what it took in from the files.
+    bool in_flight_ = false;
+    /// A read's new figure came while following was off: the next read describes the
+    /// figure even when the files did not change since, so it is drawn after all.
+    bool drawn_behind_ = false;
 };
 
 /// Reads every file of the request and opens one figure window that overlays their Graph

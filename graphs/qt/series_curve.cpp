@@ -49,7 +49,7 @@ QVector<QPointF> cut_to(const QVector<QPointF>& line, const QRectF& r) {
 
 SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part)
     : QCPCurve(x_axis, y_axis), colour_(part.colour.r, part.colour.g, part.colour.b),
-      dashed_(part.line == convdiag::LineStyle::dashed), line_(part.line), marker_(part.marker) {
+      line_(part.line), marker_(part.marker) {
     const double px_per_pt = figure_style::pixels_per_point;
     const QColor& colour = colour_;
     setName(from_utf8(part.name));

@@ -20,7 +20,7 @@ class SeriesCurve : public QCPCurve {
     SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part);
 
     /// Returns whether the line is dashed (the refinement of the last increment).
-    bool dashed() const { return dashed_; }
+    bool dashed() const { return line_ == convdiag::LineStyle::dashed; }
 
     /// Returns whether `part` is this part grown: the same name and look, and the points
     /// drawn so far are the first of its points. Its new points are then added.
@@ -33,7 +33,6 @@ class SeriesCurve : public QCPCurve {
 
   private:
     QColor colour_;
-    bool dashed_;
     convdiag::LineStyle line_;
     convdiag::Marker marker_;
     bool square_ = false; ///< the marker is a square, not a circle
