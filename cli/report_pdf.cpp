@@ -163,14 +163,6 @@ using Widths = std::array<double, overview_column_count>;
 constexpr double picture_width_pt = 84;
 constexpr double picture_height_pt = 20;
 
-/// Returns the text with a no-break space before each "%", so that a line break never
-/// parts a number from its unit.
-QString kept_together(const std::string& text) {
-    QString out = from_utf8(text);
-    out.replace(QStringLiteral(" %"), QStringLiteral("\u00a0%"));
-    return out;
-}
-
 /// True for the row of an analysis that failed: no verdict and no picture, so its status
 /// (the error) runs across the status, picture and verdict columns.
 bool failed_row(const Cells& cells) {
@@ -327,10 +319,10 @@ void overview(ReportPainter& page, const ReportDocument& doc) {
         const bool read = a.error.empty();
         rows.push_back({from_utf8(analysis_type_text(a.analysis.type)), from_utf8(a.analysis.name),
                         from_utf8(a.analysis.folder_name), from_utf8(overview_rows(a)),
-                        read ? kept_together(level_text(a.levels.applied)) : QString(),
-                        read ? kept_together(level_text(a.levels.converged)) : QString(),
-                        kept_together(reason_first(a)), QString(),
-                        read ? kept_together(overview_outcome(a)) : QString()});
+                        read ? from_utf8(level_text(a.levels.applied)) : QString(),
+                        read ? from_utf8(level_text(a.levels.converged)) : QString(),
+                        from_utf8(reason_first(a)), QString(),
+                        read ? from_utf8(overview_outcome(a)) : QString()});
     }
     const Widths widths = fit_columns(page, font, header_font, rows);
     table_row(page, widths, header, header_font, true, black);
@@ -376,10 +368,10 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
                        Qt::TextWordWrap | Qt::TextWrapAnywhere, red);
         return;
     }
-    page.paragraph(kept_together(a.verdict), report_font(10));
-    page.paragraph(from_utf8(texts::report_applied) + kept_together(level_text(a.levels.applied)) +
+    page.paragraph(from_utf8(a.verdict), report_font(10));
+    page.paragraph(from_utf8(texts::report_applied) + from_utf8(level_text(a.levels.applied)) +
                        from_utf8(texts::report_converged) +
-                       kept_together(level_text(a.levels.converged)),
+                       from_utf8(level_text(a.levels.converged)),
                    report_font(10));
     if (!a.warning.empty())
         page.paragraph(from_utf8(a.warning), report_font(9),
