@@ -134,6 +134,9 @@ FigureWindow* open_comparison_window(ComparisonRequest request, Platform& platfo
     auto* window = new FigureWindow(*shown.figure, platform);
     shown.figure.reset();
     new ComparisonFollower(*window, std::move(reading), shown);
+    // A comparison draws no point labels: their toggle (and its key) would do nothing.
+    window->labels_action()->setVisible(false);
+    window->labels_action()->setEnabled(false);
     present_figure(*window);
     return window;
 }

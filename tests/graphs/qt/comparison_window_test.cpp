@@ -74,6 +74,9 @@ void ComparisonWindowTest::curves_lines_and_markers_are_drawn_as_described() {
     QCOMPARE(w->legend_texts().mid(0, 2), (QStringList{"A0", "A1"}));
     QCOMPARE(w->legend_texts().mid(9), (QStringList{"Highest converged level", "Last point"}));
     QVERIFY2(w->status().startsWith("9 analyses · 27 rows · read "), qPrintable(w->status()));
+    // No point labels, so no toggle for them, neither on the toolbar nor by its key.
+    QVERIFY(!w->labels_action()->isVisible());
+    QVERIFY(!w->labels_action()->isEnabled());
     // The picture draws: every analysis's colour is somewhere on it.
     const QImage image = w->plot()->toPixmap(1000, 600).toImage();
     bool blue = false;
