@@ -2,6 +2,7 @@
 
 #include "base/core/error.h"
 #include "graphs/core/figure_csv.h"
+#include "graphs/core/figure_name.h"
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
 #include "graphs/core/verdict.h"
@@ -73,6 +74,7 @@ FigureDescription describe(const std::vector<const ComparisonCurve*>& curves,
     figure.x_label = std::string(force_x_axis_label());
     figure.y_label = std::string(y_axis_label(entity));
     figure.title = comparison_title(project_order, entity);
+    figure.name = comparison_figure_name(project_order, entity);
     const std::vector<std::string> names = legend_names(curves);
 
     std::size_t parts = 0;

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view force_words = "Graph #A";
 constexpr std::string_view step_words = "Graph #B";
 constexpr std::string_view words_separator = " - ";
+constexpr std::string_view comparison_words = "Comparison, project ";
 /// The name of a figure whose words leave nothing a file name may hold.
 constexpr std::u32string_view fallback_name = U"figure";
 /// NTFS and FAT keep at most 255 UTF-16 code units per name.
@@ -101,6 +102,17 @@ std::string figure_name(const GraphRequest& request) {
     name += request.graph == GraphKind::force ? force_words : step_words;
     name += " (";
     name += request.entity;
+    name += ")";
+    return name;
+}
+
+std::string comparison_figure_name(std::string_view project_order, std::string_view entity) {
+    std::string name(comparison_words);
+    name += project_order;
+    name += words_separator;
+    name += force_words;
+    name += " (";
+    name += entity;
     name += ")";
     return name;
 }

@@ -12,6 +12,10 @@ namespace convdiag {
 /// "NC 101 - Graph #A (u)". An analysis without a name is named by its file's name.
 std::string figure_name(const GraphRequest& request);
 
+/// Returns what a comparison of a project's analyses shows, in the same words: "Comparison,
+/// project 1 - Graph #A (u)".
+std::string comparison_figure_name(std::string_view project_order, std::string_view entity);
+
 /// Returns `words` followed by `ending` (such as ".png") as a file name that Windows
 /// accepts and that reads like the words: '#' and '"' are dropped, the other characters
 /// Windows forbids (<>:/\|?*) become '_', control characters become spaces, runs of spaces

@@ -28,6 +28,9 @@ TEST(FigureName, NamesTheAnalysisTheGraphAndTheEntity) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(figure_name(c.request), c.name) << c.request.path;
+    EXPECT_EQ(comparison_figure_name("3", "phi"), "Comparison, project 3 - Graph #A (phi)");
+    EXPECT_EQ(windows_file_name(comparison_figure_name("1", "u"), ".png"),
+              "Comparison, project 1 - Graph A (u).png");
 }
 
 TEST(FigureName, FileNamesAreOnesWindowsAccepts) {

@@ -56,6 +56,9 @@ void ComparisonWindowTest::curves_lines_and_markers_are_drawn_as_described() {
     FakePlatform platform;
     std::unique_ptr<FigureWindow> w(open_comparison_window(request, platform));
     QCOMPARE(w->figure_title(), "Comparison, project 3, graph of u-values vs applied force");
+    // The taskbar tells it from the other figure windows.
+    QVERIFY2(w->windowTitle().startsWith("Comparison, project 3 - Graph #A (u) - Figure "),
+             qPrintable(w->windowTitle()));
     // Nine curves, then a circle and a square each.
     QCOMPARE(int(w->curves().size()), 9 + 18);
     const SeriesCurve* first = w->curves()[0];
