@@ -21,6 +21,8 @@ inline constexpr std::string_view base_temp_default =
 inline constexpr std::string_view project_label =
     "Project order = integer <1,9> (1 if the 1st opened project in SCIA):";
 inline constexpr std::string_view info_path_button = "Show the Info-folder path";
+// On the console, for each run end an open overview tells of: its events line.
+inline constexpr std::string_view trace_run_ended = "Run ended: ";
 inline constexpr std::string_view analysis_type_label = "Analysis type:";
 inline constexpr std::string_view load_dropdown_button = "Load the Dropdown menu";
 inline constexpr std::string_view graph_to_plot_label = "Graph to plot:";

@@ -3,6 +3,7 @@
 #include "graphs/qt/figure_window.h"
 #include "project/qt/overview_model.h"
 #include "project/qt/overview_window.h"
+#include "project/qt/run_end_panel.h"
 #include "tests/project/qt/overview_fixture.h"
 #include "tests/support/fake_platform.h"
 
@@ -13,6 +14,9 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
+
+#include <iostream>
+#include <sstream>
 
 using namespace convdiag;
 using test::close_figures;
@@ -52,6 +56,15 @@ class OverviewHandlersTest : public QObject {
         QPointer<ProjectOverviewWindow> second = open_project_overview_from_ui(main);
         QVERIFY(first && second && first != second);
         QCOMPARE(first->entity_menu()->currentText(), "phi");
+        // A run end goes to the console as well as to the events list.
+        {
+            std::ostringstream console;
+            std::streambuf* const was = std::cout.rdbuf(console.rdbuf());
+            emit first->run_ends()->run_ended("14:07:31  NC 101 — reached full load and stopped");
+            std::cout.rdbuf(was);
+            QCOMPARE(QString::fromStdString(console.str()),
+                     "Run ended: 14:07:31  NC 101 — reached full load and stopped\n");
+        }
         emit first->table()->doubleClicked(
             first->proxy()->mapFromSource(first->model()->index(row_named(*first, "NL 1"), 0)));
         QCOMPARE(figure_windows().size(), 1);
