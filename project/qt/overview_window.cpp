@@ -98,6 +98,9 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     // Ctrl- and Shift-click choose the rows to compare, as in any table.
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab leave the table for the buttons and keep the rows chosen (the arrow
+    // keys move in it): Ctrl+A, Shift+Tab and Space compare every row.
+    table_->setTabKeyNavigation(false);
     table_->setAlternatingRowColors(true);
     // Long type names wrap after a word inside the row's height.
     table_->setWordWrap(true);

@@ -68,6 +68,7 @@ class OverviewWindowTest : public QObject {
     void bad_input_keeps_rows_and_says_why();
     void an_analysis_never_shows_another_ones_file();
     void chosen_rows_compare_in_one_figure();
+    void rows_are_chosen_and_compared_from_the_keyboard();
 };
 
 void OverviewWindowTest::shows_every_analysis_with_its_status() {
@@ -456,6 +457,28 @@ void OverviewWindowTest::chosen_rows_compare_in_one_figure() {
     QTest::mouseClick(w.compare_button(), Qt::LeftButton);
     QCOMPARE(figure_windows().size(), 0);
     QCOMPARE(platform.of_kind(FakePlatform::Kind::error).size(), 1u);
+}
+
+void OverviewWindowTest::rows_are_chosen_and_compared_from_the_keyboard() {
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    w.follow_toggle()->setChecked(false);
+    close_figures();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Ctrl+A in the table chooses every row; Tab and Shift+Tab leave the table (arrow keys
+    // move in it) and keep what was chosen, so Shift+Tab reaches the compare button.
+    w.table()->setFocus();
+    QTest::keyClick(w.table(), Qt::Key_A, Qt::ControlModifier);
+    const int rows = w.model()->rowCount();
+    QCOMPARE(w.table()->selectionModel()->selectedRows().size(), rows);
+    QTest::keyClick(w.table(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.compare_button());
+    QCOMPARE(w.table()->selectionModel()->selectedRows().size(), rows);
+    QTest::keyClick(w.compare_button(), Qt::Key_Space);
+    QCOMPARE(figure_windows().size(), 1);
+    close_figures();
 }
 
 QTEST_MAIN(OverviewWindowTest)
