@@ -6,8 +6,8 @@ into a PNG of 10 by 6 inches at 100 dpi.
 
     python3 bench/peer_matplotlib.py FILE.GRF OUT.png [u|phi]
 
-Meant for Debian's python3-pandas and python3-matplotlib (/usr/bin/python3); timed by
-bench/peer_bench.sh beside the built program.
+Meant for Debian's python3-pandas and python3-matplotlib (/usr/bin/python3); timed as a
+whole process beside the built program's export, in turns (docs/performance.md).
 """
 import sys
 
