@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -26,19 +27,70 @@ constexpr std::size_t sheet_budget_bytes = 48u << 20;
 // instead of one per line. Rarer labels are drawn line by line.
 constexpr std::uint32_t whole_label_uses = 8;
 
-/// Appends the bytes of `value` to `key`.
-template <typename T> void append_bytes(std::string& key, const T& value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    key.append(bytes, sizeof(T));
+/// Returns whether `a` and `b` are the same bits: what a style compares, so that a label
+/// with a size that is not a number still finds its own and no other.
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+std::uint64_t bits_of(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::size_t mix(std::size_t seed, std::uint64_t value) {
+    // The 64-bit finaliser of MurmurHash3 over the running seed: the ids are small and
+    // dense, and std::hash of an integer is the integer itself.
+    std::uint64_t h = seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb93fe1e5ccfdULL;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
+}
+
+constexpr std::uint32_t no_text = 0xffffffffu;
+
+/// A look by what makes it: its style, its first line's text and the text of the rest.
+struct LookKey {
+    std::uint32_t style, first, rest;
+    bool operator==(const LookKey&) const = default;
+};
+struct LookKeyHash {
+    std::size_t operator()(const LookKey& k) const { return mix(mix(k.style, k.first), k.rest); }
+};
+
+/// A line by its text, font and place around the point.
+struct LineKey {
+    std::uint32_t text, font;
+    std::uint64_t x, y;
+    bool operator==(const LineKey&) const = default;
+};
+struct LineKeyHash {
+    std::size_t operator()(const LineKey& k) const {
+        return mix(mix(mix(k.text, k.font), k.x), k.y);
+    }
+};
+
+/// Looks texts up by a view of their bytes, without making a string of them.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
 
 } // namespace
 
 struct PointLabelLayer::Indexes {
-    std::unordered_map<std::string, std::uint32_t> looks, lines;
-    std::unordered_map<std::string, double> widths;
-    std::string key; ///< reused
+    std::unordered_map<LookKey, std::uint32_t, LookKeyHash> looks;
+    std::unordered_map<LineKey, std::uint32_t, LineKeyHash> lines;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> texts;
+    std::unordered_map<std::uint64_t, double> widths; ///< by text and font
+    std::vector<QFontMetricsF> metrics;               ///< one per font
+    LabelMetrics measured;                            ///< reused
 };
 
 PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels)
@@ -49,21 +101,28 @@ PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel
 
 PointLabelLayer::~PointLabelLayer() = default;
 
-namespace {
-
-/// Returns whether `a` and `b` are the same bits: what a look's key compares.
-bool same_bits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-} // namespace
-
 bool PointLabelLayer::same(const Placed& placed, const PointLabel& label) const {
-    const PointLabel& look = looks_[placed.look].source;
-    return same_bits(placed.x, label.x) && same_bits(placed.y, label.y) &&
-           same_bits(look.font_pt, label.font_pt) && same_bits(look.dx_pt, label.dx_pt) &&
-           same_bits(look.dy_pt, label.dy_pt) && look.align == label.align &&
-           look.arrow == label.arrow && look.text == label.text;
+    const Look& look = looks_[placed.look];
+    const Style& style = styles_[look.style];
+    if (!same_bits(placed.x, label.x) || !same_bits(placed.y, label.y) ||
+        !same_bits(style.font_pt, label.font_pt) || !same_bits(style.dx_pt, label.dx_pt) ||
+        !same_bits(style.dy_pt, label.dy_pt) || style.align != label.align ||
+        style.arrow != label.arrow)
+        return false;
+    // The text, line by line, as the look holds it.
+    std::string_view rest = label.text;
+    for (std::uint32_t i = 0; i < look.line_count; ++i) {
+        const std::string& line = texts_[lines_[look_lines_[look.first_line + i]].text].utf8;
+        if (rest.substr(0, line.size()) != line)
+            return false;
+        rest.remove_prefix(line.size());
+        if (i + 1 < look.line_count) {
+            if (rest.empty() || rest.front() != '\n')
+                return false;
+            rest.remove_prefix(1);
+        }
+    }
+    return rest.empty();
 }
 
 std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels) {
@@ -77,9 +136,11 @@ std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels) {
         count_uses(labels_[i].look, -1);
     labels_.resize(kept);
     labels_.reserve(labels.size());
+    if (kept < screen_.at.size())
+        screen_.valid = false;
     for (std::size_t i = kept; i < labels.size(); ++i) {
         const PointLabel& label = labels[i];
-        const std::uint32_t look = look_for(label, *known_);
+        const std::uint32_t look = look_for(label);
         count_uses(look, 1);
         labels_.push_back({label.x, label.y, look});
     }
@@ -93,6 +154,8 @@ void PointLabelLayer::count_uses(std::uint32_t id, int delta) {
     Look& look = looks_[id];
     const std::uint32_t before = look.whole ? 0 : look.uses;
     look.uses = static_cast<std::uint32_t>(static_cast<std::int64_t>(look.uses) + delta);
+    if (look.arrow >= 0)
+        arrow_labels_ = static_cast<std::size_t>(static_cast<std::int64_t>(arrow_labels_) + delta);
     look.whole = look.uses >= whole_label_uses;
     const std::uint32_t after = look.whole ? 0 : look.uses;
     if (before == after)
@@ -103,52 +166,97 @@ void PointLabelLayer::count_uses(std::uint32_t id, int delta) {
     }
 }
 
-std::uint32_t PointLabelLayer::font_for(double points) {
-    for (std::size_t i = 0; i < font_points_.size(); ++i)
-        if (font_points_[i] == points)
+std::uint32_t PointLabelLayer::style_for(const PointLabel& label) {
+    for (std::size_t i = 0; i < styles_.size(); ++i) {
+        const Style& s = styles_[i];
+        if (same_bits(s.font_pt, label.font_pt) && same_bits(s.dx_pt, label.dx_pt) &&
+            same_bits(s.dy_pt, label.dy_pt) && s.align == label.align && s.arrow == label.arrow)
             return static_cast<std::uint32_t>(i);
-    font_points_.push_back(points);
-    fonts_.push_back(figure_style::font(points, *parentPlot()));
-    font_ink_.push_back(QFontMetricsF(fonts_.back(), parentPlot()).tightBoundingRect("lp"));
-    return static_cast<std::uint32_t>(fonts_.size() - 1);
+    }
+    Style style{label.font_pt, label.dx_pt, label.dy_pt, label.align, label.arrow, 0};
+    style.font = static_cast<std::uint32_t>(fonts_.size());
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        if (same_bits(fonts_[i].points, label.font_pt))
+            style.font = static_cast<std::uint32_t>(i);
+    if (style.font == fonts_.size()) {
+        Font font;
+        font.points = label.font_pt;
+        font.font = figure_style::font(label.font_pt, *parentPlot());
+        const QFontMetricsF& metrics = known_->metrics.emplace_back(font.font, parentPlot());
+        font.ascent = metrics.ascent();
+        font.descent = metrics.descent();
+        font.ink = metrics.tightBoundingRect("lp");
+        fonts_.push_back(std::move(font));
+    }
+    styles_.push_back(style);
+    return static_cast<std::uint32_t>(styles_.size() - 1);
 }
 
-std::uint32_t PointLabelLayer::look_for(const PointLabel& label, Indexes& known) {
-    std::string& key = known.key;
-    key.assign(label.text);
-    key += '\x1f';
-    append_bytes(key, label.font_pt);
-    append_bytes(key, label.dx_pt);
-    append_bytes(key, label.dy_pt);
-    key += label.align == HAlign::left ? 'l' : 'c';
-    key += label.arrow ? 'a' : '-';
-    if (auto found = known.looks.find(key); found != known.looks.end())
+std::uint32_t PointLabelLayer::text_for(std::string_view text) {
+    if (auto found = known_->texts.find(text); found != known_->texts.end())
+        return found->second;
+    const auto id = static_cast<std::uint32_t>(texts_.size());
+    texts_.push_back({std::string(text), from_utf8(text)});
+    known_->texts.emplace(texts_.back().utf8, id);
+    return id;
+}
+
+double PointLabelLayer::width_of(std::uint32_t text, std::uint32_t font) {
+    auto [width, added] = known_->widths.try_emplace((std::uint64_t{text} << 32) | font, 0.0);
+    if (added)
+        width->second = known_->metrics[font].horizontalAdvance(texts_[text].text);
+    return width->second;
+}
+
+std::uint32_t PointLabelLayer::look_for(const PointLabel& label) {
+    // A look is known by a few ids: its style, its first line and the rest of its text.
+    // Only a look not seen before is measured and laid out, from what its texts and font
+    // already know.
+    const std::uint32_t style_id = style_for(label);
+    const std::string_view text = label.text;
+    const std::size_t cut = text.find('\n');
+    const std::uint32_t first = text_for(text.substr(0, cut));
+    const std::uint32_t rest =
+        cut == std::string_view::npos ? no_text : text_for(text.substr(cut + 1));
+    const LookKey key{style_id, first, rest};
+    if (auto found = known_->looks.find(key); found != known_->looks.end())
         return found->second;
     const auto id = static_cast<std::uint32_t>(looks_.size());
-    known.looks.emplace(key, id);
+    known_->looks.emplace(key, id);
 
+    const Style style = styles_[style_id];
+    const Font& font = fonts_[style.font];
     Look look;
-    look.source = label;
-    look.source.x = look.source.y = 0;
-    look.text = from_utf8(label.text);
-    look.font = font_for(label.font_pt);
-    const QFont& font = fonts_[look.font];
-    const QFontMetricsF metrics(font, parentPlot());
-    const QStringList lines = look.text.split(QChar('\n'));
+    look.style = style_id;
+
+    // The lines: the first, and those of the rest, each a text of its own.
+    const auto line_start = static_cast<std::uint32_t>(look_lines_.size());
+    std::uint32_t line_texts[2] = {first, rest};
+    std::vector<std::uint32_t> many; // only for a label of more than two lines
+    const std::uint32_t* ids = line_texts;
+    std::size_t count = rest == no_text ? 1 : 2;
+    if (rest != no_text && texts_[rest].utf8.find('\n') != std::string::npos) {
+        many.push_back(first);
+        std::string_view tail = text.substr(cut + 1);
+        for (;;) {
+            const std::size_t next = tail.find('\n');
+            many.push_back(text_for(tail.substr(0, next)));
+            if (next == std::string_view::npos)
+                break;
+            tail.remove_prefix(next + 1);
+        }
+        ids = many.data();
+        count = many.size();
+    }
 
     // The text's box as scientific plots measure it, from the top of an "l" to the foot of a
     // "p": the arrow aims at its middle and the legend keeps clear of it.
-    LabelMetrics measured;
-    measured.ascent = -font_ink_[look.font].top();
-    measured.descent = font_ink_[look.font].bottom();
-    for (const QString& line : lines) {
-        key = line.toStdString();
-        append_bytes(key, look.font);
-        auto [width, added] = known.widths.try_emplace(key, 0.0);
-        if (added)
-            width->second = metrics.horizontalAdvance(line);
-        measured.line_widths.push_back(width->second);
-    }
+    LabelMetrics& measured = known_->measured;
+    measured.ascent = -font.ink.top();
+    measured.descent = font.ink.bottom();
+    measured.line_widths.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        measured.line_widths.push_back(width_of(ids[i], style.font));
     ArrowSizes arrow_sizes;
     arrow_sizes.text_pad = figure_style::arrow_text_pad_pt * px_per_pt_;
     arrow_sizes.shrink = figure_style::arrow_shrink_pt * px_per_pt_;
@@ -156,52 +264,52 @@ std::uint32_t PointLabelLayer::look_for(const PointLabel& label, Indexes& known)
     arrow_sizes.head_width = figure_style::arrow_head_width * label.font_pt * px_per_pt_;
     const LabelAnchors anchors = label_anchors(label, measured, px_per_pt_, arrow_sizes);
 
-    look.first_line = static_cast<std::uint32_t>(look_lines_.size());
-    look.line_count = static_cast<std::uint32_t>(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const PixelPoint& origin = anchors.line_origins[static_cast<std::size_t>(i)];
-        look_lines_.push_back(line_for(lines[i], look.font, QPointF(origin.x, origin.y),
-                                       measured.line_widths[static_cast<std::size_t>(i)], known));
+    look.first_line = line_start;
+    look.line_count = static_cast<std::uint32_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const PixelPoint& origin = anchors.line_origins[i];
+        look_lines_.push_back(
+            line_for(ids[i], style.font, QPointF(origin.x, origin.y), measured.line_widths[i]));
     }
     const PixelBox& box = anchors.text_box;
     look.text_box = QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom));
-    look.bounds = look.text_box;
     if (anchors.arrow) {
         const auto at = [](PixelPoint p) { return QPointF(p.x, p.y); };
+        Arrow arrow;
         if (anchors.arrow->has_shaft()) {
-            look.arrow.moveTo(at(anchors.arrow->start));
-            look.arrow.lineTo(at(anchors.arrow->tip));
+            arrow.path.moveTo(at(anchors.arrow->start));
+            arrow.path.lineTo(at(anchors.arrow->tip));
         }
-        look.arrow.moveTo(at(anchors.arrow->head_left));
-        look.arrow.lineTo(at(anchors.arrow->tip));
-        look.arrow.lineTo(at(anchors.arrow->head_right));
-        look.has_arrow = true;
+        arrow.path.moveTo(at(anchors.arrow->head_left));
+        arrow.path.lineTo(at(anchors.arrow->tip));
+        arrow.path.lineTo(at(anchors.arrow->head_right));
         const double w = 1.0 * px_per_pt_;
-        look.bounds = look.bounds.united(look.arrow.boundingRect().adjusted(-w, -w, w, w));
+        arrow.bounds = look.text_box.united(arrow.path.boundingRect().adjusted(-w, -w, w, w));
+        look.arrow = static_cast<std::int32_t>(arrows_.size());
+        arrows_.push_back(std::move(arrow));
     }
-    looks_.push_back(std::move(look));
+    looks_.push_back(look);
     return id;
 }
 
-std::uint32_t PointLabelLayer::line_for(const QString& text, std::uint32_t font, QPointF origin,
-                                        double width, Indexes& known) {
-    std::string& key = known.key;
-    key = text.toStdString();
-    append_bytes(key, font);
-    append_bytes(key, origin.x());
-    append_bytes(key, origin.y());
-    if (auto found = known.lines.find(key); found != known.lines.end())
+const QRectF& PointLabelLayer::bounds(const Look& look) const {
+    return look.arrow >= 0 ? arrows_[static_cast<std::size_t>(look.arrow)].bounds : look.text_box;
+}
+
+std::uint32_t PointLabelLayer::line_for(std::uint32_t text, std::uint32_t font, QPointF origin,
+                                        double width) {
+    const LineKey key{text, font, bits_of(origin.x()), bits_of(origin.y())};
+    if (auto found = known_->lines.find(key); found != known_->lines.end())
         return found->second;
     const auto id = static_cast<std::uint32_t>(lines_.size());
-    known.lines.emplace(key, id);
-    const QFontMetricsF metrics(fonts_[font], parentPlot());
+    known_->lines.emplace(key, id);
+    const Font& f = fonts_[font];
     Line line;
     line.text = text;
     line.font = font;
     line.origin = origin;
-    line.bounds = QRectF(origin.x(), origin.y() - metrics.ascent(), width,
-                         metrics.ascent() + metrics.descent());
-    lines_.push_back(std::move(line));
+    line.bounds = QRectF(origin.x(), origin.y() - f.ascent, width, f.ascent + f.descent);
+    lines_.push_back(line);
     return id;
 }
 
@@ -211,18 +319,26 @@ void PointLabelLayer::paint_arrow(QPainter& painter, const Look& look, QPointF a
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(look.arrow.translated(at));
+    painter.drawPath(arrows_[static_cast<std::size_t>(look.arrow)].path.translated(at));
 }
 
 void PointLabelLayer::paint_look(QPainter& painter, const Look& look, QPointF at) const {
-    if (look.has_arrow)
+    if (look.arrow >= 0)
         paint_arrow(painter, look, at);
     painter.setPen(Qt::black);
-    painter.setFont(fonts_[look.font]);
+    painter.setFont(fonts_[styles_[look.style].font].font);
     for (std::uint32_t i = 0; i < look.line_count; ++i) {
         const Line& line = lines_[look_lines_[look.first_line + i]];
-        painter.drawText(at + line.origin, line.text);
+        painter.drawText(at + line.origin, texts_[line.text].text);
     }
+}
+
+PointLabelLayer::Sprite& PointLabelLayer::sprite_of(Look& look) {
+    if (look.sprite < 0) {
+        look.sprite = static_cast<std::int32_t>(look_sprites_.size());
+        look_sprites_.emplace_back();
+    }
+    return look_sprites_[static_cast<std::size_t>(look.sprite)];
 }
 
 void PointLabelLayer::reset_sprites(qreal device_pixel_ratio) {
@@ -230,7 +346,10 @@ void PointLabelLayer::reset_sprites(qreal device_pixel_ratio) {
         return;
     // A screen with another pixel ratio needs every image again.
     for (Look& look : looks_)
-        look.sprite = {};
+        look.sprite = -1;
+    look_sprites_.clear();
+    masks_.clear();
+    screen_.valid = false;
     for (Line& line : lines_)
         line.sprite = {};
     sheets_.clear();
@@ -279,7 +398,7 @@ void PointLabelLayer::render_pending() {
     // One painter per sheet for all that is new on it.
     int first = static_cast<int>(sheets_.size());
     for (std::uint32_t id : pending_looks_)
-        first = std::min(first, looks_[id].sprite.sheet);
+        first = std::min(first, look_sprites_[static_cast<std::size_t>(looks_[id].sprite)].sheet);
     for (std::uint32_t id : pending_lines_)
         first = std::min(first, lines_[id].sprite.sheet);
     for (int sheet = first; sheet < static_cast<int>(sheets_.size()); ++sheet) {
@@ -294,10 +413,11 @@ void PointLabelLayer::render_pending() {
         };
         for (std::uint32_t id : pending_looks_) {
             const Look& look = looks_[id];
-            if (look.sprite.sheet != sheet)
+            const Sprite& sprite = look_sprites_[static_cast<std::size_t>(look.sprite)];
+            if (sprite.sheet != sheet)
                 continue;
             painter.save();
-            place(look.sprite);
+            place(sprite);
             paint_look(painter, look, QPointF(0, 0));
             painter.restore();
         }
@@ -308,13 +428,215 @@ void PointLabelLayer::render_pending() {
             painter.save();
             place(line.sprite);
             painter.setPen(Qt::black);
-            painter.setFont(fonts_[line.font]);
-            painter.drawText(line.origin, line.text);
+            painter.setFont(fonts_[line.font].font);
+            painter.drawText(line.origin, texts_[line.text].text);
             painter.restore();
         }
     }
+    for (std::uint32_t id : pending_looks_)
+        keep_mask(look_sprites_[static_cast<std::size_t>(looks_[id].sprite)]);
+    for (std::uint32_t id : pending_lines_)
+        keep_mask(lines_[id].sprite);
     pending_looks_.clear();
     pending_lines_.clear();
+}
+
+void PointLabelLayer::keep_mask(Sprite& sprite) {
+    // Black text is all its alpha: its coverage alone is kept, a quarter of the bytes to blend.
+    const QImage& sheet = sheets_[static_cast<std::size_t>(sprite.sheet)];
+    const QRect& r = sprite.source;
+    sprite.black = true;
+    for (int row = 0; row < r.height() && sprite.black; ++row) {
+        const auto* pixels =
+            reinterpret_cast<const quint32*>(sheet.constScanLine(r.top() + row)) + r.left();
+        for (int col = 0; col < r.width(); ++col)
+            if ((pixels[col] & 0x00ffffffu) != 0) {
+                sprite.black = false;
+                break;
+            }
+    }
+    if (!sprite.black)
+        return;
+    sprite.mask = static_cast<std::uint32_t>(masks_.size());
+    for (int row = 0; row < r.height(); ++row) {
+        const auto* pixels =
+            reinterpret_cast<const quint32*>(sheet.constScanLine(r.top() + row)) + r.left();
+        for (int col = 0; col < r.width(); ++col)
+            masks_.push_back(static_cast<std::uint8_t>(pixels[col] >> 24));
+    }
+}
+
+namespace {
+
+/// Each channel of the premultiplied pixel `x` times `a` / 255, rounded as Qt's raster
+/// engine rounds it.
+inline quint32 byte_mul(quint32 x, quint32 a) {
+    quint32 t = (x & 0xff00ffu) * a;
+    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+    t &= 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
+    x &= 0xff00ff00u;
+    return x | t;
+}
+
+/// Blends `n` pixels of black's coverage `source` over `target`: t = s + t * (255 - s) / 255,
+/// rounded as the raster engine rounds the alpha of source over. In 16 bits, so that the
+/// compiler does many pixels at once.
+void blend_coverage(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint16_t s = source[i];
+        std::uint16_t t = static_cast<std::uint16_t>(target[i] * (255 - s));
+        t = static_cast<std::uint16_t>((t + (t >> 8) + 0x80) >> 8);
+        target[i] = static_cast<std::uint8_t>(s + t);
+    }
+}
+
+constexpr QPoint no_stamp(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+
+} // namespace
+
+bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift) {
+    // Stamped here, a label costs its visible pixels and no call into the paint engine: a
+    // table whose node changes from row to row has a pair of images of its own at nearly
+    // every point, and a call per image cost more than all its pixels. The blend is the
+    // raster engine's own (source over, premultiplied), and the image is drawn over what
+    // lies below in one go: as the labels were composited among themselves first, a pixel
+    // may differ by 1 in a channel from stamping each label on the figure itself. Files
+    // written are drawn the other way, and stay as they were.
+    const int ratio = qRound(sprite_ratio_);
+    // The image covers the figure in the painter's device pixels, where the labels are
+    // stamped (the painter's half-pixel offset is folded into their places).
+    const QRect cover = parentPlot()->viewport();
+    const QRect axes = view.translated(shift).toAlignedRect();
+    const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
+    const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
+    placed_at_.resize(labels_.size());
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const QPointF at(x_axis(labels_[i].x), y_axis(labels_[i].y));
+        placed_at_[i] = view.contains(at)
+                            ? QPoint(qRound(at.x() + shift.x()), qRound(at.y() + shift.y()))
+                            : no_stamp;
+    }
+
+    // A view moved by less than a pixel (a re-homed view taking in a new point) leaves most
+    // labels on their pixels; when all drawn keep theirs, only the new ones are stamped.
+    Screen& screen = screen_;
+    // A figure without arrows is black ink only: the image holds its coverage, blended as
+    // the raster engine blends the alpha of black, and drawn as black of that alpha.
+    const bool black = arrow_labels_ == 0;
+    const QImage::Format format =
+        black ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied;
+    const bool keep = screen.valid && screen.image.format() == format && screen.cover == cover &&
+                      screen.view == axes && screen.ratio == sprite_ratio_ &&
+                      screen.at.size() <= labels_.size() &&
+                      std::equal(screen.at.begin(), screen.at.end(), placed_at_.begin());
+    const std::size_t from = keep ? screen.at.size() : 0;
+    screen.valid = false;
+    if (!keep)
+        screen.grid.reset(axes);
+
+    // What is drawn where, and the images it needs. Everything comes from an image here: a
+    // label with an arrow as a whole, any other line by line, however often it recurs (its
+    // lines are shared with other labels, where a table of varied nodes has more pairs than
+    // the sheets hold).
+    bool all_have_images = true;
+    stamps_to_draw_.clear();
+    for (std::size_t i = from; i < labels_.size(); ++i) {
+        const QPoint at = placed_at_[i];
+        const std::uint32_t id = labels_[i].look;
+        if (at == no_stamp || !screen.grid.claim(at.x(), at.y(), id))
+            continue;
+        stamps_to_draw_.push_back({at.x(), at.y(), id});
+        Look& look = looks_[id];
+        if (look.arrow >= 0) {
+            Sprite& sprite = sprite_of(look);
+            if (!sprite.tried && reserve(sprite, bounds(look)))
+                pending_looks_.push_back(id);
+            all_have_images = all_have_images && sprite.sheet >= 0;
+            continue;
+        }
+        for (std::uint32_t k = 0; k < look.line_count; ++k) {
+            const std::uint32_t line_id = look_lines_[look.first_line + k];
+            Line& line = lines_[line_id];
+            if (!line.sprite.tried && reserve(line.sprite, line.bounds))
+                pending_lines_.push_back(line_id);
+            all_have_images = all_have_images && line.sprite.sheet >= 0;
+        }
+    }
+    render_pending();
+    if (!all_have_images)
+        return false;
+
+    if (black)
+        for (const Stamp& stamp : stamps_to_draw_) {
+            const Look& look = looks_[stamp.look];
+            for (std::uint32_t k = 0; k < look.line_count; ++k)
+                if (!lines_[look_lines_[look.first_line + k]].sprite.black)
+                    return false;
+        }
+
+    const QSize size = cover.size() * ratio;
+    if (!keep) {
+        if (screen.image.size() != size || screen.image.format() != format)
+            screen.image = QImage(size, format);
+        screen.image.setDevicePixelRatio(ratio);
+        screen.image.fill(0);
+    }
+    const int width = size.width(), height = size.height();
+    const auto stride = static_cast<std::size_t>(screen.image.bytesPerLine());
+    uchar* const image = screen.image.bits();
+    auto blend = [&](const Sprite& sprite, int x, int y) {
+        const QRect& r = sprite.source;
+        const int left = (x - cover.left() + sprite.offset.x()) * ratio;
+        const int top = (y - cover.top() + sprite.offset.y()) * ratio;
+        const int col_from = std::max(0, -left), col_to = std::min(r.width(), width - left);
+        const int row_from = std::max(0, -top), row_to = std::min(r.height(), height - top);
+        if (col_from >= col_to)
+            return;
+        if (black) {
+            for (int row = row_from; row < row_to; ++row) {
+                const std::uint8_t* s =
+                    masks_.data() + sprite.mask + static_cast<std::size_t>(row) * r.width();
+                std::uint8_t* d = image + static_cast<std::size_t>(top + row) * stride + left;
+                blend_coverage(s + col_from, d + col_from, col_to - col_from);
+            }
+            return;
+        }
+        const QImage& sheet = sheets_[static_cast<std::size_t>(sprite.sheet)];
+        for (int row = row_from; row < row_to; ++row) {
+            const auto* s =
+                reinterpret_cast<const quint32*>(sheet.constScanLine(r.top() + row)) + r.left();
+            auto* d =
+                reinterpret_cast<quint32*>(image + static_cast<std::size_t>(top + row) * stride) +
+                left;
+            for (int c = col_from; c < col_to; ++c) {
+                const quint32 alpha = s[c] >> 24;
+                if (alpha != 0)
+                    d[c] = alpha == 255 ? s[c] : s[c] + byte_mul(d[c], 255 - alpha);
+            }
+        }
+    };
+    for (const Stamp& stamp : stamps_to_draw_) {
+        const Look& look = looks_[stamp.look];
+        if (look.arrow >= 0) {
+            blend(look_sprites_[static_cast<std::size_t>(look.sprite)], stamp.x, stamp.y);
+            continue;
+        }
+        for (std::uint32_t k = 0; k < look.line_count; ++k)
+            blend(lines_[look_lines_[look.first_line + k]].sprite, stamp.x, stamp.y);
+    }
+    screen.at.swap(placed_at_);
+    screen.cover = cover;
+    screen.view = axes;
+    screen.ratio = sprite_ratio_;
+    screen.valid = true;
+
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(cover.topLeft()), screen.image);
+    painter.restore();
+    return true;
 }
 
 void PointLabelLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const {
@@ -351,6 +673,11 @@ void PointLabelLayer::draw(QCPPainter* painter) {
     // stands on the same whole pixels, so it looks the same as its images.
     const QPointF shift(painter->transform().dx(), painter->transform().dy());
     reset_sprites(painter->device()->devicePixelRatioF());
+    // The window keeps an image of its own; what is written to a file is drawn afresh.
+    if (!painter->modes().testFlag(QCPPainter::pmNoCaching) &&
+        sprite_ratio_ == qRound(sprite_ratio_) && sprite_ratio_ >= 1 &&
+        draw_on_screen(*painter, view, shift))
+        return;
     painter->save();
     painter->resetTransform();
     painter->setRenderHint(QPainter::TextAntialiasing);
@@ -369,7 +696,7 @@ void PointLabelLayer::draw(QCPPainter* painter) {
         stamps_to_draw_.push_back({x, y, label.look});
         Look& look = looks_[label.look];
         if (look.whole) {
-            if (!look.sprite.tried && reserve(look.sprite, look.bounds))
+            if (Sprite& sprite = sprite_of(look); !sprite.tried && reserve(sprite, bounds(look)))
                 pending_looks_.push_back(label.look);
             continue;
         }
@@ -391,13 +718,13 @@ void PointLabelLayer::draw(QCPPainter* painter) {
         const Look& look = looks_[stamp.look];
         const QPointF at(stamp.x, stamp.y);
         if (look.whole) {
-            if (look.sprite.sheet >= 0)
-                copy(look.sprite, stamp.x, stamp.y);
+            if (look.sprite >= 0 && look_sprites_[static_cast<std::size_t>(look.sprite)].sheet >= 0)
+                copy(look_sprites_[static_cast<std::size_t>(look.sprite)], stamp.x, stamp.y);
             else
                 paint_look(*painter, look, at);
             continue;
         }
-        if (look.has_arrow)
+        if (look.arrow >= 0)
             paint_arrow(*painter, look, at);
         for (std::uint32_t i = 0; i < look.line_count; ++i) {
             const Line& line = lines_[look_lines_[look.first_line + i]];
@@ -407,8 +734,8 @@ void PointLabelLayer::draw(QCPPainter* painter) {
                 copy(line.sprite, stamp.x, stamp.y);
             } else {
                 painter->setPen(Qt::black);
-                painter->setFont(fonts_[line.font]);
-                painter->drawText(at + line.origin, line.text);
+                painter->setFont(fonts_[line.font].font);
+                painter->drawText(at + line.origin, texts_[line.text].text);
             }
         }
     }
@@ -429,8 +756,16 @@ void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out)
 QStringList PointLabelLayer::texts() const {
     QStringList result;
     result.reserve(static_cast<qsizetype>(labels_.size()));
-    for (const Placed& label : labels_)
-        result.push_back(looks_[label.look].text);
+    for (const Placed& label : labels_) {
+        const Look& look = looks_[label.look];
+        QString text;
+        for (std::uint32_t i = 0; i < look.line_count; ++i) {
+            if (i > 0)
+                text += QChar('\n');
+            text += texts_[lines_[look_lines_[look.first_line + i]].text].text;
+        }
+        result.push_back(text);
+    }
     return result;
 }
 

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace convdiag {
@@ -26,6 +28,11 @@ namespace convdiag {
 /// each of its lines, so that a table whose node changes from row to row (a pair of its own
 /// for nearly every label) costs one image per distinct line, not per pair. A line drawn
 /// only once is drawn as text, where an image would not pay.
+///
+/// In the window, the images are blended into an image of the layer's own instead, which
+/// is drawn in one go and kept: while the labels drawn into it keep their pixels (a view
+/// that stays, or one re-homed by less than a pixel at each of them), only the labels a
+/// growing file adds are stamped onto it. Files are drawn afresh, as described above.
 class PointLabelLayer : public QCPLayerable {
   public:
     /// Labels of `axes`, drawn on the plot's current layer.
@@ -60,29 +67,65 @@ class PointLabelLayer : public QCPLayerable {
         QRect source;
         QPoint offset;
         bool tried = false;
+        std::uint32_t mask = 0; ///< its coverage in masks_, when it is black only
+        bool black = false;     ///< only black ink: blended as a coverage mask
+    };
+    /// What the window shows: every label blended into an image of the layer's own, which is
+    /// kept while the labels drawn into it keep their pixels, so that the labels a growing
+    /// file adds are stamped onto it and the rest are not drawn again.
+    struct Screen {
+        QImage image;
+        QRect cover;            ///< the figure, in the painter's pixels
+        QRect view;             ///< the axes, likewise
+        qreal ratio = 0;        ///< device pixels per pixel
+        std::vector<QPoint> at; ///< where each label drawn was stamped, or no_stamp
+        StampGrid grid;         ///< what was stamped last at each pixel of the axes
+        bool valid = false;
+    };
+    /// One font size, measured once.
+    struct Font {
+        double points = 0;
+        QFont font;
+        double ascent = 0, descent = 0; ///< of a line as the font lays it out
+        QRectF ink;                     ///< the ink of "lp": a line's height in scientific plots
+    };
+    /// One distinct text of a line (or, for a label of more than two lines, of all lines after
+    /// its first), kept once however many labels show it.
+    struct Text {
+        std::string utf8;
+        QString text;
+    };
+    /// The offset, alignment, font and arrow that labels share, kept once.
+    struct Style {
+        double font_pt = 0, dx_pt = 0, dy_pt = 0;
+        HAlign align = HAlign::left;
+        bool arrow = false;
+        std::uint32_t font = 0;
     };
     /// One line of text at its place around the point.
     struct Line {
-        QString text;
+        std::uint32_t text = 0;
         std::uint32_t font = 0;
         QPointF origin;         ///< baseline start, from the point
         QRectF bounds;          ///< what it covers, from the point
         std::uint32_t uses = 0; ///< drawings per drawing of the whole figure
         Sprite sprite;
     };
-    /// One distinct label look, laid out in pixels around its point at (0, 0).
+    /// An arrow from a label's text to its point: only the looks asked for one have it.
+    struct Arrow {
+        QPainterPath path; ///< the shaft and open head
+        QRectF bounds;     ///< everything drawn, text and arrow
+    };
+    /// One distinct label look, laid out in pixels around its point at (0, 0). A large
+    /// table has nearly one per label, so it holds only ids of what looks share.
     struct Look {
-        PointLabel source; ///< what it was laid out from (its point aside)
-        QString text;
-        std::uint32_t font = 0;
+        std::uint32_t style = 0;
         std::uint32_t first_line = 0, line_count = 0; ///< in look_lines_
+        std::int32_t arrow = -1;                      ///< in arrows_, or none
+        std::int32_t sprite = -1;                     ///< in look_sprites_, once drawn whole
+        std::uint32_t uses = 0;                       ///< labels that look so
+        bool whole = false; ///< drawn from one image of its own (uses >= whole_label_uses)
         QRectF text_box;
-        bool has_arrow = false;
-        QPainterPath arrow;     ///< the arrow's shaft and open head
-        QRectF bounds;          ///< everything drawn, text and arrow
-        std::uint32_t uses = 0; ///< labels that look so
-        bool whole = false;     ///< drawn from one image of its own (uses >= whole_label_uses)
-        Sprite sprite;
     };
     struct Placed {
         double x, y;
@@ -95,28 +138,36 @@ class PointLabelLayer : public QCPLayerable {
 
     struct Indexes; ///< what is known by its key while the labels are taken in
 
-    std::uint32_t look_for(const PointLabel& label, Indexes& known);
-    std::uint32_t font_for(double points);
-    std::uint32_t line_for(const QString& text, std::uint32_t font, QPointF origin, double width,
-                           Indexes& known);
+    std::uint32_t look_for(const PointLabel& label);
+    std::uint32_t style_for(const PointLabel& label);
+    std::uint32_t text_for(std::string_view text);
+    double width_of(std::uint32_t text, std::uint32_t font);
+    std::uint32_t line_for(std::uint32_t text, std::uint32_t font, QPointF origin, double width);
     bool same(const Placed& placed, const PointLabel& label) const;
+    const QRectF& bounds(const Look& look) const;
     /// Counts `delta` more labels of `look`: whether it is drawn whole, and the uses of its
     /// lines when it is not, follow.
     void count_uses(std::uint32_t look, int delta);
     void paint_arrow(QPainter& painter, const Look& look, QPointF at) const;
     void paint_look(QPainter& painter, const Look& look, QPointF at) const;
+    Sprite& sprite_of(Look& look);
     void reset_sprites(qreal device_pixel_ratio);
     bool reserve(Sprite& sprite, const QRectF& bounds);
     void render_pending();
+    void keep_mask(Sprite& sprite);
+    /// Draws on the screen's own image; returns false when it cannot, and nothing is drawn.
+    bool draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift);
 
     QCPAxisRect* axes_;
     double px_per_pt_;
-    std::vector<QFont> fonts_;
-    std::vector<double> font_points_;
-    std::vector<QRectF> font_ink_; ///< the ink of "lp": a line's height in scientific plots
+    std::vector<Font> fonts_;
+    std::vector<Style> styles_;
+    std::vector<Text> texts_;
     std::vector<Line> lines_;
+    std::vector<Arrow> arrows_;
     std::vector<std::uint32_t> look_lines_;
     std::vector<Look> looks_;
+    std::vector<Sprite> look_sprites_;
     std::vector<Placed> labels_;
     std::unique_ptr<Indexes> known_; ///< kept for the labels a growing file adds
 
@@ -129,6 +180,10 @@ class PointLabelLayer : public QCPLayerable {
     std::vector<std::uint32_t> pending_looks_, pending_lines_; ///< reserved, not yet rendered
     std::vector<Stamp> stamps_to_draw_;                        ///< reused between drawings
     StampGrid stamps_;
+    std::vector<std::uint8_t> masks_;
+    std::size_t arrow_labels_ = 0; ///< labels whose look has an arrow (not black only)
+    Screen screen_;
+    std::vector<QPoint> placed_at_; ///< reused between drawings
 };
 
 } // namespace convdiag

@@ -290,6 +290,15 @@ class FigurePlotTest : public QObject {
         GraphReading followed({path.toStdString(), GraphKind(graph), "u", "1", "BEM 012"});
         followed.read();
         const std::unique_ptr<FigurePlot> grown = drawn(followed.describe().figure);
+        // A window the user zoomed out of keeps its view: the labels of new points are
+        // stamped onto what it shows, where the window at home is drawn anew as its view
+        // moves.
+        const std::unique_ptr<FigurePlot> kept_view = drawn(followed.describe().figure);
+        FigureView wide = kept_view->view();
+        const double w = wide.x_upper - wide.x_lower, h = wide.y_upper - wide.y_lower;
+        wide = {wide.x_lower - w, wide.x_upper + w, wide.y_lower - h, wide.y_upper + h};
+        kept_view->show_view(wide);
+        kept_view->replot();
 
         const struct {
             const char* what;
@@ -319,6 +328,16 @@ class FigurePlotTest : public QObject {
             QVERIFY2(figure_file(*grown, FigureFormat::png) ==
                          figure_file(*fresh, FigureFormat::png),
                      append.what);
+            // What the window shows, too, whether its labels were drawn anew or only the new
+            // ones stamped onto those drawn before.
+            grown->replot();
+            QVERIFY2(grown->grab().toImage() == fresh->grab().toImage(), append.what);
+            kept_view->set_figure(now);
+            kept_view->replot();
+            const std::unique_ptr<FigurePlot> fresh_kept = drawn(now);
+            fresh_kept->show_view(wide);
+            fresh_kept->replot();
+            QVERIFY2(kept_view->grab().toImage() == fresh_kept->grab().toImage(), append.what);
         }
         QCOMPARE(grown->curves().size(), std::size_t(2));
     }
