@@ -236,7 +236,7 @@ ComparisonReading::ComparisonReading(ComparisonRequest request) : request_(std::
         auto entry = std::make_unique<File>();
         entry->file = file;
         if (!file.path.empty())
-            entry->reader.emplace(file.path, ReadPurpose::force_graph);
+            entry->reader.emplace(file.path, ReadPurpose::comparison);
         files_.push_back(std::move(entry));
     }
 }
