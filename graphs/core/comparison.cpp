@@ -280,6 +280,16 @@ std::vector<ComparisonCurve> ComparisonReading::curves() const {
     return result;
 }
 
+std::vector<ComparisonCurve> ComparisonReading::take_curves() {
+    std::vector<ComparisonCurve> result;
+    for (const std::unique_ptr<File>& f : files_)
+        if (f->curve) {
+            result.push_back(std::move(*f->curve));
+            f->curve.reset();
+        }
+    return result;
+}
+
 std::vector<const ComparisonCurve*> ComparisonReading::curves_read() const {
     // By pointer: a hundred thousand points per analysis are copied once, into the figure.
     std::vector<const ComparisonCurve*> curves;
@@ -334,7 +344,8 @@ std::vector<ComparisonCurve> read_comparison(const ComparisonRequest& request) {
             text += "; " + failures[i].text();
         throw Error(text);
     }
-    return reading.curves();
+    // Moved, not copied: a hundred thousand points per analysis.
+    return reading.take_curves();
 }
 
 } // namespace convdiag

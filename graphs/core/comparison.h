@@ -137,6 +137,10 @@ class ComparisonReading {
     /// none and is left out.
     std::vector<ComparisonCurve> curves() const;
 
+    /// Returns the curves as curves() does, moved out of the reading: the next read()
+    /// describes every file anew.
+    std::vector<ComparisonCurve> take_curves();
+
     /// Describes the comparison of the curves read so far.
     FigureDescription describe() const;
 
