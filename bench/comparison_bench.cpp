@@ -42,12 +42,13 @@ ComparisonRequest request_of(int analyses, int rows) {
     return request;
 }
 
-/// Opening: every file read, the comparison described, the window built, shown and drawn.
+/// Opening as the engineer sees it: every file read, the comparison described, the window
+/// built and shown, and drawn once (showing it draws it; the events handled afterwards
+/// paint it on the screen and must not draw it again).
 void BM_open_comparison(benchmark::State& state) {
     const ComparisonRequest request = request_of(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
         FigureWindow* window = open_comparison_window(request, platform_for_windows());
-        window->plot()->replot(QCustomPlot::rpImmediateRefresh);
         QApplication::processEvents();
         state.PauseTiming();
         delete window;

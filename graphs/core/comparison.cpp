@@ -238,7 +238,7 @@ ComparisonReading::ComparisonReading(ComparisonRequest request) : request_(std::
         auto entry = std::make_unique<File>();
         entry->file = file;
         if (!file.path.empty())
-            entry->reader.emplace(file.path, ReadPurpose::force_graph);
+            entry->reader.emplace(file.path, ReadPurpose::comparison);
         files_.push_back(std::move(entry));
     }
 }
@@ -279,6 +279,16 @@ std::vector<ComparisonCurve> ComparisonReading::curves() const {
     for (const std::unique_ptr<File>& f : files_)
         if (f->curve)
             result.push_back(*f->curve);
+    return result;
+}
+
+std::vector<ComparisonCurve> ComparisonReading::take_curves() {
+    std::vector<ComparisonCurve> result;
+    for (const std::unique_ptr<File>& f : files_)
+        if (f->curve) {
+            result.push_back(std::move(*f->curve));
+            f->curve.reset();
+        }
     return result;
 }
 
@@ -336,7 +346,8 @@ std::vector<ComparisonCurve> read_comparison(const ComparisonRequest& request) {
             text += "; " + failures[i].text();
         throw Error(text);
     }
-    return reading.curves();
+    // Moved, not copied: a hundred thousand points per analysis.
+    return reading.take_curves();
 }
 
 } // namespace convdiag

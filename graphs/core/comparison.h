@@ -17,7 +17,7 @@ namespace convdiag {
 
 // A comparison overlays the Graph #A curves of several analyses in one figure, so that the
 // engineer sees which of them reaches the lowest load and how their paths differ. Each
-// analysis is read down the one reading road (FollowReader, ReadPurpose::force_graph) and
+// analysis is read down the one reading road (FollowReader, ReadPurpose::comparison) and
 // described as Graph #A would be; the comparison then recolours the curves, one colour per
 // analysis, and marks where each last converged and where it ends.
 
@@ -136,6 +136,10 @@ class ComparisonReading {
     /// The curves of the files read so far, in the request's order; a file never read has
     /// none and is left out.
     std::vector<ComparisonCurve> curves() const;
+
+    /// Returns the curves as curves() does, moved out of the reading: the next read()
+    /// describes every file anew.
+    std::vector<ComparisonCurve> take_curves();
 
     /// Describes the comparison of the curves read so far.
     FigureDescription describe() const;

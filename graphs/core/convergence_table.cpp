@@ -158,29 +158,32 @@ bool parse_plain_decimal(const char* p, const char* end, double& value) {
     const bool negative = p < end && *p == '-';
     if (negative)
         ++p;
-    std::uint64_t digits = 0;
-    int significant = 0;
-    int decimals = 0;
-    bool seen_digit = false;
-    bool seen_point = false;
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            seen_digit = true;
-            if (digits != 0 || c != '0')
-                ++significant;
-            if (significant > 15)
-                return false;
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            if (seen_point && ++decimals > 22)
-                return false;
-        } else if (c == '.' && !seen_point) {
-            seen_point = true;
-        } else {
-            return false;
-        }
+    const auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    // Digit by digit in tight loops: every cell of a table goes through here. Leading zeros
+    // are not significant; every digit after the first other one is.
+    const char* const integer = p;
+    while (p < end && *p == '0')
+        ++p;
+    const char* significant_from = p;
+    std::uint64_t digits = 0; // wraps past 19 digits, but then the count below refuses it
+    for (; p < end && is_digit(*p); ++p)
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    bool seen_digit = p != integer;
+    std::ptrdiff_t significant = p - significant_from;
+    std::ptrdiff_t decimals = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        if (digits == 0)
+            while (p < end && *p == '0')
+                ++p;
+        significant_from = p;
+        for (; p < end && is_digit(*p); ++p)
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+        significant += p - significant_from;
+        decimals = p - fraction;
+        seen_digit = seen_digit || p != fraction;
     }
-    if (!seen_digit)
+    if (p != end || !seen_digit || significant > 15 || decimals > 22)
         return false;
     const double magnitude = static_cast<double>(digits) / powers_of_ten[decimals];
     value = negative ? -magnitude : magnitude;
@@ -581,7 +584,34 @@ class TableParser {
     }
 
     /// Checks and stores the cell of a column that was asked for; records the first fault.
+    /// Nearly every cell of a real file is an unquoted plain decimal or a short ASCII text,
+    /// taken here as take_any_cell would take it; the rest goes there.
     void take_cell(std::size_t index, const Field& f, Fault& fault, std::string& scratch) {
+        const int action = action_[index];
+        if (!f.quoted) {
+            if (is_numeric(static_cast<Column>(action))) {
+                // Without blanks or a '+' around it, parse_number reads the cell so.
+                if (parse_plain_decimal(f.begin, f.end, row_numbers_[action]))
+                    return;
+            } else if (is_ascii(f.begin, f.end) &&
+                       static_cast<std::size_t>(f.end - f.begin) <= max_text_size) {
+                row_texts_[action] = ConvergenceTable::TextRef::make(
+                    offset(f.begin), static_cast<std::size_t>(f.end - f.begin), false);
+                return;
+            }
+        }
+        take_any_cell(index, f, fault, scratch);
+    }
+
+    static bool is_ascii(const char* p, const char* end) {
+        unsigned char any = 0;
+        for (; p < end; ++p)
+            any |= static_cast<unsigned char>(*p);
+        return any < 0x80;
+    }
+
+    /// Checks and stores any cell of a column that was asked for; records the first fault.
+    void take_any_cell(std::size_t index, const Field& f, Fault& fault, std::string& scratch) {
         const int action = action_[index];
         const auto column = static_cast<Column>(action);
         const std::string_view text = field_text(f, scratch);

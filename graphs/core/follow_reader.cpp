@@ -61,6 +61,10 @@ PurposeColumns purpose_columns(ReadPurpose purpose) {
         // Graph #B draws NODE, but the report still shows Graph #A and the summary of a
         // table whose NODE column is broken: Graph #B alone then says why it is missing.
         return {force_graph_columns | ColumnSet{Column::step}, ColumnSet{Column::node}};
+    case ReadPurpose::comparison:
+        // The comparison's verdict names levels and analyses, never a node: checking and
+        // keeping every row's NODE cell would slow the reading of each file for nothing.
+        return {force_graph_columns, {}};
     }
     return {};
 }

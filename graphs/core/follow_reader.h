@@ -22,6 +22,7 @@ enum class ReadPurpose {
     step_graph,  ///< Graph #B and its verdict
     summary,     ///< a row of the project overview or the report's table
     report,      ///< both graphs and the summary of one analysis, from one read
+    comparison,  ///< one curve of a comparison: Graph #A without its verdict
 };
 
 /// The columns a purpose reads: those it cannot do without (`required`), and NODE beside

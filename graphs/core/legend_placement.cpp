@@ -24,25 +24,85 @@ bool overlaps(const PixelBox& a, const PixelBox& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+/// The vertices a line runs through, taken `run_length` at a time, and the box that holds
+/// them and the vertex before them: every segment that ends in the run lies in that box.
+/// A comparison draws millions of vertices, and most runs lie wholly outside a candidate
+/// box or wholly inside it; only runs that meet its border are looked at vertex by vertex.
+constexpr std::size_t run_length = 64;
+
+struct Run {
+    PixelBox bounds;
+    bool finite = true; ///< no gap (NaN) or infinity among the vertices, bounds valid
+};
+
+using LineRuns = std::vector<std::vector<Run>>;
+
+LineRuns runs_of(const PlotContent& content) {
+    LineRuns runs(content.lines.size());
+    for (std::size_t l = 0; l < content.lines.size(); ++l) {
+        const std::vector<PixelPoint>& line = content.lines[l];
+        runs[l].reserve((line.size() + run_length - 1) / run_length);
+        for (std::size_t start = 0; start < line.size(); start += run_length) {
+            const std::size_t end = std::min(start + run_length, line.size());
+            const PixelPoint& first = line[start > 0 ? start - 1 : 0];
+            Run run{{first.x, first.y, first.x, first.y}, finite(first)};
+            for (std::size_t i = start; i < end; ++i) {
+                const PixelPoint& p = line[i];
+                run.finite = run.finite && finite(p);
+                run.bounds.left = std::min(run.bounds.left, p.x);
+                run.bounds.right = std::max(run.bounds.right, p.x);
+                run.bounds.top = std::min(run.bounds.top, p.y);
+                run.bounds.bottom = std::max(run.bounds.bottom, p.y);
+            }
+            runs[l].push_back(run);
+        }
+    }
+    return runs;
+}
+
+/// Adds to `count` what the vertices [begin, end) of `line` and the segments ending at them
+/// hide of `box`.
+void count_vertices(const PixelBox& box, const std::vector<PixelPoint>& line, std::size_t begin,
+                    std::size_t end, std::size_t& count) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const PixelPoint& b = line[i];
+        if (strictly_inside(box, b))
+            ++count;
+        // A segment that stays strictly inside crosses no border; its vertices count.
+        if (i > 0) {
+            const PixelPoint& a = line[i - 1];
+            // Most segments are far shorter than the box: their own bounds reject them
+            // before any clipping.
+            if (std::max(a.x, b.x) >= box.left && std::min(a.x, b.x) <= box.right &&
+                std::max(a.y, b.y) >= box.top && std::min(a.y, b.y) <= box.bottom && finite(a) &&
+                finite(b) && (a.x != b.x || a.y != b.y) &&
+                !(strictly_inside(box, a) && strictly_inside(box, b)) && touches(box, a, b))
+                ++count;
+        }
+    }
+}
+
 /// The badness of `box`, counted only as far as `limit`: a candidate that already hides
 /// as much as the best one so far cannot win, so the rest of a large plot is skipped.
-std::size_t badness_up_to(const PixelBox& box, const PlotContent& content, std::size_t limit) {
+std::size_t badness_up_to(const PixelBox& box, const PlotContent& content, const LineRuns& runs,
+                          std::size_t limit) {
     std::size_t count = 0;
-    for (const std::vector<PixelPoint>& line : content.lines) {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const PixelPoint& b = line[i];
-            if (strictly_inside(box, b))
-                ++count;
-            // A segment that stays strictly inside crosses no border; its vertices count.
-            if (i > 0) {
-                const PixelPoint& a = line[i - 1];
-                // Most segments are far shorter than the box: their own bounds reject them
-                // before any clipping.
-                if (std::max(a.x, b.x) >= box.left && std::min(a.x, b.x) <= box.right &&
-                    std::max(a.y, b.y) >= box.top && std::min(a.y, b.y) <= box.bottom &&
-                    finite(a) && finite(b) && (a.x != b.x || a.y != b.y) &&
-                    !(strictly_inside(box, a) && strictly_inside(box, b)) && touches(box, a, b))
-                    ++count;
+    for (std::size_t l = 0; l < content.lines.size(); ++l) {
+        const std::vector<PixelPoint>& line = content.lines[l];
+        for (std::size_t r = 0; r < runs[l].size(); ++r) {
+            const Run& run = runs[l][r];
+            const std::size_t begin = r * run_length;
+            const std::size_t end = std::min(begin + run_length, line.size());
+            const PixelBox& b = run.bounds;
+            if (run.finite && (b.right < box.left || b.left > box.right || b.bottom < box.top ||
+                               b.top > box.bottom)) {
+                // Apart from the closed box: no vertex inside, no segment touching it.
+            } else if (run.finite && box.left < b.left && b.right < box.right && box.top < b.top &&
+                       b.bottom < box.bottom) {
+                // Strictly inside: every vertex counts, no segment crosses the border.
+                count += end - begin;
+            } else {
+                count_vertices(box, line, begin, end, count);
             }
             if (count >= limit)
                 return count;
@@ -73,18 +133,19 @@ PixelBox legend_box(LegendLocation location, const PixelBox& axes, double width,
 }
 
 std::size_t legend_badness(const PixelBox& box, const PlotContent& content) {
-    return badness_up_to(box, content, std::numeric_limits<std::size_t>::max());
+    return badness_up_to(box, content, runs_of(content), std::numeric_limits<std::size_t>::max());
 }
 
 LegendPlacement best_legend_placement(const PixelBox& axes, double width, double height, double pad,
                                       const PlotContent& content) {
+    const LineRuns runs = runs_of(content);
     LegendPlacement best;
     bool have_best = false;
     for (LegendLocation location : legend_locations) {
         const PixelBox box = legend_box(location, axes, width, height, pad);
         const std::size_t limit =
             have_best ? best.badness : std::numeric_limits<std::size_t>::max();
-        const std::size_t badness = badness_up_to(box, content, limit);
+        const std::size_t badness = badness_up_to(box, content, runs, limit);
         if (badness == 0)
             return {location, box, 0};
         if (!have_best || badness < best.badness) {

@@ -44,9 +44,17 @@ std::string_view par_code(std::string_view entity) {
 std::vector<std::size_t> select_rows(const ConvergenceTable& table, std::string_view entity) {
     const std::string_view code = par_code(entity);
     std::vector<std::size_t> rows;
-    for (std::size_t row = 0; row < table.row_count(); ++row)
-        if (table.text(Column::par, row) == code)
+    rows.reserve(table.row_count() / 2 + 1); // u and fi rows take turns in SCIA Engineer's files
+    for (std::size_t row = 0; row < table.row_count(); ++row) {
+        // By hand: operator== and std::equal call memcmp for each of millions of cells of
+        // one or two letters.
+        const std::string_view par = table.text(Column::par, row);
+        bool same = par.size() == code.size();
+        for (std::size_t i = 0; same && i < par.size(); ++i)
+            same = par[i] == code[i];
+        if (same)
             rows.push_back(row);
+    }
     return rows;
 }
 
@@ -88,24 +96,37 @@ std::vector<std::size_t> level_rows(const ConvergenceTable& table,
     const std::span<const double> force = table.numbers(Column::percent_force);
     const std::span<const double> id = table.numbers(Column::id);
 
-    // Sorting (force, position) pairs keeps file order inside each level without the cost
-    // of a stable sort through an index.
-    std::vector<std::pair<double, std::size_t>> by_force;
-    by_force.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        by_force.emplace_back(force[rows[i]], i);
-    std::sort(by_force.begin(), by_force.end());
+    // The iterations of an increment share its force: each run of equal forces is taken as
+    // one, with its row of the highest ID (the first of equals), so that only the runs are
+    // sorted. == rather than the order: -0.0 and 0.0 are one level.
+    struct Run {
+        double force;
+        std::size_t position; ///< of its first row among `rows`
+        std::size_t best;     ///< its row of the highest ID
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::size_t row = rows[i];
+        if (!runs.empty() && force[row] == runs.back().force) {
+            if (id[row] > id[runs.back().best])
+                runs.back().best = row;
+        } else {
+            runs.push_back({force[row], i, row});
+        }
+    }
+    // Sorting by (force, position) keeps file order inside each level without the cost of
+    // a stable sort.
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.force < b.force || (!(b.force < a.force) && a.position < b.position);
+    });
 
     std::vector<std::size_t> levels;
-    for (std::size_t g = 0; g < by_force.size();) {
-        std::size_t best = rows[by_force[g].second];
+    for (std::size_t g = 0; g < runs.size();) {
+        std::size_t best = runs[g].best;
         std::size_t k = g + 1;
-        // == rather than the pair order: -0.0 and 0.0 are one level.
-        for (; k < by_force.size() && by_force[k].first == by_force[g].first; ++k) {
-            const std::size_t row = rows[by_force[k].second];
-            if (id[row] > id[best])
-                best = row;
-        }
+        for (; k < runs.size() && runs[k].force == runs[g].force; ++k)
+            if (id[runs[k].best] > id[best])
+                best = runs[k].best;
         levels.push_back(best);
         g = k;
     }

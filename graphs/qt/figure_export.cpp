@@ -35,7 +35,7 @@ class AtFigureSize {
     }
     ~AtFigureSize() {
         plot_.follow_size(plot_.size());
-        plot_.replot(QCustomPlot::rpQueuedReplot);
+        plot_.queue_replot();
     }
     AtFigureSize(const AtFigureSize&) = delete;
     AtFigureSize& operator=(const AtFigureSize&) = delete;

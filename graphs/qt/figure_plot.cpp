@@ -9,7 +9,9 @@
 #include "graphs/qt/point_labels.h"
 #include "graphs/qt/series_curve.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +52,9 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent)
     : QCustomPlot(parent), figure_size_(qRound(figure.width_in * figure_style::figure_dpi),
                                         qRound(figure.height_in * figure_style::figure_dpi)),
       title_(from_utf8(figure.title)) {
+    // QCustomPlot queues a replot when it is made, which draws again after a window has
+    // drawn the plot on showing it; queue_replot() (show_view below) takes its place.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     // Shown in a window, the layout gives the plot its size; drawn without a window, it
     // keeps this one.
     resize(figure_size_);
@@ -146,6 +151,20 @@ void FigurePlot::build(const FigureDescription& figure) {
     set_figure(figure);
 
     connect(this, &QCustomPlot::afterLayout, this, [this] { place_legend(); });
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { replot_queued_ = false; });
+}
+
+void FigurePlot::queue_replot() {
+    // QCustomPlot's own queued replot draws again even when the plot was drawn in between
+    // (a window draws its plot on the first resize, when shown): a comparison's millions
+    // of points would be drawn twice.
+    if (replot_queued_)
+        return;
+    replot_queued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (replot_queued_)
+            replot();
+    });
 }
 
 void FigurePlot::set_figure(const FigureDescription& figure) {
@@ -206,7 +225,7 @@ FigureView FigurePlot::view() const {
 void FigurePlot::show_view(const FigureView& view) {
     xAxis->setRange(view.x_lower, view.x_upper);
     yAxis->setRange(view.y_lower, view.y_upper);
-    replot(QCustomPlot::rpQueuedReplot);
+    queue_replot();
 }
 
 bool FigurePlot::grid_shown() const {
@@ -216,7 +235,7 @@ bool FigurePlot::grid_shown() const {
 void FigurePlot::show_grid(bool on) {
     xAxis->grid()->setVisible(on);
     yAxis->grid()->setVisible(on);
-    replot(QCustomPlot::rpQueuedReplot);
+    queue_replot();
 }
 
 void FigurePlot::show_labels(bool on) {
@@ -226,7 +245,7 @@ void FigurePlot::show_labels(bool on) {
     figure_legend_->show_notes(on);
     // Hidden labels no longer keep the legend away.
     placed_for_axes_ = QRect();
-    replot(QCustomPlot::rpQueuedReplot);
+    queue_replot();
 }
 
 void FigurePlot::place_legend() {

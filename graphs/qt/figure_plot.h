@@ -56,6 +56,10 @@ class FigurePlot : public QCustomPlot {
     bool labels_shown() const { return labels_shown_; }
     void show_labels(bool on);
 
+    /// Draws the plot again once the events waiting now are handled, unless it is drawn
+    /// before then anyway (as when a window shows it): what changed is drawn once.
+    void queue_replot();
+
     /// Keeps the axes at their fractions of `size` and as many tick intervals as fit:
     /// the layout the plot has when drawn at that size.
     void follow_size(QSize size);
@@ -80,6 +84,7 @@ class FigurePlot : public QCustomPlot {
     QRect placed_for_axes_;
     FigureView placed_for_view_{};
     PlotContent content_; ///< reused between drawings
+    bool replot_queued_ = false;
 };
 
 } // namespace convdiag

@@ -98,7 +98,7 @@ void FigureWindow::set_figure(const FigureDescription& figure) {
     if (at_home)
         plot_->show_view(history_.home());
     else
-        plot_->replot(QCustomPlot::rpQueuedReplot);
+        plot_->queue_replot();
 }
 
 void FigureWindow::build_status_lines() {

@@ -681,7 +681,7 @@ void PointLabelLayer::draw(QCPPainter* painter) {
     painter->save();
     painter->resetTransform();
     painter->setRenderHint(QPainter::TextAntialiasing);
-    stamps_.reset(view.translated(shift).toAlignedRect());
+    stamps_.reset(view.translated(shift).toAlignedRect(), labels_.size());
 
     // First what is drawn where, and the images it needs, made in one go per sheet.
     stamps_to_draw_.clear();

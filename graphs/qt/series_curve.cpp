@@ -239,7 +239,8 @@ void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& p
     painter->save();
     painter->resetTransform();
     stamps_.reset(
-        QRectF(clipRect()).translated(shift).toAlignedRect().adjusted(-half, -half, half, half));
+        QRectF(clipRect()).translated(shift).toAlignedRect().adjusted(-half, -half, half, half),
+        static_cast<std::size_t>(points.size()));
     for (const QPointF& point : points) {
         if (std::isnan(point.x()) || std::isnan(point.y()))
             continue;

@@ -17,10 +17,23 @@ bool ignores_clip(const QPainter& painter) {
     return engine && engine->type() == QPaintEngine::SVG;
 }
 
-void StampGrid::reset(const QRect& area) {
+void StampGrid::reset(const QRect& area, std::size_t stamps) {
     area_ = area.isValid() ? area : QRect();
+    few_ = stamps <= few_stamps;
+    few_cells_.clear();
+    if (few_) {
+        cells_.clear();
+        return;
+    }
     const std::size_t cells = static_cast<std::size_t>(area_.width()) * area_.height();
     cells_.assign(cells, 0);
+}
+
+std::uint32_t& StampGrid::few_cell(int x, int y) {
+    for (Stamp& stamp : few_cells_)
+        if (stamp.x == x && stamp.y == y)
+            return stamp.cell;
+    return few_cells_.emplace_back(Stamp{x, y, 0}).cell;
 }
 
 } // namespace convdiag

@@ -21,25 +21,41 @@ bool ignores_clip(const QPainter& painter);
 /// at many thousand points per axes width most stamps land on an occupied pixel.
 class StampGrid {
   public:
-    /// Forgets every stamp and covers `area` (device pixels) from now on.
-    void reset(const QRect& area);
+    /// Forgets every stamp and covers `area` (device pixels) from now on, for a draw of at
+    /// most `stamps` claims.
+    void reset(const QRect& area, std::size_t stamps);
 
     /// Returns true when `key` was not the last stamp at (x, y) in this draw and records
     /// it; points outside the area always return true.
     bool claim(int x, int y, std::uint32_t key) {
         if (!area_.contains(x, y))
             return true;
-        std::uint32_t& cell = cells_[static_cast<std::size_t>(y - area_.top()) * area_.width() +
-                                     static_cast<std::size_t>(x - area_.left())];
+        std::uint32_t& cell =
+            few_ ? few_cell(x, y)
+                 : cells_[static_cast<std::size_t>(y - area_.top()) * area_.width() +
+                          static_cast<std::size_t>(x - area_.left())];
         if (cell == key + 1)
             return false;
         cell = key + 1;
         return true;
     }
 
+    /// Up to this many claims a draw keeps its stamps in a list: a marker or two need no
+    /// grid of the whole axes, and a comparison draws forty such markers, each with a grid
+    /// of megabytes to clear.
+    static constexpr std::size_t few_stamps = 64;
+
   private:
+    struct Stamp {
+        int x, y;
+        std::uint32_t cell;
+    };
+    std::uint32_t& few_cell(int x, int y);
+
     QRect area_;
+    bool few_ = false;
     std::vector<std::uint32_t> cells_;
+    std::vector<Stamp> few_cells_;
 };
 
 } // namespace convdiag

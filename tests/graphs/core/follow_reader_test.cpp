@@ -315,6 +315,12 @@ TEST(FollowReader, BrokenNodeColumnIsLeftOutWithAWarning) {
     }
     FollowReader step(path, ReadPurpose::step_graph);
     EXPECT_THROW(step.read(), Error);
+    // A comparison names no node: it never reads NODE, and a broken one costs it nothing.
+    FollowReader comparison(path, ReadPurpose::comparison);
+    EXPECT_EQ(comparison.read(), FollowRead::restarted);
+    EXPECT_EQ(comparison.table().row_count(), 5u);
+    EXPECT_FALSE(comparison.table().has(Column::node));
+    EXPECT_EQ(comparison.warning(), "");
 
     // A good file reads NODE, and a NODE cell broken in appended rows is left out then.
     write(path, std::string(header) + rows(1, 4));

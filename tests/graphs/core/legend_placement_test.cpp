@@ -115,5 +115,33 @@ TEST(LegendPlacement, BadnessAddsVerticesCrossingSegmentsAndLabels) {
     EXPECT_EQ(legend_badness(box, content), 7u);
 }
 
+TEST(LegendPlacement, ALongLineCountsWhereverItsVerticesFallInTheRunsLookedAt) {
+    // A thousand vertices a pixel apart through the box, from each of many starting points:
+    // the box's borders fall at every place of the runs of vertices counted together.
+    const PixelBox box{100, 100, 200, 200};
+    for (int start = -130; start <= 0; ++start) {
+        PlotContent content;
+        std::vector<PixelPoint>& line = content.lines.emplace_back();
+        for (int x = start; x < start + 1000; ++x)
+            line.push_back({double(x), 150});
+        // 99 vertices strictly inside (101 to 199); the segments 99-100, 100-101, 199-200
+        // and 200-201 touch the border.
+        EXPECT_EQ(legend_badness(box, content), 103u) << start;
+        // A gap inside the box takes its vertex and both segments beside it away.
+        line[static_cast<std::size_t>(150 - start)].x = std::nan("");
+        EXPECT_EQ(legend_badness(box, content), 102u) << start;
+        // The same line once more, lying a pixel outside the box all along.
+        content.lines.emplace_back(content.lines.front());
+        for (PixelPoint& p : content.lines.back())
+            p.y = 201;
+        EXPECT_EQ(legend_badness(box, content), 102u) << start;
+        for (PixelPoint& p : content.lines.back())
+            p.y = 200;
+        // Along the bottom border every segment that meets the box touches it: 99-100 to
+        // 200-201, but the two beside the gap.
+        EXPECT_EQ(legend_badness(box, content), 102u + 100u) << start;
+    }
+}
+
 } // namespace
 } // namespace convdiag

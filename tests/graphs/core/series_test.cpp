@@ -112,6 +112,12 @@ TEST(Series, LevelRowsTakeTheLargestIdOfEachForce) {
           {40, 10}},
          {8, 7, 6, 9}},
         {"0 and -0 are one level", {{0, 1}, {-0.0, 2}}, {1}},
+        // A level that comes back later, as a refinement's do.
+        {"equal largest IDs in two visits of a level: the earlier",
+         {{50, 2}, {50, 5}, {10, 1}, {50, 5}, {50, 3}},
+         {2, 1}},
+        {"a later visit of a level with a larger ID", {{50, 5}, {10, 1}, {50, 6}, {50, 2}}, {1, 2}},
+        {"0 and -0 apart in the file", {{0, 3}, {10, 1}, {-0.0, 3}}, {0, 1}},
         {"none", {}, {}},
     };
     for (const Case& c : cases) {

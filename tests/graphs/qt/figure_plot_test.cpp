@@ -9,6 +9,7 @@
 #include "graphs/qt/figure_legend.h"
 #include "graphs/qt/point_labels.h"
 #include "graphs/qt/series_curve.h"
+#include "graphs/qt/stamp_grid.h"
 #include "tests/graphs/qt/figure_fixture.h"
 
 #include <QFile>
@@ -340,6 +341,33 @@ class FigurePlotTest : public QObject {
             QVERIFY2(kept_view->grab().toImage() == fresh_kept->grab().toImage(), append.what);
         }
         QCOMPARE(grown->curves().size(), std::size_t(2));
+    }
+
+    void a_pixel_takes_each_stamp_once_however_many_a_draw_holds() {
+        struct Claim {
+            int x, y;
+            std::uint32_t key;
+            bool stamped;
+        };
+        const Claim claims[] = {
+            {5, 5, 0, true},   {5, 5, 0, false},  // the same image again changes nothing
+            {6, 5, 0, true},   {5, 5, 1, true},   // another pixel, another image
+            {5, 5, 0, true},                      // the first image over the second
+            {50, 50, 0, true}, {50, 50, 0, true}, // outside the area: always drawn
+            {10, 20, 3, true}, {10, 20, 3, false},
+        };
+        StampGrid grid;
+        // A list for a few stamps, a grid for many: the same answers.
+        for (const std::size_t stamps : {std::size_t{2}, std::size_t{100000}}) {
+            grid.reset(QRect(0, 0, 40, 30), stamps);
+            for (const Claim& c : claims)
+                QVERIFY2(grid.claim(c.x, c.y, c.key) == c.stamped,
+                         qPrintable(QString("(%1, %2) key %3 with %4 stamps")
+                                        .arg(c.x)
+                                        .arg(c.y)
+                                        .arg(c.key)
+                                        .arg(stamps)));
+        }
     }
 
     void labels_of_points_in_view_run_past_the_frame() {

@@ -121,6 +121,23 @@ class FigureWindowTest : public QObject {
         QCOMPARE(open(wide)->plot()->size(), QSize(800, 400));
     }
 
+    void a_window_draws_its_figure_once_when_shown_and_once_per_change() {
+        auto* window = new FigureWindow(rising_figure(), platform());
+        int drawn = 0;
+        connect(window->plot(), &QCustomPlot::beforeReplot, [&] { ++drawn; });
+        present_figure(*window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        QCOMPARE(drawn, 1);
+
+        // Changes made one after the other are drawn together.
+        window->plot()->show_grid(false);
+        window->plot()->show_labels(false);
+        QApplication::processEvents();
+        QCOMPARE(drawn, 2);
+        QVERIFY(!window->plot()->grid_shown());
+    }
+
     void a_window_is_titled_by_what_it_shows_data() {
         QTest::addColumn<QString>("graph");
         QTest::addColumn<QString>("entity");
