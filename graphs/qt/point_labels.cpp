@@ -533,8 +533,10 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
                       std::equal(screen.at.begin(), screen.at.end(), placed_at_.begin());
     const std::size_t from = keep ? screen.at.size() : 0;
     screen.valid = false;
+    // The kept grid takes the stamps of later appends too: it is a whole grid however few
+    // labels there are now.
     if (!keep)
-        screen.grid.reset(axes);
+        screen.grid.reset(axes, std::numeric_limits<std::size_t>::max());
 
     // What is drawn where, and the images it needs. Everything comes from an image here: a
     // label with an arrow as a whole, any other line by line, however often it recurs (its
