@@ -109,7 +109,7 @@ class DrawnForDevice {
             thin(*curve, x_map, y_map, {view.left(), view.top(), view.right(), view.bottom()},
                  scale);
         }
-        const PointLabelLayer& labels = plot.labels();
+        PointLabelLayer& labels = plot.labels();
         if (!labels.realVisibility())
             return;
         std::vector<PixelBox> boxes;
@@ -189,7 +189,7 @@ class DrawnForDevice {
 
     /// Draws the labels alone into an image of the device's resolution and shows it in
     /// their place.
-    void put_labels_in_image(const PointLabelLayer& labels, double scale, QSize size) {
+    void put_labels_in_image(PointLabelLayer& labels, double scale, QSize size) {
         // Never coarser than the figure's own resolution, so the labels look as in its PNG,
         // and never more than four times finer, which no reader can tell from vectors.
         const double ratio = std::clamp(scale, 1.0, 4.0);
@@ -208,11 +208,13 @@ class DrawnForDevice {
             }
         }
         plot_.setBackground(Qt::NoBrush);
+        labels.draw_files_as_window(true);
         {
             QCPPainter painter(&image);
             painter.setRenderHint(QPainter::TextAntialiasing);
             plot_.toPainter(&painter, size.width(), size.height());
         }
+        labels.draw_files_as_window(false);
         plot_.setBackground(Qt::white);
         for (QCPLayer* layer : shown)
             layer->setVisible(true);

@@ -676,7 +676,7 @@ void PointLabelLayer::draw(QCPPainter* painter) {
     const QPointF shift(painter->transform().dx(), painter->transform().dy());
     reset_sprites(painter->device()->devicePixelRatioF());
     // The window keeps an image of its own; what is written to a file is drawn afresh.
-    if (!painter->modes().testFlag(QCPPainter::pmNoCaching) &&
+    if ((files_as_window_ || !painter->modes().testFlag(QCPPainter::pmNoCaching)) &&
         sprite_ratio_ == qRound(sprite_ratio_) && sprite_ratio_ >= 1 &&
         draw_on_screen(*painter, view, shift))
         return;
@@ -753,6 +753,11 @@ void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out)
         if (area.contains(at) && box.intersects(area))
             out.push_back({box.left(), box.top(), box.right(), box.bottom()});
     }
+}
+
+void PointLabelLayer::draw_files_as_window(bool on) {
+    files_as_window_ = on;
+    screen_.valid = false;
 }
 
 QStringList PointLabelLayer::texts() const {

@@ -54,6 +54,12 @@ class PointLabelLayer : public QCPLayerable {
     /// Returns the texts as drawn, in the order given (for inspection).
     QStringList texts() const;
 
+    /// While on, files are drawn as the window is: the image of a vector file that holds
+    /// labels too dense to read one by one is looked at, never compared byte for byte with
+    /// a PNG, and drawing a million of them as text one by one took seconds. Off again, the
+    /// window draws its own image anew.
+    void draw_files_as_window(bool on);
+
   protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
     QRect clipRect() const override;
@@ -183,6 +189,7 @@ class PointLabelLayer : public QCPLayerable {
     std::vector<std::uint8_t> masks_;
     std::size_t arrow_labels_ = 0; ///< labels whose look has an arrow (not black only)
     Screen screen_;
+    bool files_as_window_ = false;
     std::vector<QPoint> placed_at_; ///< reused between drawings
 };
 
