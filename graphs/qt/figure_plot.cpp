@@ -121,6 +121,9 @@ void FigurePlot::build(const FigureDescription& figure) {
 
     // Labels stand above the lines and below the frame and legend.
     addLayer("labels", layer("main"), QCustomPlot::limAbove);
+    // A buffer of their own: a drawing that goes on stamping labels draws them alone, not
+    // the million points of the curves again.
+    layer("labels")->setMode(QCPLayer::lmBuffered);
 
     auto* title = new QCPItemText(this);
     title->setLayer("axes");

@@ -33,6 +33,7 @@ class FigurePlot : public QCustomPlot {
     QString title() const { return title_; }
     const std::vector<SeriesCurve*>& curves() const { return curves_; }
     const PointLabelLayer& labels() const { return *labels_; }
+    PointLabelLayer& labels() { return *labels_; }
 
     /// Returns the legend's rows in order; the notes while the labels are shown.
     QStringList legend_texts() const;
