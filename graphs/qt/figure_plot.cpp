@@ -54,7 +54,11 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent)
     // keeps this one.
     resize(figure_size_);
     build(figure);
-    show_view(home_view(figure));
+    // The home view queues no drawing of its own: QCustomPlot queued one when it was made,
+    // which a window shown carries out (see resizeEvent), and a file draws the plot itself.
+    const FigureView home = home_view(figure);
+    xAxis->setRange(home.x_lower, home.x_upper);
+    yAxis->setRange(home.y_lower, home.y_upper);
 }
 
 FigurePlot::~FigurePlot() = default;
@@ -74,6 +78,15 @@ void FigurePlot::follow_size(QSize size) {
 
 void FigurePlot::resizeEvent(QResizeEvent* event) {
     follow_size(event->size());
+    // QCustomPlot queues a drawing when it is made and draws at once on every resize, so a
+    // window shown drew its million points twice, the second time right after the first,
+    // and held the event loop meanwhile. Until the plot has drawn, the resize joins the
+    // drawing queued instead: the window shows at once and is drawn a turn later.
+    if (!drawn_) {
+        setViewport(rect());
+        replot(rpQueuedReplot);
+        return;
+    }
     QCustomPlot::resizeEvent(event);
 }
 
@@ -149,6 +162,7 @@ void FigurePlot::build(const FigureDescription& figure) {
     set_figure(figure);
 
     connect(this, &QCustomPlot::afterLayout, this, [this] { place_legend(); });
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { drawn_ = true; });
 }
 
 void FigurePlot::set_figure(const FigureDescription& figure) {
