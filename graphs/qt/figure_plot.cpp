@@ -53,13 +53,18 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent)
                                         qRound(figure.height_in * figure_style::figure_dpi)),
       title_(from_utf8(figure.title)) {
     // QCustomPlot queues a replot when it is made, which draws again after a window has
-    // drawn the plot on showing it; queue_replot() (show_view below) takes its place.
+    // drawn the plot on showing it; queue_replot() (below) takes its place.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     // Shown in a window, the layout gives the plot its size; drawn without a window, it
     // keeps this one.
     resize(figure_size_);
     build(figure);
-    show_view(home_view(figure));
+    // One drawing is queued, which a window shown carries out (see resizeEvent); a file
+    // draws the plot itself.
+    const FigureView home = home_view(figure);
+    xAxis->setRange(home.x_lower, home.x_upper);
+    yAxis->setRange(home.y_lower, home.y_upper);
+    queue_replot();
 }
 
 FigurePlot::~FigurePlot() = default;
@@ -79,6 +84,15 @@ void FigurePlot::follow_size(QSize size) {
 
 void FigurePlot::resizeEvent(QResizeEvent* event) {
     follow_size(event->size());
+    // QCustomPlot queues a drawing when it is made and draws at once on every resize, so a
+    // window shown drew its million points twice, the second time right after the first,
+    // and held the event loop meanwhile. Until the plot has drawn, the resize joins the
+    // drawing queued instead: the window shows at once and is drawn a turn later.
+    if (!drawn_) {
+        setViewport(rect());
+        queue_replot();
+        return;
+    }
     QCustomPlot::resizeEvent(event);
 }
 
@@ -126,6 +140,9 @@ void FigurePlot::build(const FigureDescription& figure) {
 
     // Labels stand above the lines and below the frame and legend.
     addLayer("labels", layer("main"), QCustomPlot::limAbove);
+    // A buffer of their own: a drawing that goes on stamping labels draws them alone, not
+    // the million points of the curves again.
+    layer("labels")->setMode(QCPLayer::lmBuffered);
 
     auto* title = new QCPItemText(this);
     title->setLayer("axes");
@@ -151,7 +168,10 @@ void FigurePlot::build(const FigureDescription& figure) {
     set_figure(figure);
 
     connect(this, &QCustomPlot::afterLayout, this, [this] { place_legend(); });
-    connect(this, &QCustomPlot::beforeReplot, this, [this] { replot_queued_ = false; });
+    connect(this, &QCustomPlot::beforeReplot, this, [this] {
+        replot_queued_ = false;
+        drawn_ = true;
+    });
 }
 
 void FigurePlot::queue_replot() {

@@ -80,6 +80,7 @@ class FigurePlot : public QCustomPlot {
     FigureLegend* figure_legend_ = nullptr;
     std::vector<LegendEntry> legend_; ///< the rows of figure_legend_
     bool labels_shown_ = true;
+    bool drawn_ = false; ///< whether a drawing has begun
 
     LegendLocation legend_location_ = LegendLocation::upper_right;
     QRect placed_for_axes_;

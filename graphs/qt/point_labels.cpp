@@ -5,7 +5,9 @@
 #include "graphs/qt/axis_map.h"
 #include "graphs/qt/figure_style.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,11 @@ constexpr std::size_t sheet_budget_bytes = 48u << 20;
 // A label drawn this often per drawing of the figure gets an image of its own: one copy
 // instead of one per line. Rarer labels are drawn line by line.
 constexpr std::uint32_t whole_label_uses = 8;
+
+// The window stamps its labels in batches of this many, and stops after the batch that
+// spends the budget: a turn of the event loop then answers clicks and repaints. A batch of
+// labels of their own takes about 4 ms.
+constexpr std::size_t stamp_batch = 8192;
 
 /// Returns whether `a` and `b` are the same bits: what a style compares, so that a label
 /// with a size that is not a number still finds its own and no other.
@@ -538,46 +545,6 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
     if (!keep)
         screen.grid.reset(axes, std::numeric_limits<std::size_t>::max());
 
-    // What is drawn where, and the images it needs. Everything comes from an image here: a
-    // label with an arrow as a whole, any other line by line, however often it recurs (its
-    // lines are shared with other labels, where a table of varied nodes has more pairs than
-    // the sheets hold).
-    bool all_have_images = true;
-    stamps_to_draw_.clear();
-    for (std::size_t i = from; i < labels_.size(); ++i) {
-        const QPoint at = placed_at_[i];
-        const std::uint32_t id = labels_[i].look;
-        if (at == no_stamp || !screen.grid.claim(at.x(), at.y(), id))
-            continue;
-        stamps_to_draw_.push_back({at.x(), at.y(), id});
-        Look& look = looks_[id];
-        if (look.arrow >= 0) {
-            Sprite& sprite = sprite_of(look);
-            if (!sprite.tried && reserve(sprite, bounds(look)))
-                pending_looks_.push_back(id);
-            all_have_images = all_have_images && sprite.sheet >= 0;
-            continue;
-        }
-        for (std::uint32_t k = 0; k < look.line_count; ++k) {
-            const std::uint32_t line_id = look_lines_[look.first_line + k];
-            Line& line = lines_[line_id];
-            if (!line.sprite.tried && reserve(line.sprite, line.bounds))
-                pending_lines_.push_back(line_id);
-            all_have_images = all_have_images && line.sprite.sheet >= 0;
-        }
-    }
-    render_pending();
-    if (!all_have_images)
-        return false;
-
-    if (black)
-        for (const Stamp& stamp : stamps_to_draw_) {
-            const Look& look = looks_[stamp.look];
-            for (std::uint32_t k = 0; k < look.line_count; ++k)
-                if (!lines_[look_lines_[look.first_line + k]].sprite.black)
-                    return false;
-        }
-
     const QSize size = cover.size() * ratio;
     if (!keep) {
         if (screen.image.size() != size || screen.image.format() != format)
@@ -619,26 +586,97 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
             }
         }
     };
-    for (const Stamp& stamp : stamps_to_draw_) {
-        const Look& look = looks_[stamp.look];
-        if (look.arrow >= 0) {
-            blend(look_sprites_[static_cast<std::size_t>(look.sprite)], stamp.x, stamp.y);
-            continue;
+
+    // A million labels of their own take half a second to stamp: more than a click may wait.
+    // They are stamped in batches, in their order, until stamping_budget_ms is spent; the
+    // image then shows the labels stamped so far, and the next drawing, a turn of the event
+    // loop later, goes on from there (the labels stamped keep their pixels). The last batch
+    // leaves the image as stamping all at once would.
+    QElapsedTimer clock;
+    clock.start();
+    std::size_t done = from;
+    while (done < labels_.size()) {
+        const std::size_t end = std::min(labels_.size(), done + stamp_batch);
+        // What is drawn where, and the images it needs. Everything comes from an image here:
+        // a label with an arrow as a whole, any other line by line, however often it recurs
+        // (its lines are shared with other labels, where a table of varied nodes has more
+        // pairs than the sheets hold).
+        bool all_have_images = true;
+        stamps_to_draw_.clear();
+        for (std::size_t i = done; i < end; ++i) {
+            const QPoint at = placed_at_[i];
+            const std::uint32_t id = labels_[i].look;
+            if (at == no_stamp || !screen.grid.claim(at.x(), at.y(), id))
+                continue;
+            stamps_to_draw_.push_back({at.x(), at.y(), id});
+            Look& look = looks_[id];
+            if (look.arrow >= 0) {
+                Sprite& sprite = sprite_of(look);
+                if (!sprite.tried && reserve(sprite, bounds(look)))
+                    pending_looks_.push_back(id);
+                all_have_images = all_have_images && sprite.sheet >= 0;
+                continue;
+            }
+            for (std::uint32_t k = 0; k < look.line_count; ++k) {
+                const std::uint32_t line_id = look_lines_[look.first_line + k];
+                Line& line = lines_[line_id];
+                if (!line.sprite.tried && reserve(line.sprite, line.bounds))
+                    pending_lines_.push_back(line_id);
+                all_have_images = all_have_images && line.sprite.sheet >= 0;
+            }
         }
-        for (std::uint32_t k = 0; k < look.line_count; ++k)
-            blend(lines_[look_lines_[look.first_line + k]].sprite, stamp.x, stamp.y);
+        render_pending();
+        if (!all_have_images)
+            return false;
+
+        if (black)
+            for (const Stamp& stamp : stamps_to_draw_) {
+                const Look& look = looks_[stamp.look];
+                for (std::uint32_t k = 0; k < look.line_count; ++k)
+                    if (!lines_[look_lines_[look.first_line + k]].sprite.black)
+                        return false;
+            }
+
+        for (const Stamp& stamp : stamps_to_draw_) {
+            const Look& look = looks_[stamp.look];
+            if (look.arrow >= 0) {
+                blend(look_sprites_[static_cast<std::size_t>(look.sprite)], stamp.x, stamp.y);
+                continue;
+            }
+            for (std::uint32_t k = 0; k < look.line_count; ++k)
+                blend(lines_[look_lines_[look.first_line + k]].sprite, stamp.x, stamp.y);
+        }
+        done = end;
+        // A file is drawn whole, however long it takes.
+        if (!files_as_window_ && clock.elapsed() >= stamping_budget_ms_)
+            break;
     }
+    placed_at_.resize(done);
     screen.at.swap(placed_at_);
     screen.cover = cover;
     screen.view = axes;
     screen.ratio = sprite_ratio_;
     screen.valid = true;
+    if (done < labels_.size())
+        stamp_rest_later();
 
     painter.save();
     painter.resetTransform();
     painter.drawImage(QPointF(cover.topLeft()), screen.image);
     painter.restore();
     return true;
+}
+
+void PointLabelLayer::stamp_rest_later() {
+    if (rest_queued_)
+        return;
+    rest_queued_ = true;
+    // A timer of no delay fires after the events waiting: the user's come first.
+    QTimer::singleShot(0, this, [this] {
+        rest_queued_ = false;
+        if (QCPLayer* own = layer())
+            own->replot();
+    });
 }
 
 void PointLabelLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const {

@@ -33,6 +33,9 @@ namespace convdiag {
 /// is drawn in one go and kept: while the labels drawn into it keep their pixels (a view
 /// that stays, or one re-homed by less than a pixel at each of them), only the labels a
 /// growing file adds are stamped onto it. Files are drawn afresh, as described above.
+/// Stamping stops when a drawing has taken about 30 ms and goes on at the next, which the
+/// layer asks for a turn of the event loop later (of its layer alone, when that is
+/// buffered): a million labels fill in over a few turns, and clicks are answered between.
 class PointLabelLayer : public QCPLayerable {
   public:
     /// Labels of `axes`, drawn on the plot's current layer.
@@ -59,6 +62,10 @@ class PointLabelLayer : public QCPLayerable {
     /// a PNG, and drawing a million of them as text one by one took seconds. Off again, the
     /// window draws its own image anew.
     void draw_files_as_window(bool on);
+
+    /// Sets how long one drawing of the window may stamp labels before it leaves the rest to
+    /// the next (at least one batch of 8192 is stamped).
+    void set_stamping_budget_ms(qint64 ms) { stamping_budget_ms_ = ms; }
 
   protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
@@ -163,6 +170,9 @@ class PointLabelLayer : public QCPLayerable {
     void keep_mask(Sprite& sprite);
     /// Draws on the screen's own image; returns false when it cannot, and nothing is drawn.
     bool draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift);
+    /// Asks for another drawing of the layer, a turn of the event loop later, to stamp the
+    /// labels the last one left.
+    void stamp_rest_later();
 
     QCPAxisRect* axes_;
     double px_per_pt_;
@@ -191,6 +201,8 @@ class PointLabelLayer : public QCPLayerable {
     Screen screen_;
     bool files_as_window_ = false;
     std::vector<QPoint> placed_at_; ///< reused between drawings
+    bool rest_queued_ = false;
+    qint64 stamping_budget_ms_ = 30;
 };
 
 } // namespace convdiag

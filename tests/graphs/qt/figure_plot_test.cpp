@@ -370,6 +370,39 @@ class FigurePlotTest : public QObject {
         }
     }
 
+    void labels_too_many_for_one_drawing_all_show_as_the_event_loop_turns() {
+        // The window stamps its labels until a drawing has taken its time, and goes on at
+        // the drawings it asks for after. With no time to spend, forty thousand labels take
+        // five; the last, far from the others, must come.
+        FigureDescription f;
+        f.parts.push_back({"p", {0, 0, 255}, LineStyle::none, {0, 100}, {0, 100}});
+        for (int i = 0; i < 40000; ++i)
+            f.labels.push_back({10 + 0.0005 * i, 20 + (i % 50) * 1.0,
+                                std::to_string(i % 37) + "\n" + std::to_string(i % 41), 5, 5,
+                                HAlign::center, 9, false});
+        f.labels.push_back({90, 50, "8888\n8888", 5, 5, HAlign::center, 9, false});
+        auto plot = std::make_unique<FigurePlot>(f);
+        plot->labels().set_stamping_budget_ms(0);
+        plot->resize(plot->figure_size());
+        QResizeEvent resized(plot->size(), QSize());
+        QCoreApplication::sendEvent(plot.get(), &resized);
+        plot->replot();
+        const QRect near_last(qRound(plot->xAxis->coordToPixel(90)) - 40,
+                              qRound(plot->yAxis->coordToPixel(50)) - 40, 80, 80);
+        // The turns of the event loop, then one look (a grab of a plot never shown draws it
+        // once more).
+        QTest::qWait(2000);
+        const QImage shown = plot->grab().toImage();
+        const double ratio = shown.devicePixelRatio();
+        int black = 0;
+        for (int y = near_last.top(); y <= near_last.bottom(); ++y)
+            for (int x = near_last.left(); x <= near_last.right(); ++x)
+                if (const QRgb p = shown.pixel(qRound(x * ratio), qRound(y * ratio));
+                    qRed(p) < 80 && qBlue(p) < 80)
+                    ++black;
+        QVERIFY2(black > 10, qPrintable(QString::number(black)));
+    }
+
     void labels_of_points_in_view_run_past_the_frame() {
         // The topmost point of a home view lies 5 % of the data span below the frame, so its
         // two-line label reaches above the frame. No title: only the label is black there.
