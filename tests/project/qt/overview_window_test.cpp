@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -445,8 +446,9 @@ void OverviewWindowTest::chosen_rows_compare_in_one_figure() {
     const QString status = figure->status();
     QVERIFY2(status.startsWith("2 analyses · 4 rows · read "), qPrintable(status));
     QVERIFY2(status.contains("IMP 1: Folder not found"), qPrintable(status));
-    QVERIFY2(status.contains("STAB_IS_0001/$001$064.GRF4000001: line 1: the header has no column "
-                             "\"ITER\""),
+    // The path is written with the system's own separator.
+    QVERIFY2(status.contains(QString("STAB_IS_0001") + QDir::separator() +
+                             "$001$064.GRF4000001: line 1: the header has no column \"ITER\""),
              qPrintable(status));
     QVERIFY(platform.of_kind(FakePlatform::Kind::error).empty());
     close_figures();
