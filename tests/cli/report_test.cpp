@@ -1,6 +1,7 @@
 #include "cli/report.h"
 
 #include "base/core/error.h"
+#include "base/core/fs_text.h"
 #include "graphs/core/graph_request.h"
 #include "project/core/project_watch.h"
 #include "results/core/analysis_files.h"
@@ -24,8 +25,8 @@ const std::vector<AnalysisType> all_types{AnalysisType::nonlinear_stability_init
                                           AnalysisType::nonlinear_analysis,
                                           AnalysisType::initial_imperfection};
 
-std::vector<ReportAnalysis> read_all(const ReportScope& scope) {
-    std::vector<ReportAnalysis> analyses = find_report_analyses(scope, '/');
+std::vector<ReportAnalysis> read_all(const ReportScope& scope, char separator = '/') {
+    std::vector<ReportAnalysis> analyses = find_report_analyses(scope, separator);
     for (ReportAnalysis& a : analyses)
         read_report_analysis(a, scope.entity, scope.project_order, true);
     return analyses;
@@ -178,12 +179,14 @@ TEST(Report, NoRoadShowsAnotherAnalysissFile) {
     test::TempTree tree;
     test::copy_sample_tree_without_imp2_grf(tree);
     const ReportScope scope{tree.base(), "1", all_types, "u"};
+    // The overview and the temporary tree write paths with the system's own separator, as
+    // the report does outside tests.
     ProjectWatch watch(tree.base(), "1", "u");
     watch.open();
     const std::string missing =
         "No GRF file of analysis 6000002 in: " + tree.path(test::shared_folder);
 
-    std::vector<ReportAnalysis> report = read_all(scope);
+    std::vector<ReportAnalysis> report = read_all(scope, native_separator);
     ASSERT_EQ(report.size(), 5u);
     ASSERT_EQ(watch.rows().size(), 5u);
     EXPECT_EQ(report[4].analysis.name, "IMP 002");
@@ -209,7 +212,7 @@ TEST(Report, NoRoadShowsAnotherAnalysissFile) {
     std::filesystem::copy_file(
         to_fs_path(std::string(CONVDIAG_SOURCE_DIR) + "/examples/TEMP/" + test::imp2_grf),
         to_fs_path(tree.path(test::imp2_grf)));
-    report = read_all(scope);
+    report = read_all(scope, native_separator);
     EXPECT_EQ(report[4].status, "refined at 90-95 %");
     std::int64_t now = 1'000'000;
     for (std::size_t pass = 0; pass < passes_per_thorough_look; ++pass)
