@@ -59,6 +59,15 @@ QRegularExpression line_of(const QString& rest) {
     return QRegularExpression("^\\d\\d:\\d\\d:\\d\\d  " + QRegularExpression::escape(rest) + "$");
 }
 
+/// An overview of the sample tree whose notices go to `told`.
+struct Watched {
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w{s.tree.base(), "1", "u", platform};
+    std::shared_ptr<Told> told = std::make_shared<Told>();
+    Watched() { w.run_ends()->set_notifier(std::make_unique<FakeNotifier>(told)); }
+};
+
 } // namespace
 
 class RunEndPanelTest : public QObject {
@@ -72,11 +81,10 @@ class RunEndPanelTest : public QObject {
 };
 
 void RunEndPanelTest::full_load_then_quiet_is_told_once() {
-    Sample s;
-    FakePlatform platform;
-    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
-    auto told = std::make_shared<Told>();
-    w.run_ends()->set_notifier(std::make_unique<FakeNotifier>(told));
+    Watched f;
+    Sample& s = f.s;
+    ProjectOverviewWindow& w = f.w;
+    const std::shared_ptr<Told>& told = f.told;
     const int row = row_named(w, "STAB 1");
     append(s.growing, "u;100;0.03;3\n");
     QTRY_COMPARE_WITH_TIMEOUT(cell(w, row, OverviewModel::status), QString("full load"), 10000);
@@ -107,11 +115,10 @@ void RunEndPanelTest::full_load_then_quiet_is_told_once() {
 }
 
 void RunEndPanelTest::quiet_below_full_load_follows_the_spin_box() {
-    Sample s;
-    FakePlatform platform;
-    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
-    auto told = std::make_shared<Told>();
-    w.run_ends()->set_notifier(std::make_unique<FakeNotifier>(told));
+    Watched f;
+    Sample& s = f.s;
+    ProjectOverviewWindow& w = f.w;
+    const std::shared_ptr<Told>& told = f.told;
     QSpinBox* limit = w.run_ends()->quiet_limit();
     QCOMPARE(limit->value(), 5);
     QCOMPARE(limit->suffix(), " min");
@@ -136,11 +143,10 @@ void RunEndPanelTest::quiet_below_full_load_follows_the_spin_box() {
 }
 
 void RunEndPanelTest::a_vanished_file_is_told_while_following() {
-    Sample s;
-    FakePlatform platform;
-    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
-    auto told = std::make_shared<Told>();
-    w.run_ends()->set_notifier(std::make_unique<FakeNotifier>(told));
+    Watched f;
+    Sample& s = f.s;
+    ProjectOverviewWindow& w = f.w;
+    const std::shared_ptr<Told>& told = f.told;
     const int row = row_named(w, "STAB 1");
     append(s.growing, "u;70;0.03;3\n");
     QTRY_COMPARE_WITH_TIMEOUT(cell(w, row, OverviewModel::rows), QString("3"), 10000);
