@@ -90,7 +90,8 @@ void BM_append_to_redraw(benchmark::State& state, GraphKind graph) {
         const int replots_before = replots;
         const auto start = std::chrono::steady_clock::now();
         file.append_iteration();
-        spin_until([&] { return read && replots > replots_before; });
+        spin_until(
+            [&] { return read && replots > replots_before && !window->labels().composing(); });
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -133,7 +134,8 @@ void BM_set_figure_and_replot(benchmark::State& state, GraphKind graph) {
 /// The UI thread's part of one append as the window shows it: the figure of the file with
 /// one more iteration taken in (`FigureWindow::set_figure`, as the follower hands it over)
 /// and the replot that shows it, CPU time. The window is at home, as the user leaves it, so
-/// the view moves to take in the new point and every layer is drawn again; or, with
+/// the view moves to take in the new point and every layer is drawn again (the labels on a
+/// worker, then drawn on this thread); or, with
 /// `zoomed`, the user looks at the first half of the data and the view stays.
 void BM_append_on_ui_thread(benchmark::State& state, GraphKind graph, bench::Nodes nodes,
                             bool zoomed) {
@@ -157,6 +159,9 @@ void BM_append_on_ui_thread(benchmark::State& state, GraphKind graph, bench::Nod
         state.ResumeTiming();
         window->set_figure(grown.figure);
         window->plot()->replot(QCustomPlot::rpImmediateRefresh);
+        // Many labels are blended on a worker, and drawn when it is done: the CPU time
+        // counted is this thread's, the real time includes the wait.
+        spin_until([&] { return !window->labels().composing(); });
     }
     state.counters["labels"] = static_cast<double>(window->labels().size());
     delete window;

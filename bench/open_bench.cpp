@@ -8,6 +8,7 @@
 #include "graphs/core/graph_reading.h"
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/graph_window.h"
+#include "graphs/qt/point_labels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +78,8 @@ void BM_open_window(benchmark::State& state, GraphKind graph, bench::Nodes nodes
         FigureWindow* window = open_graph_window(r, bench::platform_for_windows());
         bool drawn = false;
         QObject::connect(window->plot(), &QCustomPlot::afterReplot, [&] { drawn = true; });
-        bench::spin_until([&] { return drawn; });
+        // The labels come a little after the curves, blended on a worker.
+        bench::spin_until([&] { return drawn && !window->labels().composing(); });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         largest_ms = std::max(largest_ms, gaps.largest_ms());
         cpu_s = std::max(cpu_s, process_cpu_s() - cpu_start);
@@ -140,7 +142,7 @@ void BM_build_and_first_draw(benchmark::State& state, GraphKind graph, bench::No
             drawn = true;
             drawn_at = Clock::now();
         });
-        bench::spin_until([&] { return drawn; });
+        bench::spin_until([&] { return drawn && !window->labels().composing(); });
         state.SetIterationTime(std::chrono::duration<double>(drawn_at - start).count());
         state.counters["build_ms"] = ms_between(start, built);
         state.counters["first_draw_ms"] = ms_between(built, drawn_at);

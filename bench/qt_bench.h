@@ -17,12 +17,16 @@ namespace convdiag::bench {
 /// The platform the benchmarks' windows use; nothing measured opens a box or picker.
 Platform& platform_for_windows();
 
-/// Runs the event loop until `done` holds, at most ten seconds.
+/// Runs the event loop until `done` holds, at most ten seconds. It sleeps while no event
+/// comes, waking every few milliseconds to look at `done`: a wait that spun would count as
+/// CPU time of the thread measured (processEvents with a time limit never sleeps).
 template <class Done> void spin_until(Done done) {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake;
+    wake.start(2);
     while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 /// Runs the event loop for `ms` milliseconds: the file watchers and timers of the code

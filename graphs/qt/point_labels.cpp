@@ -7,9 +7,12 @@
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -28,11 +31,6 @@ constexpr std::size_t sheet_budget_bytes = 48u << 20;
 // A label drawn this often per drawing of the figure gets an image of its own: one copy
 // instead of one per line. Rarer labels are drawn line by line.
 constexpr std::uint32_t whole_label_uses = 8;
-
-// The window stamps its labels in batches of this many, and stops after the batch that
-// spends the budget: a turn of the event loop then answers clicks and repaints. A batch of
-// labels of their own takes about 4 ms.
-constexpr std::size_t stamp_batch = 8192;
 
 /// Returns whether `a` and `b` are the same bits: what a style compares, so that a label
 /// with a size that is not a number still finds its own and no other.
@@ -100,13 +98,46 @@ struct PointLabelLayer::Indexes {
     LabelMetrics measured;                            ///< reused
 };
 
+/// One image of a label or of a line, and where it lands on the window's image.
+struct PointLabelLayer::Blit {
+    int left, top;      ///< on the window's image, in its device pixels
+    std::uint32_t mask; ///< where its coverage starts in the masks (black only)
+    std::int32_t sheet; ///< the sheet that holds it (otherwise)
+    std::int16_t x, y;  ///< on the sheet
+    std::int16_t width, height;
+};
+
+/// Labels a worker blends into the window's image: what it needs, copied or shared so that
+/// nothing the UI thread changes meanwhile is read, and the screen it makes.
+struct PointLabelLayer::Composition {
+    Screen screen;      ///< what the window shows once the images are blended in
+    bool blank = false; ///< the worker makes the image (else it goes on with its own)
+    QSize size;         ///< of a blank image
+    QImage::Format format = QImage::Format_Alpha8;
+    std::vector<Blit> blits;
+    std::shared_ptr<const std::vector<std::uint8_t>> masks;
+    std::vector<QImage> sheets; ///< shared with the layer until it draws on one
+    bool black = false;
+    std::size_t labels = 0;   ///< how many of the layer's labels it shows
+    std::size_t prepared = 0; ///< labels whose images are sought, from the first
+    std::uint64_t generation = 0;
+    std::atomic<bool> cancelled{false};
+};
+
 PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels)
     : QCPLayerable(axes->parentPlot()), axes_(axes), px_per_pt_(figure_style::pixels_per_point),
-      known_(std::make_unique<Indexes>()) {
+      known_(std::make_unique<Indexes>()), masks_(std::make_shared<std::vector<std::uint8_t>>()) {
+    composition_watcher_ = new QFutureWatcher<void>(this);
+    connect(composition_watcher_, &QFutureWatcher<void>::finished, this,
+            &PointLabelLayer::composed);
     set_labels(labels);
 }
 
-PointLabelLayer::~PointLabelLayer() = default;
+PointLabelLayer::~PointLabelLayer() {
+    // The worker holds all it uses; it only needs to stop.
+    if (composing_)
+        composing_->cancelled = true;
+}
 
 bool PointLabelLayer::same(const Placed& placed, const PointLabel& label) const {
     const Look& look = looks_[placed.look];
@@ -143,8 +174,10 @@ std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels) {
         count_uses(labels_[i].look, -1);
     labels_.resize(kept);
     labels_.reserve(labels.size());
-    if (kept < screen_.at.size())
-        screen_.valid = false;
+    // What the screen's image shows, or one being made, of the labels let go is stale.
+    if (kept < screen_.at.size() || (composing_ && kept < composing_->labels) ||
+        (preparing_ && kept < preparing_->labels))
+        invalidate_screen();
     for (std::size_t i = kept; i < labels.size(); ++i) {
         const PointLabel& label = labels[i];
         const std::uint32_t look = look_for(label);
@@ -355,8 +388,8 @@ void PointLabelLayer::reset_sprites(qreal device_pixel_ratio) {
     for (Look& look : looks_)
         look.sprite = -1;
     look_sprites_.clear();
-    masks_.clear();
-    screen_.valid = false;
+    masks_ = std::make_shared<std::vector<std::uint8_t>>();
+    invalidate_screen();
     for (Line& line : lines_)
         line.sprite = {};
     sheets_.clear();
@@ -464,12 +497,16 @@ void PointLabelLayer::keep_mask(Sprite& sprite) {
     }
     if (!sprite.black)
         return;
-    sprite.mask = static_cast<std::uint32_t>(masks_.size());
+    // A worker may be blending from the masks: it keeps the ones it has.
+    if (masks_.use_count() > 1)
+        masks_ = std::make_shared<std::vector<std::uint8_t>>(*masks_);
+    std::vector<std::uint8_t>& masks = *masks_;
+    sprite.mask = static_cast<std::uint32_t>(masks.size());
     for (int row = 0; row < r.height(); ++row) {
         const auto* pixels =
             reinterpret_cast<const quint32*>(sheet.constScanLine(r.top() + row)) + r.left();
         for (int col = 0; col < r.width(); ++col)
-            masks_.push_back(static_cast<std::uint8_t>(pixels[col] >> 24));
+            masks.push_back(static_cast<std::uint8_t>(pixels[col] >> 24));
     }
 }
 
@@ -503,6 +540,129 @@ constexpr QPoint no_stamp(std::numeric_limits<int>::min(), std::numeric_limits<i
 
 } // namespace
 
+namespace {
+
+// Past this many labels to blend, a worker blends them: sixteen thousand labels of their own
+// take about 6 ms on the UI thread, a hundred thousand 35 ms, a million half a second.
+constexpr std::size_t compose_on_worker_from = 16384;
+
+// The worker looks whether it is still wanted after each run of this many images.
+constexpr std::size_t blits_per_look = 8192;
+
+// The images of many labels are sought in batches of this many (about 4 ms of labels of their
+// own), until a drawing has spent this long; the next drawing, a turn of the event loop
+// later, goes on.
+constexpr std::size_t prepare_batch = 16384;
+constexpr qint64 preparing_budget_ms = 30;
+
+/// Returns whether at most one label in twenty drawn at `before` stands elsewhere at `now`:
+/// an image of the labels at `before` still shows nearly what `now` would.
+bool few_moved(const std::vector<QPoint>& before, const std::vector<QPoint>& now) {
+    const std::size_t common = std::min(before.size(), now.size());
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < common; ++i)
+        moved += before[i] != now[i] ? 1 : 0;
+    return moved * 20 <= now.size();
+}
+
+} // namespace
+
+void PointLabelLayer::blend(QImage& image, const Blit* first, const Blit* last,
+                            const std::uint8_t* masks, const std::vector<QImage>& sheets,
+                            bool black) {
+    const int width = image.width(), height = image.height();
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine());
+    uchar* const bits = image.bits();
+    for (const Blit* b = first; b != last; ++b) {
+        const int col_from = std::max(0, -b->left),
+                  col_to = std::min<int>(b->width, width - b->left);
+        const int row_from = std::max(0, -b->top),
+                  row_to = std::min<int>(b->height, height - b->top);
+        if (col_from >= col_to)
+            continue;
+        if (black) {
+            for (int row = row_from; row < row_to; ++row) {
+                const std::uint8_t* s = masks + b->mask + static_cast<std::size_t>(row) * b->width;
+                std::uint8_t* d = bits + static_cast<std::size_t>(b->top + row) * stride + b->left;
+                blend_coverage(s + col_from, d + col_from, col_to - col_from);
+            }
+            continue;
+        }
+        const QImage& sheet = sheets[static_cast<std::size_t>(b->sheet)];
+        for (int row = row_from; row < row_to; ++row) {
+            const auto* s =
+                reinterpret_cast<const quint32*>(sheet.constScanLine(b->y + row)) + b->x;
+            auto* d =
+                reinterpret_cast<quint32*>(bits + static_cast<std::size_t>(b->top + row) * stride) +
+                b->left;
+            for (int c = col_from; c < col_to; ++c) {
+                const quint32 alpha = s[c] >> 24;
+                if (alpha != 0)
+                    d[c] = alpha == 255 ? s[c] : s[c] + byte_mul(d[c], 255 - alpha);
+            }
+        }
+    }
+}
+
+bool PointLabelLayer::blits_for(std::size_t from, std::size_t to, StampGrid& grid,
+                                const QRect& cover, int ratio, bool black, std::vector<Blit>& out) {
+    // What is drawn where, and the images it needs. Everything comes from an image here: a
+    // label with an arrow as a whole, any other line by line, however often it recurs (its
+    // lines are shared with other labels, where a table of varied nodes has more pairs than
+    // the sheets hold).
+    bool all_have_images = true;
+    stamps_to_draw_.clear();
+    for (std::size_t i = from; i < to; ++i) {
+        const QPoint at = placed_at_[i];
+        const std::uint32_t id = labels_[i].look;
+        if (at == no_stamp || !grid.claim(at.x(), at.y(), id))
+            continue;
+        stamps_to_draw_.push_back({at.x(), at.y(), id});
+        Look& look = looks_[id];
+        if (look.arrow >= 0) {
+            Sprite& sprite = sprite_of(look);
+            if (!sprite.tried && reserve(sprite, bounds(look)))
+                pending_looks_.push_back(id);
+            all_have_images = all_have_images && sprite.sheet >= 0;
+            continue;
+        }
+        for (std::uint32_t k = 0; k < look.line_count; ++k) {
+            const std::uint32_t line_id = look_lines_[look.first_line + k];
+            Line& line = lines_[line_id];
+            if (!line.sprite.tried && reserve(line.sprite, line.bounds))
+                pending_lines_.push_back(line_id);
+            all_have_images = all_have_images && line.sprite.sheet >= 0;
+        }
+    }
+    render_pending();
+    if (!all_have_images)
+        return false;
+
+    auto add = [&](const Sprite& sprite, const Stamp& stamp) {
+        const QRect& r = sprite.source;
+        out.push_back({(stamp.x - cover.left() + sprite.offset.x()) * ratio,
+                       (stamp.y - cover.top() + sprite.offset.y()) * ratio, sprite.mask,
+                       sprite.sheet, static_cast<std::int16_t>(r.left()),
+                       static_cast<std::int16_t>(r.top()), static_cast<std::int16_t>(r.width()),
+                       static_cast<std::int16_t>(r.height())});
+    };
+    for (const Stamp& stamp : stamps_to_draw_) {
+        const Look& look = looks_[stamp.look];
+        if (look.arrow >= 0) {
+            add(look_sprites_[static_cast<std::size_t>(look.sprite)], stamp);
+            continue;
+        }
+        for (std::uint32_t k = 0; k < look.line_count; ++k) {
+            const Sprite& sprite = lines_[look_lines_[look.first_line + k]].sprite;
+            // A figure without arrows is blended as coverage: every line must be black ink.
+            if (black && !sprite.black)
+                return false;
+            add(sprite, stamp);
+        }
+    }
+    return true;
+}
+
 bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift) {
     // Stamped here, a label costs its visible pixels and no call into the paint engine: a
     // table whose node changes from row to row has a pair of images of its own at nearly
@@ -526,148 +686,137 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
                             : no_stamp;
     }
 
-    // A view moved by less than a pixel (a re-homed view taking in a new point) leaves most
-    // labels on their pixels; when all drawn keep theirs, only the new ones are stamped.
     Screen& screen = screen_;
     // A figure without arrows is black ink only: the image holds its coverage, blended as
     // the raster engine blends the alpha of black, and drawn as black of that alpha.
     const bool black = arrow_labels_ == 0;
     const QImage::Format format =
         black ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied;
-    const bool keep = screen.valid && screen.image.format() == format && screen.cover == cover &&
-                      screen.view == axes && screen.ratio == sprite_ratio_ &&
-                      screen.at.size() <= labels_.size() &&
+    const bool fits = screen.valid && screen.image.format() == format && screen.cover == cover &&
+                      screen.ratio == sprite_ratio_;
+    auto show = [&](const QImage& image) {
+        painter.save();
+        painter.resetTransform();
+        painter.drawImage(QPointF(cover.topLeft()), image);
+        painter.restore();
+    };
+    // While a worker blends, the window shows the image it has, where that still shows
+    // nearly what the new one will (a view re-homed by a fraction of a pixel to take in a
+    // new point); a view panned or zoomed shows no labels until their image is ready. The
+    // layer draws again when it is.
+    auto show_meanwhile = [&] {
+        if (fits && few_moved(screen.at, placed_at_))
+            show(screen.image);
+        return true;
+    };
+    // A file is drawn whole, whatever a worker does for the window.
+    if (composing_ && !files_as_window_)
+        return show_meanwhile();
+
+    // A view moved by less than a pixel (a re-homed view taking in a new point) leaves most
+    // labels on their pixels; when all drawn keep theirs, only the new ones are stamped.
+    const bool keep = fits && screen.view == axes && screen.at.size() <= labels_.size() &&
                       std::equal(screen.at.begin(), screen.at.end(), placed_at_.begin());
     const std::size_t from = keep ? screen.at.size() : 0;
-    screen.valid = false;
-    // The kept grid takes the stamps of later appends too: it is a whole grid however few
-    // labels there are now.
-    if (!keep)
-        screen.grid.reset(axes, std::numeric_limits<std::size_t>::max());
-
     const QSize size = cover.size() * ratio;
-    if (!keep) {
+
+    // Many labels: their images are sought (and made where missing) here, a batch at a time
+    // for a few tens of milliseconds per drawing, and blended on a worker once all are.
+    std::shared_ptr<Composition>& job = preparing_;
+    const bool go_on = job && job->generation == screen_generation_ && job->screen.cover == cover &&
+                       job->screen.view == axes && job->screen.ratio == sprite_ratio_ &&
+                       job->format == format && placed_at_.size() >= job->labels &&
+                       std::equal(job->screen.at.begin(), job->screen.at.end(), placed_at_.begin());
+    if (!go_on) {
+        job.reset();
+        if (!files_as_window_ && labels_.size() - from > compose_on_worker_from) {
+            job = std::make_shared<Composition>();
+            // The kept grid takes the stamps of later appends too: it is a whole grid
+            // however few labels there are now.
+            if (keep)
+                job->screen.grid = screen.grid;
+            else
+                job->screen.grid.reset(axes, std::numeric_limits<std::size_t>::max());
+            job->blank = !keep;
+            if (keep)
+                job->screen.image = screen.image; // shared until the worker draws on it
+            job->size = size;
+            job->format = format;
+            job->black = black;
+            job->labels = labels_.size();
+            job->prepared = from;
+            job->generation = screen_generation_;
+            job->screen.at = placed_at_;
+            job->screen.cover = cover;
+            job->screen.view = axes;
+            job->screen.ratio = sprite_ratio_;
+        }
+    }
+    if (job) {
+        QElapsedTimer clock;
+        clock.start();
+        while (job->prepared < job->labels && clock.elapsed() < preparing_budget_ms) {
+            const std::size_t to = std::min(job->labels, job->prepared + prepare_batch);
+            if (!blits_for(job->prepared, to, job->screen.grid, cover, ratio, black, job->blits)) {
+                job.reset();
+                return false;
+            }
+            job->prepared = to;
+        }
+        if (job->prepared < job->labels) {
+            prepare_rest_later();
+            return show_meanwhile();
+        }
+        job->masks = masks_;
+        job->sheets = sheets_;
+        composing_ = std::move(job);
+        auto promise = std::make_shared<QPromise<void>>();
+        composition_watcher_->setFuture(promise->future());
+        QThreadPool::globalInstance()->start([job = composing_, promise, ratio] {
+            promise->start();
+            Screen& made = job->screen;
+            if (job->blank) {
+                made.image = QImage(job->size, job->format);
+                made.image.setDevicePixelRatio(ratio);
+                made.image.fill(0);
+            }
+            const Blit* first = job->blits.data();
+            const Blit* const end = first + job->blits.size();
+            while (first != end && !job->cancelled.load(std::memory_order_relaxed)) {
+                const Blit* last = first + std::min<std::size_t>(blits_per_look, end - first);
+                blend(made.image, first, last, job->masks->data(), job->sheets, job->black);
+                first = last;
+            }
+            promise->finish();
+        });
+        return show_meanwhile();
+    }
+
+    if (keep) {
+        screen.valid = false;
+    } else {
+        screen.grid.reset(axes, std::numeric_limits<std::size_t>::max());
+        screen.valid = false;
         if (screen.image.size() != size || screen.image.format() != format)
             screen.image = QImage(size, format);
         screen.image.setDevicePixelRatio(ratio);
         screen.image.fill(0);
     }
-    const int width = size.width(), height = size.height();
-    const auto stride = static_cast<std::size_t>(screen.image.bytesPerLine());
-    uchar* const image = screen.image.bits();
-    auto blend = [&](const Sprite& sprite, int x, int y) {
-        const QRect& r = sprite.source;
-        const int left = (x - cover.left() + sprite.offset.x()) * ratio;
-        const int top = (y - cover.top() + sprite.offset.y()) * ratio;
-        const int col_from = std::max(0, -left), col_to = std::min(r.width(), width - left);
-        const int row_from = std::max(0, -top), row_to = std::min(r.height(), height - top);
-        if (col_from >= col_to)
-            return;
-        if (black) {
-            for (int row = row_from; row < row_to; ++row) {
-                const std::uint8_t* s =
-                    masks_.data() + sprite.mask + static_cast<std::size_t>(row) * r.width();
-                std::uint8_t* d = image + static_cast<std::size_t>(top + row) * stride + left;
-                blend_coverage(s + col_from, d + col_from, col_to - col_from);
-            }
-            return;
-        }
-        const QImage& sheet = sheets_[static_cast<std::size_t>(sprite.sheet)];
-        for (int row = row_from; row < row_to; ++row) {
-            const auto* s =
-                reinterpret_cast<const quint32*>(sheet.constScanLine(r.top() + row)) + r.left();
-            auto* d =
-                reinterpret_cast<quint32*>(image + static_cast<std::size_t>(top + row) * stride) +
-                left;
-            for (int c = col_from; c < col_to; ++c) {
-                const quint32 alpha = s[c] >> 24;
-                if (alpha != 0)
-                    d[c] = alpha == 255 ? s[c] : s[c] + byte_mul(d[c], 255 - alpha);
-            }
-        }
-    };
-
-    // A million labels of their own take half a second to stamp: more than a click may wait.
-    // They are stamped in batches, in their order, until stamping_budget_ms is spent; the
-    // image then shows the labels stamped so far, and the next drawing, a turn of the event
-    // loop later, goes on from there (the labels stamped keep their pixels). The last batch
-    // leaves the image as stamping all at once would.
-    QElapsedTimer clock;
-    clock.start();
-    std::size_t done = from;
-    while (done < labels_.size()) {
-        const std::size_t end = std::min(labels_.size(), done + stamp_batch);
-        // What is drawn where, and the images it needs. Everything comes from an image here:
-        // a label with an arrow as a whole, any other line by line, however often it recurs
-        // (its lines are shared with other labels, where a table of varied nodes has more
-        // pairs than the sheets hold).
-        bool all_have_images = true;
-        stamps_to_draw_.clear();
-        for (std::size_t i = done; i < end; ++i) {
-            const QPoint at = placed_at_[i];
-            const std::uint32_t id = labels_[i].look;
-            if (at == no_stamp || !screen.grid.claim(at.x(), at.y(), id))
-                continue;
-            stamps_to_draw_.push_back({at.x(), at.y(), id});
-            Look& look = looks_[id];
-            if (look.arrow >= 0) {
-                Sprite& sprite = sprite_of(look);
-                if (!sprite.tried && reserve(sprite, bounds(look)))
-                    pending_looks_.push_back(id);
-                all_have_images = all_have_images && sprite.sheet >= 0;
-                continue;
-            }
-            for (std::uint32_t k = 0; k < look.line_count; ++k) {
-                const std::uint32_t line_id = look_lines_[look.first_line + k];
-                Line& line = lines_[line_id];
-                if (!line.sprite.tried && reserve(line.sprite, line.bounds))
-                    pending_lines_.push_back(line_id);
-                all_have_images = all_have_images && line.sprite.sheet >= 0;
-            }
-        }
-        render_pending();
-        if (!all_have_images)
-            return false;
-
-        if (black)
-            for (const Stamp& stamp : stamps_to_draw_) {
-                const Look& look = looks_[stamp.look];
-                for (std::uint32_t k = 0; k < look.line_count; ++k)
-                    if (!lines_[look_lines_[look.first_line + k]].sprite.black)
-                        return false;
-            }
-
-        for (const Stamp& stamp : stamps_to_draw_) {
-            const Look& look = looks_[stamp.look];
-            if (look.arrow >= 0) {
-                blend(look_sprites_[static_cast<std::size_t>(look.sprite)], stamp.x, stamp.y);
-                continue;
-            }
-            for (std::uint32_t k = 0; k < look.line_count; ++k)
-                blend(lines_[look_lines_[look.first_line + k]].sprite, stamp.x, stamp.y);
-        }
-        done = end;
-        // A file is drawn whole, however long it takes.
-        if (!files_as_window_ && clock.elapsed() >= stamping_budget_ms_)
-            break;
-    }
-    placed_at_.resize(done);
+    blits_.clear();
+    if (!blits_for(from, labels_.size(), screen.grid, cover, ratio, black, blits_))
+        return false;
+    blend(screen.image, blits_.data(), blits_.data() + blits_.size(), masks_->data(), sheets_,
+          black);
     screen.at.swap(placed_at_);
     screen.cover = cover;
     screen.view = axes;
     screen.ratio = sprite_ratio_;
     screen.valid = true;
-    if (done < labels_.size())
-        stamp_rest_later();
-
-    painter.save();
-    painter.resetTransform();
-    painter.drawImage(QPointF(cover.topLeft()), screen.image);
-    painter.restore();
+    show(screen.image);
     return true;
 }
 
-void PointLabelLayer::stamp_rest_later() {
+void PointLabelLayer::prepare_rest_later() {
     if (rest_queued_)
         return;
     rest_queued_ = true;
@@ -677,6 +826,23 @@ void PointLabelLayer::stamp_rest_later() {
         if (QCPLayer* own = layer())
             own->replot();
     });
+}
+
+void PointLabelLayer::invalidate_screen() {
+    screen_.valid = false;
+    ++screen_generation_;
+}
+
+void PointLabelLayer::composed() {
+    const std::shared_ptr<Composition> done = std::move(composing_);
+    composing_.reset();
+    // Labels changed or let go while it blended leave its image unused.
+    if (done && done->generation == screen_generation_) {
+        screen_ = std::move(done->screen);
+        screen_.valid = true;
+    }
+    if (QCPLayer* own = layer())
+        own->replot();
 }
 
 void PointLabelLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const {
@@ -795,7 +961,7 @@ void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out)
 
 void PointLabelLayer::draw_files_as_window(bool on) {
     files_as_window_ = on;
-    screen_.valid = false;
+    invalidate_screen();
 }
 
 QStringList PointLabelLayer::texts() const {

@@ -5,6 +5,7 @@
 #include "graphs/qt/stamp_grid.h"
 
 #include <QFont>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPainterPath>
 #include <QStringList>
@@ -33,9 +34,10 @@ namespace convdiag {
 /// is drawn in one go and kept: while the labels drawn into it keep their pixels (a view
 /// that stays, or one re-homed by less than a pixel at each of them), only the labels a
 /// growing file adds are stamped onto it. Files are drawn afresh, as described above.
-/// Stamping stops when a drawing has taken about 30 ms and goes on at the next, which the
-/// layer asks for a turn of the event loop later (of its layer alone, when that is
-/// buffered): a million labels fill in over a few turns, and clicks are answered between.
+/// Where many labels must be blended (a view moved, a large table opened), the blending
+/// runs on a worker thread: the window goes on showing the image it has (or none, when
+/// most labels moved), and draws the new one when it is ready. A click never waits for a
+/// hundred thousand labels.
 class PointLabelLayer : public QCPLayerable {
   public:
     /// Labels of `axes`, drawn on the plot's current layer.
@@ -63,9 +65,9 @@ class PointLabelLayer : public QCPLayerable {
     /// window draws its own image anew.
     void draw_files_as_window(bool on);
 
-    /// Sets how long one drawing of the window may stamp labels before it leaves the rest to
-    /// the next (at least one batch of 8192 is stamped).
-    void set_stamping_budget_ms(qint64 ms) { stamping_budget_ms_ = ms; }
+    /// Returns whether the window's labels are being prepared or blended on a worker; the
+    /// layer draws again when they are done.
+    bool composing() const { return preparing_ != nullptr || composing_ != nullptr; }
 
   protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
@@ -149,7 +151,9 @@ class PointLabelLayer : public QCPLayerable {
         std::uint32_t look;
     };
 
-    struct Indexes; ///< what is known by its key while the labels are taken in
+    struct Indexes;     ///< what is known by its key while the labels are taken in
+    struct Composition; ///< labels a worker blends into the window's image
+    struct Blit;        ///< one image and where it lands on the window's image
 
     std::uint32_t look_for(const PointLabel& label);
     std::uint32_t style_for(const PointLabel& label);
@@ -168,11 +172,23 @@ class PointLabelLayer : public QCPLayerable {
     bool reserve(Sprite& sprite, const QRectF& bounds);
     void render_pending();
     void keep_mask(Sprite& sprite);
+    /// Claims in `grid` the labels [from, to) and appends to `out` the images that draw
+    /// them, made first where missing; returns false when one cannot be had.
+    bool blits_for(std::size_t from, std::size_t to, StampGrid& grid, const QRect& cover, int ratio,
+                   bool black, std::vector<Blit>& out);
+    /// Blends the images [first, last) onto `image`: as coverage of black from `masks`, or
+    /// source over from `sheets`.
+    static void blend(QImage& image, const Blit* first, const Blit* last, const std::uint8_t* masks,
+                      const std::vector<QImage>& sheets, bool black);
     /// Draws on the screen's own image; returns false when it cannot, and nothing is drawn.
     bool draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift);
-    /// Asks for another drawing of the layer, a turn of the event loop later, to stamp the
-    /// labels the last one left.
-    void stamp_rest_later();
+    /// Asks for another drawing of the layer, a turn of the event loop later, to go on
+    /// seeking the images of many labels.
+    void prepare_rest_later();
+    /// Forgets the screen's image, and any a worker is blending now.
+    void invalidate_screen();
+    /// Takes in what the worker blended, and draws the layer again.
+    void composed();
 
     QCPAxisRect* axes_;
     double px_per_pt_;
@@ -196,13 +212,18 @@ class PointLabelLayer : public QCPLayerable {
     std::vector<std::uint32_t> pending_looks_, pending_lines_; ///< reserved, not yet rendered
     std::vector<Stamp> stamps_to_draw_;                        ///< reused between drawings
     StampGrid stamps_;
-    std::vector<std::uint8_t> masks_;
+    /// Shared with a worker that blends from them: copied before a change while it does.
+    std::shared_ptr<std::vector<std::uint8_t>> masks_;
     std::size_t arrow_labels_ = 0; ///< labels whose look has an arrow (not black only)
     Screen screen_;
     bool files_as_window_ = false;
-    std::vector<QPoint> placed_at_; ///< reused between drawings
+    std::vector<QPoint> placed_at_;          ///< reused between drawings
+    std::vector<Blit> blits_;                ///< reused between drawings
+    std::shared_ptr<Composition> preparing_; ///< its images sought, over a few drawings
+    std::shared_ptr<Composition> composing_; ///< on a worker now
     bool rest_queued_ = false;
-    qint64 stamping_budget_ms_ = 30;
+    QFutureWatcher<void>* composition_watcher_ = nullptr;
+    std::uint64_t screen_generation_ = 0; ///< counts what made the screen's image stale
 };
 
 } // namespace convdiag

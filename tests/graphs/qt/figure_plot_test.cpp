@@ -370,37 +370,66 @@ class FigurePlotTest : public QObject {
         }
     }
 
-    void labels_too_many_for_one_drawing_all_show_as_the_event_loop_turns() {
-        // The window stamps its labels until a drawing has taken its time, and goes on at
-        // the drawings it asks for after. With no time to spend, forty thousand labels take
-        // five; the last, far from the others, must come.
-        FigureDescription f;
-        f.parts.push_back({"p", {0, 0, 255}, LineStyle::none, {0, 100}, {0, 100}});
-        for (int i = 0; i < 40000; ++i)
-            f.labels.push_back({10 + 0.0005 * i, 20 + (i % 50) * 1.0,
-                                std::to_string(i % 37) + "\n" + std::to_string(i % 41), 5, 5,
-                                HAlign::center, 9, false});
-        f.labels.push_back({90, 50, "8888\n8888", 5, 5, HAlign::center, 9, false});
-        auto plot = std::make_unique<FigurePlot>(f);
-        plot->labels().set_stamping_budget_ms(0);
-        plot->resize(plot->figure_size());
-        QResizeEvent resized(plot->size(), QSize());
-        QCoreApplication::sendEvent(plot.get(), &resized);
-        plot->replot();
-        const QRect near_last(qRound(plot->xAxis->coordToPixel(90)) - 40,
-                              qRound(plot->yAxis->coordToPixel(50)) - 40, 80, 80);
-        // The turns of the event loop, then one look (a grab of a plot never shown draws it
-        // once more).
-        QTest::qWait(2000);
-        const QImage shown = plot->grab().toImage();
-        const double ratio = shown.devicePixelRatio();
-        int black = 0;
-        for (int y = near_last.top(); y <= near_last.bottom(); ++y)
-            for (int x = near_last.left(); x <= near_last.right(); ++x)
-                if (const QRgb p = shown.pixel(qRound(x * ratio), qRound(y * ratio));
-                    qRed(p) < 80 && qBlue(p) < 80)
-                    ++black;
-        QVERIFY2(black > 10, qPrintable(QString::number(black)));
+    void labels_blended_on_a_worker_show_what_one_drawing_of_all_would() {
+        // Forty thousand labels are blended off the UI thread. What the figure gains or
+        // changes meanwhile must not be lost to the image the worker brings back, and the
+        // last label, far from the others, must come.
+        auto figure = [](int count, const std::string& last) {
+            FigureDescription f;
+            f.parts.push_back({"p", {0, 0, 255}, LineStyle::none, {0, 100}, {0, 100}});
+            for (int i = 0; i < count; ++i)
+                f.labels.push_back({10 + 0.0005 * i, 20 + (i % 50) * 1.0,
+                                    std::to_string(i % 37) + "\n" + std::to_string(i % 41), 5, 5,
+                                    HAlign::center, 9, false});
+            f.labels.push_back({90, 50, last, 5, 5, HAlign::center, 9, false});
+            return f;
+        };
+        auto drawing = [](const FigureDescription& f) {
+            auto plot = std::make_unique<FigurePlot>(f);
+            plot->resize(plot->figure_size());
+            QResizeEvent resized(plot->size(), QSize());
+            QCoreApplication::sendEvent(plot.get(), &resized);
+            plot->replot();
+            return plot;
+        };
+        const FigureDescription first = figure(40000, "8888\n8888");
+        const struct {
+            const char* what;
+            FigureDescription then;
+        } cases[] = {
+            {"nothing changes", first},
+            {"a label is added",
+             [&] {
+                 FigureDescription f = first;
+                 f.labels.push_back({90, 60, "1234", 5, 5, HAlign::center, 9, false});
+                 return f;
+             }()},
+            {"the last label changes", figure(40000, "7777\n7777")},
+        };
+        for (const auto& c : cases) {
+            const std::unique_ptr<FigurePlot> grown = drawing(first);
+            // At a fractional scale the window draws its labels as files are drawn.
+            const qreal scale = grown->devicePixelRatioF();
+            if (scale == qRound(scale))
+                QVERIFY2(grown->labels().composing(), c.what);
+            grown->set_figure(c.then);
+            grown->replot();
+            const std::unique_ptr<FigurePlot> fresh = drawing(c.then);
+            QTRY_VERIFY2(!grown->labels().composing() && !fresh->labels().composing(), c.what);
+            // One look each (a grab of a plot never shown draws it once more).
+            const QImage shown = grown->grab().toImage();
+            QVERIFY2(shown == fresh->grab().toImage(), c.what);
+            const QRect near_last(qRound(grown->xAxis->coordToPixel(90)) - 40,
+                                  qRound(grown->yAxis->coordToPixel(50)) - 40, 80, 80);
+            const double ratio = shown.devicePixelRatio();
+            int black = 0;
+            for (int y = near_last.top(); y <= near_last.bottom(); ++y)
+                for (int x = near_last.left(); x <= near_last.right(); ++x)
+                    if (const QRgb p = shown.pixel(qRound(x * ratio), qRound(y * ratio));
+                        qRed(p) < 80 && qBlue(p) < 80)
+                        ++black;
+            QVERIFY2(black > 10, qPrintable(QString("%1: %2").arg(c.what).arg(black)));
+        }
     }
 
     void labels_of_points_in_view_run_past_the_frame() {
