@@ -48,7 +48,8 @@ FontBox font_box(const QFont& font, const QPaintDevice& device) {
 
 } // namespace
 
-FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent)
+FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent,
+                       std::optional<PointLabelLayout> labels)
     : QCustomPlot(parent), figure_size_(qRound(figure.width_in * figure_style::figure_dpi),
                                         qRound(figure.height_in * figure_style::figure_dpi)),
       title_(from_utf8(figure.title)) {
@@ -58,7 +59,7 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent)
     // Shown in a window, the layout gives the plot its size; drawn without a window, it
     // keeps this one.
     resize(figure_size_);
-    build(figure);
+    build(figure, std::move(labels));
     // One drawing is queued, which a window shown carries out (see resizeEvent); a file
     // draws the plot itself.
     const FigureView home = home_view(figure);
@@ -96,7 +97,7 @@ void FigurePlot::resizeEvent(QResizeEvent* event) {
     QCustomPlot::resizeEvent(event);
 }
 
-void FigurePlot::build(const FigureDescription& figure) {
+void FigurePlot::build(const FigureDescription& figure, std::optional<PointLabelLayout> labels) {
     const double px_per_pt = figure_style::pixels_per_point;
     axes_ = axisRect();
 
@@ -165,6 +166,11 @@ void FigurePlot::build(const FigureDescription& figure) {
     inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
     figure_legend_->setLayer("legend");
     legend = figure_legend_;
+    if (labels && labels->dpi() == logicalDpiY() && labels->size() == figure.labels.size()) {
+        labels_ = new PointLabelLayer(axes_, std::move(*labels));
+        labels_->setLayer("labels");
+        labels_taken_ = true;
+    }
     set_figure(figure);
 
     connect(this, &QCustomPlot::afterLayout, this, [this] { place_legend(); });
@@ -206,6 +212,9 @@ void FigurePlot::set_figure(const FigureDescription& figure) {
         labels_ = new PointLabelLayer(axes_, figure.labels);
         labels_->setLayer("labels");
         labels_->setVisible(labels_shown_);
+    } else if (labels_taken_) {
+        // Laid out from these very labels on the thread that read them.
+        labels_taken_ = false;
     } else {
         labels_->set_labels(figure.labels);
     }

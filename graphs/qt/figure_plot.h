@@ -3,16 +3,17 @@
 #include "graphs/core/figure.h"
 #include "graphs/core/legend_placement.h"
 #include "graphs/core/plot_scale.h"
+#include "graphs/qt/point_labels.h"
 
 #include <QStringList>
 #include <qcustomplot.h>
 
+#include <optional>
 #include <vector>
 
 namespace convdiag {
 
 class FigureLegend;
-class PointLabelLayer;
 class SeriesCurve;
 
 /// The plot of one figure, built and drawn from its description: the axes and their frame,
@@ -22,8 +23,11 @@ class SeriesCurve;
 /// shows it, and the command line draws it into files without ever showing it.
 class FigurePlot : public QCustomPlot {
   public:
-    /// The plot of `figure` at its home view, sized at the figure size.
-    explicit FigurePlot(const FigureDescription& figure, QWidget* parent = nullptr);
+    /// The plot of `figure` at its home view, sized at the figure size. `labels`, when given,
+    /// are the figure's labels laid out already; they are laid out here when not, or when
+    /// laid out for another resolution than the plot's.
+    explicit FigurePlot(const FigureDescription& figure, QWidget* parent = nullptr,
+                        std::optional<PointLabelLayout> labels = std::nullopt);
     ~FigurePlot() override;
 
     /// Returns the figure's size in pixels at the figure resolution (1000 by 600).
@@ -69,7 +73,7 @@ class FigurePlot : public QCustomPlot {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void build(const FigureDescription& figure);
+    void build(const FigureDescription& figure, std::optional<PointLabelLayout> labels);
     void place_legend();
 
     QSize figure_size_;
@@ -80,7 +84,8 @@ class FigurePlot : public QCustomPlot {
     FigureLegend* figure_legend_ = nullptr;
     std::vector<LegendEntry> legend_; ///< the rows of figure_legend_
     bool labels_shown_ = true;
-    bool drawn_ = false; ///< whether a drawing has begun
+    bool labels_taken_ = false; ///< laid out already when the plot was made
+    bool drawn_ = false;        ///< whether a drawing has begun
 
     LegendLocation legend_location_ = LegendLocation::upper_right;
     QRect placed_for_axes_;

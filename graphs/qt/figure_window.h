@@ -20,6 +20,7 @@ namespace convdiag {
 
 class Platform;
 class PointLabelLayer;
+class PointLabelLayout;
 class SeriesCurve;
 
 /// An interactive window of its own for one figure: its plot (FigurePlot) with a toolbar
@@ -34,6 +35,8 @@ class FigureWindow : public QMainWindow {
 
   public:
     FigureWindow(const FigureDescription& figure, Platform& platform);
+    /// The same, with the figure's labels laid out already (on the thread that read it).
+    FigureWindow(const FigureDescription& figure, Platform& platform, PointLabelLayout&& labels);
     ~FigureWindow() override;
 
     FigurePlot* plot() const { return plot_; }
@@ -86,6 +89,8 @@ class FigureWindow : public QMainWindow {
     void setVisible(bool visible) override;
 
   private:
+    FigureWindow(const FigureDescription& figure, Platform& platform,
+                 std::optional<PointLabelLayout> labels);
     void build_toolbar();
     void build_status_lines();
     void record_view(bool from_wheel);

@@ -8,8 +8,10 @@
 
 #include <QFileInfo>
 #include <QTime>
+#include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace convdiag {
@@ -20,6 +22,7 @@ struct FirstRead {
     std::unique_ptr<GraphReading> reading;
     GraphDescription shown;
     QTime read_at;
+    std::optional<PointLabelLayout> labels; ///< the figure's, laid out for the window
 };
 
 QString reading_note(const std::string& path) {
@@ -38,19 +41,24 @@ FigureWindow* open_graph_window(GraphRequest request, Platform& platform) {
     const QString note = reading_note(request.path);
     // A table of a million rows takes seconds to read and describe: that happens on a
     // worker thread, and only the window is made here.
+    // A million labels take a few hundred milliseconds to lay out: that is done on the
+    // worker too, for the resolution a plot made now has.
+    const int dpi = QWidget().logicalDpiY();
     std::optional<FirstRead> first = run_off_ui_thread<FirstRead>(
-        [request = std::move(request)] {
-            FirstRead r{std::make_unique<GraphReading>(request), {}, {}};
+        [request = std::move(request), dpi] {
+            FirstRead r{std::make_unique<GraphReading>(request), {}, {}, {}};
             r.reading->read();
             r.read_at = QTime::currentTime();
             r.shown = r.reading->describe();
+            r.labels.emplace(dpi);
+            r.labels->set_labels(r.shown.figure.labels);
             return r;
         },
         note);
     if (!first)
         return nullptr;
     // The status lines get their texts before the window is shown, so it is sized with them.
-    auto* window = new FigureWindow(first->shown.figure, platform);
+    auto* window = new FigureWindow(first->shown.figure, platform, std::move(*first->labels));
     new FigureFollower(*window, std::move(first->reading), first->shown, first->read_at);
     present_figure(*window);
     return window;

@@ -89,13 +89,14 @@ struct TextHash {
 
 } // namespace
 
-struct PointLabelLayer::Indexes {
+struct PointLabelLayout::Indexes {
     std::unordered_map<LookKey, std::uint32_t, LookKeyHash> looks;
     std::unordered_map<LineKey, std::uint32_t, LineKeyHash> lines;
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> texts;
     std::unordered_map<std::uint64_t, double> widths; ///< by text and font
     std::vector<QFontMetricsF> metrics;               ///< one per font
     LabelMetrics measured;                            ///< reused
+    QImage device; ///< of the layout's resolution: what fonts are made for and measured on
 };
 
 /// One image of a label or of a line, and where it lands on the window's image.
@@ -124,13 +125,31 @@ struct PointLabelLayer::Composition {
     std::atomic<bool> cancelled{false};
 };
 
+PointLabelLayout::PointLabelLayout(int dpi)
+    : dpi_(dpi), px_per_pt_(figure_style::pixels_per_point), known_(std::make_unique<Indexes>()) {
+    // Fonts take their size in pixels from the logical resolution of the device they are
+    // made for; an image of the plot's gives what the plot itself would.
+    known_->device = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const int dots_per_meter = qRound(dpi / 0.0254);
+    known_->device.setDotsPerMeterX(dots_per_meter);
+    known_->device.setDotsPerMeterY(dots_per_meter);
+}
+
+PointLabelLayout::PointLabelLayout(PointLabelLayout&&) noexcept = default;
+PointLabelLayout& PointLabelLayout::operator=(PointLabelLayout&&) noexcept = default;
+PointLabelLayout::~PointLabelLayout() = default;
+
 PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels)
-    : QCPLayerable(axes->parentPlot()), axes_(axes), px_per_pt_(figure_style::pixels_per_point),
-      known_(std::make_unique<Indexes>()), masks_(std::make_shared<std::vector<std::uint8_t>>()) {
+    : PointLabelLayer(axes, PointLabelLayout(axes->parentPlot()->logicalDpiY())) {
+    set_labels(labels);
+}
+
+PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, PointLabelLayout&& laid_out)
+    : QCPLayerable(axes->parentPlot()), PointLabelLayout(std::move(laid_out)), axes_(axes),
+      masks_(std::make_shared<std::vector<std::uint8_t>>()) {
     composition_watcher_ = new QFutureWatcher<void>(this);
     connect(composition_watcher_, &QFutureWatcher<void>::finished, this,
             &PointLabelLayer::composed);
-    set_labels(labels);
 }
 
 PointLabelLayer::~PointLabelLayer() {
@@ -139,7 +158,7 @@ PointLabelLayer::~PointLabelLayer() {
         composing_->cancelled = true;
 }
 
-bool PointLabelLayer::same(const Placed& placed, const PointLabel& label) const {
+bool PointLabelLayout::same(const Placed& placed, const PointLabel& label) const {
     const Look& look = looks_[placed.look];
     const Style& style = styles_[look.style];
     if (!same_bits(placed.x, label.x) || !same_bits(placed.y, label.y) ||
@@ -163,7 +182,7 @@ bool PointLabelLayer::same(const Placed& placed, const PointLabel& label) const 
     return rest.empty();
 }
 
-std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels) {
+std::size_t PointLabelLayout::set_labels(const std::vector<PointLabel>& labels) {
     // A growing file adds labels at the end; Graph #A may change or insert one among the
     // last force levels. Only what follows the first difference is taken in again.
     std::size_t kept = 0;
@@ -174,10 +193,6 @@ std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels) {
         count_uses(labels_[i].look, -1);
     labels_.resize(kept);
     labels_.reserve(labels.size());
-    // What the screen's image shows, or one being made, of the labels let go is stale.
-    if (kept < screen_.at.size() || (composing_ && kept < composing_->labels) ||
-        (preparing_ && kept < preparing_->labels))
-        invalidate_screen();
     for (std::size_t i = kept; i < labels.size(); ++i) {
         const PointLabel& label = labels[i];
         const std::uint32_t look = look_for(label);
@@ -187,7 +202,16 @@ std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels) {
     return kept;
 }
 
-void PointLabelLayer::count_uses(std::uint32_t id, int delta) {
+std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels) {
+    const std::size_t kept = PointLabelLayout::set_labels(labels);
+    // What the screen's image shows, or one being made, of the labels let go is stale.
+    if (kept < screen_.at.size() || (composing_ && kept < composing_->labels) ||
+        (preparing_ && kept < preparing_->labels))
+        invalidate_screen();
+    return kept;
+}
+
+void PointLabelLayout::count_uses(std::uint32_t id, int delta) {
     // A label drawn often enough is drawn from an image of its own and leaves its lines
     // alone; a rarer one is drawn line by line, each line counting its uses. So a figure
     // grown label by label decides its images as one drawn whole at once.
@@ -206,7 +230,7 @@ void PointLabelLayer::count_uses(std::uint32_t id, int delta) {
     }
 }
 
-std::uint32_t PointLabelLayer::style_for(const PointLabel& label) {
+std::uint32_t PointLabelLayout::style_for(const PointLabel& label) {
     for (std::size_t i = 0; i < styles_.size(); ++i) {
         const Style& s = styles_[i];
         if (same_bits(s.font_pt, label.font_pt) && same_bits(s.dx_pt, label.dx_pt) &&
@@ -221,8 +245,8 @@ std::uint32_t PointLabelLayer::style_for(const PointLabel& label) {
     if (style.font == fonts_.size()) {
         Font font;
         font.points = label.font_pt;
-        font.font = figure_style::font(label.font_pt, *parentPlot());
-        const QFontMetricsF& metrics = known_->metrics.emplace_back(font.font, parentPlot());
+        font.font = figure_style::font(label.font_pt, known_->device);
+        const QFontMetricsF& metrics = known_->metrics.emplace_back(font.font, &known_->device);
         font.ascent = metrics.ascent();
         font.descent = metrics.descent();
         font.ink = metrics.tightBoundingRect("lp");
@@ -232,7 +256,7 @@ std::uint32_t PointLabelLayer::style_for(const PointLabel& label) {
     return static_cast<std::uint32_t>(styles_.size() - 1);
 }
 
-std::uint32_t PointLabelLayer::text_for(std::string_view text) {
+std::uint32_t PointLabelLayout::text_for(std::string_view text) {
     if (auto found = known_->texts.find(text); found != known_->texts.end())
         return found->second;
     const auto id = static_cast<std::uint32_t>(texts_.size());
@@ -241,14 +265,14 @@ std::uint32_t PointLabelLayer::text_for(std::string_view text) {
     return id;
 }
 
-double PointLabelLayer::width_of(std::uint32_t text, std::uint32_t font) {
+double PointLabelLayout::width_of(std::uint32_t text, std::uint32_t font) {
     auto [width, added] = known_->widths.try_emplace((std::uint64_t{text} << 32) | font, 0.0);
     if (added)
         width->second = known_->metrics[font].horizontalAdvance(texts_[text].text);
     return width->second;
 }
 
-std::uint32_t PointLabelLayer::look_for(const PointLabel& label) {
+std::uint32_t PointLabelLayout::look_for(const PointLabel& label) {
     // A look is known by a few ids: its style, its first line and the rest of its text.
     // Only a look not seen before is measured and laid out, from what its texts and font
     // already know.
@@ -332,12 +356,12 @@ std::uint32_t PointLabelLayer::look_for(const PointLabel& label) {
     return id;
 }
 
-const QRectF& PointLabelLayer::bounds(const Look& look) const {
+const QRectF& PointLabelLayout::bounds(const Look& look) const {
     return look.arrow >= 0 ? arrows_[static_cast<std::size_t>(look.arrow)].bounds : look.text_box;
 }
 
-std::uint32_t PointLabelLayer::line_for(std::uint32_t text, std::uint32_t font, QPointF origin,
-                                        double width) {
+std::uint32_t PointLabelLayout::line_for(std::uint32_t text, std::uint32_t font, QPointF origin,
+                                         double width) {
     const LineKey key{text, font, bits_of(origin.x()), bits_of(origin.y())};
     if (auto found = known_->lines.find(key); found != known_->lines.end())
         return found->second;

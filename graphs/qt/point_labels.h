@@ -19,30 +19,18 @@
 
 namespace convdiag {
 
-/// Every point label of one figure, drawn by one layerable. A label's offset is in points,
-/// so a label and its arrow form the same pixel pattern wherever its point lies: each
-/// distinct label is laid out once, and only the labels whose point lies inside the axes
-/// are drawn, whole.
-///
-/// On raster targets, what is drawn more than once is rendered once into an image on a
-/// shared sheet and copied from there: a label that recurs often as a whole, and otherwise
-/// each of its lines, so that a table whose node changes from row to row (a pair of its own
-/// for nearly every label) costs one image per distinct line, not per pair. A line drawn
-/// only once is drawn as text, where an image would not pay.
-///
-/// In the window, the images are blended into an image of the layer's own instead, which
-/// is drawn in one go and kept: while the labels drawn into it keep their pixels (a view
-/// that stays, or one re-homed by less than a pixel at each of them), only the labels a
-/// growing file adds are stamped onto it. Files are drawn afresh, as described above.
-/// Where many labels must be blended (a view moved, a large table opened), the blending
-/// runs on a worker thread: the window goes on showing the image it has (or none, when
-/// most labels moved), and draws the new one when it is ready. A click never waits for a
-/// hundred thousand labels.
-class PointLabelLayer : public QCPLayerable {
+/// Point labels laid out for drawing on a device of one resolution: each distinct look
+/// measured and placed around its point once. A million labels take a few hundred
+/// milliseconds to lay out, so a window opening on a large table has them laid out on the
+/// worker thread that reads it (fonts and their metrics may be used off the UI thread),
+/// and its labels' layer takes the layout over.
+class PointLabelLayout {
   public:
-    /// Labels of `axes`, drawn on the plot's current layer.
-    PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels);
-    ~PointLabelLayer() override;
+    /// No labels yet, for a device of `dpi` logical dots per inch.
+    explicit PointLabelLayout(int dpi);
+    PointLabelLayout(PointLabelLayout&&) noexcept;
+    PointLabelLayout& operator=(PointLabelLayout&&) noexcept;
+    ~PointLabelLayout();
 
     /// Takes `labels` in place of those held, as a followed file grows: the labels both
     /// share from the first on are kept with their layout and images, and only those from
@@ -52,29 +40,10 @@ class PointLabelLayer : public QCPLayerable {
     /// Returns the number of labels (every one is drawn when its point is in view).
     std::size_t size() const { return labels_.size(); }
 
-    /// Appends the boxes of the texts (not the arrows) of the labels whose point lies in
-    /// `area`, in widget pixels for the current view.
-    void text_boxes(const QRectF& area, std::vector<PixelBox>& out) const;
-
-    /// Returns the texts as drawn, in the order given (for inspection).
-    QStringList texts() const;
-
-    /// While on, files are drawn as the window is: the image of a vector file that holds
-    /// labels too dense to read one by one is looked at, never compared byte for byte with
-    /// a PNG, and drawing a million of them as text one by one took seconds. Off again, the
-    /// window draws its own image anew.
-    void draw_files_as_window(bool on);
-
-    /// Returns whether the window's labels are being prepared or blended on a worker; the
-    /// layer draws again when they are done.
-    bool composing() const { return preparing_ != nullptr || composing_ != nullptr; }
+    /// Returns the logical dots per inch it was laid out for.
+    int dpi() const { return dpi_; }
 
   protected:
-    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
-    QRect clipRect() const override;
-    void draw(QCPPainter* painter) override;
-
-  private:
     /// Where a pre-rendered image lies: a rectangle of a sheet, and the offset of its top
     /// left corner from the label's point (device pixels).
     struct Sprite {
@@ -84,18 +53,6 @@ class PointLabelLayer : public QCPLayerable {
         bool tried = false;
         std::uint32_t mask = 0; ///< its coverage in masks_, when it is black only
         bool black = false;     ///< only black ink: blended as a coverage mask
-    };
-    /// What the window shows: every label blended into an image of the layer's own, which is
-    /// kept while the labels drawn into it keep their pixels, so that the labels a growing
-    /// file adds are stamped onto it and the rest are not drawn again.
-    struct Screen {
-        QImage image;
-        QRect cover;            ///< the figure, in the painter's pixels
-        QRect view;             ///< the axes, likewise
-        qreal ratio = 0;        ///< device pixels per pixel
-        std::vector<QPoint> at; ///< where each label drawn was stamped, or no_stamp
-        StampGrid grid;         ///< what was stamped last at each pixel of the axes
-        bool valid = false;
     };
     /// One font size, measured once.
     struct Font {
@@ -146,14 +103,8 @@ class PointLabelLayer : public QCPLayerable {
         double x, y;
         std::uint32_t look;
     };
-    struct Stamp {
-        int x, y;
-        std::uint32_t look;
-    };
 
-    struct Indexes;     ///< what is known by its key while the labels are taken in
-    struct Composition; ///< labels a worker blends into the window's image
-    struct Blit;        ///< one image and where it lands on the window's image
+    struct Indexes; ///< what is known by its key while the labels are taken in
 
     std::uint32_t look_for(const PointLabel& label);
     std::uint32_t style_for(const PointLabel& label);
@@ -165,6 +116,99 @@ class PointLabelLayer : public QCPLayerable {
     /// Counts `delta` more labels of `look`: whether it is drawn whole, and the uses of its
     /// lines when it is not, follow.
     void count_uses(std::uint32_t look, int delta);
+
+    int dpi_;
+    double px_per_pt_;
+    std::vector<Font> fonts_;
+    std::vector<Style> styles_;
+    std::vector<Text> texts_;
+    std::vector<Line> lines_;
+    std::vector<Arrow> arrows_;
+    std::vector<std::uint32_t> look_lines_;
+    std::vector<Look> looks_;
+    std::vector<Placed> labels_;
+    std::unique_ptr<Indexes> known_; ///< kept for the labels a growing file adds
+    std::size_t arrow_labels_ = 0;   ///< labels whose look has an arrow (not black only)
+};
+
+/// Every point label of one figure, drawn by one layerable. A label's offset is in points,
+/// so a label and its arrow form the same pixel pattern wherever its point lies: each
+/// distinct label is laid out once, and only the labels whose point lies inside the axes
+/// are drawn, whole.
+///
+/// On raster targets, what is drawn more than once is rendered once into an image on a
+/// shared sheet and copied from there: a label that recurs often as a whole, and otherwise
+/// each of its lines, so that a table whose node changes from row to row (a pair of its own
+/// for nearly every label) costs one image per distinct line, not per pair. A line drawn
+/// only once is drawn as text, where an image would not pay.
+///
+/// In the window, the images are blended into an image of the layer's own instead, which
+/// is drawn in one go and kept: while the labels drawn into it keep their pixels (a view
+/// that stays, or one re-homed by less than a pixel at each of them), only the labels a
+/// growing file adds are stamped onto it. Files are drawn afresh, as described above.
+/// Where many labels must be blended (a view moved, a large table opened), the blending
+/// runs on a worker thread: the window goes on showing the image it has (or none, when
+/// most labels moved), and draws the new one when it is ready. A click never waits for a
+/// hundred thousand labels.
+class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
+  public:
+    /// Labels of `axes`, drawn on the plot's current layer.
+    PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels);
+    /// The same, laid out already (for the plot's resolution).
+    PointLabelLayer(QCPAxisRect* axes, PointLabelLayout&& laid_out);
+    ~PointLabelLayer() override;
+
+    /// Takes `labels` in place of those held, as a followed file grows: the labels both
+    /// share from the first on are kept with their layout and images, and only those from
+    /// the first that differs are let go and laid out anew. Returns how many were kept.
+    std::size_t set_labels(const std::vector<PointLabel>& labels);
+
+    /// Returns the number of labels (every one is drawn when its point is in view).
+    std::size_t size() const { return labels_.size(); }
+
+    /// Appends the boxes of the texts (not the arrows) of the labels whose point lies in
+    /// `area`, in widget pixels for the current view.
+    void text_boxes(const QRectF& area, std::vector<PixelBox>& out) const;
+
+    /// Returns the texts as drawn, in the order given (for inspection).
+    QStringList texts() const;
+
+    /// While on, files are drawn as the window is: the image of a vector file that holds
+    /// labels too dense to read one by one is looked at, never compared byte for byte with
+    /// a PNG, and drawing a million of them as text one by one took seconds. Off again, the
+    /// window draws its own image anew.
+    void draw_files_as_window(bool on);
+
+    /// Returns whether the window's labels are being prepared or blended on a worker; the
+    /// layer draws again when they are done.
+    bool composing() const { return preparing_ != nullptr || composing_ != nullptr; }
+
+  protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    QRect clipRect() const override;
+    void draw(QCPPainter* painter) override;
+
+  private:
+    /// What the window shows: every label blended into an image of the layer's own, which is
+    /// kept while the labels drawn into it keep their pixels, so that the labels a growing
+    /// file adds are stamped onto it and the rest are not drawn again.
+    struct Screen {
+        QImage image;
+        QRect cover;            ///< the figure, in the painter's pixels
+        QRect view;             ///< the axes, likewise
+        qreal ratio = 0;        ///< device pixels per pixel
+        std::vector<QPoint> at; ///< where each label drawn was stamped, or no_stamp
+        StampGrid grid;         ///< what was stamped last at each pixel of the axes
+        bool valid = false;
+    };
+    struct Stamp {
+        int x, y;
+        std::uint32_t look;
+    };
+
+    struct Composition; ///< labels a worker blends into the window's image
+    struct Blit;        ///< one image and where it lands on the window's image
+
     void paint_arrow(QPainter& painter, const Look& look, QPointF at) const;
     void paint_look(QPainter& painter, const Look& look, QPointF at) const;
     Sprite& sprite_of(Look& look);
@@ -191,17 +235,7 @@ class PointLabelLayer : public QCPLayerable {
     void composed();
 
     QCPAxisRect* axes_;
-    double px_per_pt_;
-    std::vector<Font> fonts_;
-    std::vector<Style> styles_;
-    std::vector<Text> texts_;
-    std::vector<Line> lines_;
-    std::vector<Arrow> arrows_;
-    std::vector<std::uint32_t> look_lines_;
-    std::vector<Look> looks_;
     std::vector<Sprite> look_sprites_;
-    std::vector<Placed> labels_;
-    std::unique_ptr<Indexes> known_; ///< kept for the labels a growing file adds
 
     // The sheets that hold the rendered images, filled shelf by shelf.
     std::vector<QImage> sheets_;
@@ -214,7 +248,6 @@ class PointLabelLayer : public QCPLayerable {
     StampGrid stamps_;
     /// Shared with a worker that blends from them: copied before a change while it does.
     std::shared_ptr<std::vector<std::uint8_t>> masks_;
-    std::size_t arrow_labels_ = 0; ///< labels whose look has an arrow (not black only)
     Screen screen_;
     bool files_as_window_ = false;
     std::vector<QPoint> placed_at_;          ///< reused between drawings
