@@ -15,9 +15,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <qcustomplot.h>
 
 using namespace convdiag;
+using test::grf_header;
 using test::points_drawn;
 using test::rows_in_status;
 using test::steps;
@@ -143,6 +145,22 @@ class FollowTest : public test::FollowSuite {
         QVERIFY(!watcher);
         write(path_, steps(7, 8), QIODevice::Append);
         QTest::qWait(FigureFollower::poll_interval_ms * 2);
+    }
+
+    void a_window_opened_from_its_file_draws_as_its_figure_drawn_here() {
+        // A window opened from its file has its labels laid out on the thread that read it;
+        // they must come out as those a plot lays out itself, each line where it was.
+        write(path_, grf_header + steps(1, 40) + steps(41, 48, [](int s) { return 90.0 - s; }),
+              QIODevice::WriteOnly | QIODevice::Truncate);
+        for (const GraphKind graph : {GraphKind::force, GraphKind::step}) {
+            const GraphRequest request{path_.toStdString(), graph, "u", "1", ""};
+            std::unique_ptr<FigureWindow> opened(open_graph_window(request, platform_));
+            std::unique_ptr<FigureWindow> here(show_figure(read_graph_figure(request), platform_));
+            QVERIFY(opened && here);
+            QCOMPARE(opened->labels().texts(), here->labels().texts());
+            QTRY_VERIFY(!opened->labels().composing() && !here->labels().composing());
+            QCOMPARE(opened->plot()->grab().toImage(), here->plot()->grab().toImage());
+        }
     }
 
     void status_text_data() {
