@@ -37,6 +37,40 @@ struct Run {
 
 using LineRuns = std::vector<std::vector<Run>>;
 
+/// The label boxes, likewise taken `run_length` at a time with the box that holds them: the
+/// labels of a large table follow its curve, so most runs lie far from a candidate box or
+/// wholly inside it.
+struct LabelRun {
+    PixelBox bounds;
+    bool plain = true; ///< every box finite and not inverted, bounds valid
+};
+
+std::vector<LabelRun> label_runs_of(const std::vector<PixelBox>& labels) {
+    std::vector<LabelRun> runs;
+    runs.reserve((labels.size() + run_length - 1) / run_length);
+    for (std::size_t start = 0; start < labels.size(); start += run_length) {
+        const std::size_t end = std::min(start + run_length, labels.size());
+        LabelRun run{labels[start], true};
+        for (std::size_t i = start; i < end; ++i) {
+            const PixelBox& b = labels[i];
+            run.plain = run.plain && std::isfinite(b.left) && std::isfinite(b.top) &&
+                        std::isfinite(b.right) && std::isfinite(b.bottom) && b.left <= b.right &&
+                        b.top <= b.bottom;
+            run.bounds.left = std::min(run.bounds.left, b.left);
+            run.bounds.top = std::min(run.bounds.top, b.top);
+            run.bounds.right = std::max(run.bounds.right, b.right);
+            run.bounds.bottom = std::max(run.bounds.bottom, b.bottom);
+        }
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+struct Runs {
+    LineRuns lines;
+    std::vector<LabelRun> labels;
+};
+
 LineRuns runs_of(const PlotContent& content) {
     LineRuns runs(content.lines.size());
     for (std::size_t l = 0; l < content.lines.size(); ++l) {
@@ -84,8 +118,9 @@ void count_vertices(const PixelBox& box, const std::vector<PixelPoint>& line, st
 
 /// The badness of `box`, counted only as far as `limit`: a candidate that already hides
 /// as much as the best one so far cannot win, so the rest of a large plot is skipped.
-std::size_t badness_up_to(const PixelBox& box, const PlotContent& content, const LineRuns& runs,
+std::size_t badness_up_to(const PixelBox& box, const PlotContent& content, const Runs& all,
                           std::size_t limit) {
+    const LineRuns& runs = all.lines;
     std::size_t count = 0;
     for (std::size_t l = 0; l < content.lines.size(); ++l) {
         const std::vector<PixelPoint>& line = content.lines[l];
@@ -108,8 +143,23 @@ std::size_t badness_up_to(const PixelBox& box, const PlotContent& content, const
                 return count;
         }
     }
-    for (const PixelBox& label : content.labels) {
-        if (overlaps(box, label) && ++count >= limit)
+    for (std::size_t r = 0; r < all.labels.size(); ++r) {
+        const LabelRun& run = all.labels[r];
+        const std::size_t begin = r * run_length;
+        const std::size_t end = std::min(begin + run_length, content.labels.size());
+        const PixelBox& b = run.bounds;
+        if (run.plain && !overlaps(box, b)) {
+            // Apart: no box of the run overlaps.
+        } else if (run.plain && box.left < b.left && b.right < box.right && box.top < b.top &&
+                   b.bottom < box.bottom) {
+            // Strictly inside: every box of the run overlaps.
+            count += end - begin;
+        } else {
+            for (std::size_t i = begin; i < end; ++i)
+                if (overlaps(box, content.labels[i]))
+                    ++count;
+        }
+        if (count >= limit)
             return count;
     }
     return count;
@@ -133,12 +183,13 @@ PixelBox legend_box(LegendLocation location, const PixelBox& axes, double width,
 }
 
 std::size_t legend_badness(const PixelBox& box, const PlotContent& content) {
-    return badness_up_to(box, content, runs_of(content), std::numeric_limits<std::size_t>::max());
+    return badness_up_to(box, content, {runs_of(content), label_runs_of(content.labels)},
+                         std::numeric_limits<std::size_t>::max());
 }
 
 LegendPlacement best_legend_placement(const PixelBox& axes, double width, double height, double pad,
                                       const PlotContent& content) {
-    const LineRuns runs = runs_of(content);
+    const Runs runs{runs_of(content), label_runs_of(content.labels)};
     LegendPlacement best;
     bool have_best = false;
     for (LegendLocation location : legend_locations) {

@@ -187,10 +187,19 @@ void FigurePlot::queue_replot() {
     if (replot_queued_)
         return;
     replot_queued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (replot_queued_)
-            replot();
-    });
+    // A timer, not a posted call: posted calls run before the timers already due, so the
+    // first drawing of a large figure followed its building without a turn of the event
+    // loop in between, and a click waited for both.
+    if (!replot_timer_) {
+        replot_timer_ = new QTimer(this);
+        replot_timer_->setSingleShot(true);
+        replot_timer_->setInterval(0);
+        connect(replot_timer_, &QTimer::timeout, this, [this] {
+            if (replot_queued_)
+                replot();
+        });
+    }
+    replot_timer_->start();
 }
 
 void FigurePlot::set_figure(const FigureDescription& figure) {

@@ -92,6 +92,7 @@ class FigurePlot : public QCustomPlot {
     FigureView placed_for_view_{};
     PlotContent content_; ///< reused between drawings
     bool replot_queued_ = false;
+    QTimer* replot_timer_ = nullptr;
 };
 
 } // namespace convdiag

@@ -147,6 +147,8 @@ PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel
 PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, PointLabelLayout&& laid_out)
     : QCPLayerable(axes->parentPlot()), PointLabelLayout(std::move(laid_out)), axes_(axes),
       masks_(std::make_shared<std::vector<std::uint8_t>>()) {
+    drawing_.start();
+    connect(parentPlot(), &QCustomPlot::beforeReplot, this, [this] { drawing_.restart(); });
     composition_watcher_ = new QFutureWatcher<void>(this);
     connect(composition_watcher_, &QFutureWatcher<void>::finished, this,
             &PointLabelLayer::composed);
@@ -777,9 +779,10 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
         }
     }
     if (job) {
-        QElapsedTimer clock;
-        clock.start();
-        while (job->prepared < job->labels && clock.elapsed() < preparing_budget_ms) {
+        // The budget counts from the start of the whole drawing: the first drawing of a
+        // window of a million points spends it on the curves and the legend, and leaves the
+        // labels to the next turns.
+        while (job->prepared < job->labels && drawing_.elapsed() < preparing_budget_ms) {
             const std::size_t to = std::min(job->labels, job->prepared + prepare_batch);
             if (!blits_for(job->prepared, to, job->screen.grid, cover, ratio, black, job->blits)) {
                 job.reset();
@@ -847,6 +850,7 @@ void PointLabelLayer::prepare_rest_later() {
     // A timer of no delay fires after the events waiting: the user's come first.
     QTimer::singleShot(0, this, [this] {
         rest_queued_ = false;
+        drawing_.restart();
         if (QCPLayer* own = layer())
             own->replot();
     });
@@ -975,11 +979,29 @@ void PointLabelLayer::draw(QCPPainter* painter) {
 void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out) const {
     const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
     const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
+    // QRectF's contains and intersects, spelled out: they are calls into Qt, and a million
+    // labels asked both on every placing of the legend took 50 ms. The same comparisons in
+    // the same order give the same answers.
+    const double area_left = std::min(area.left(), area.right());
+    const double area_right = std::max(area.left(), area.right());
+    const double area_top = std::min(area.top(), area.bottom());
+    const double area_bottom = std::max(area.top(), area.bottom());
+    if (area_left == area_right || area_top == area_bottom)
+        return;
+    out.reserve(out.size() + labels_.size());
     for (const Placed& label : labels_) {
-        const QPointF at(x_axis(label.x), y_axis(label.y));
-        const QRectF box = looks_[label.look].text_box.translated(at);
-        if (area.contains(at) && box.intersects(area))
-            out.push_back({box.left(), box.top(), box.right(), box.bottom()});
+        const double x = x_axis(label.x), y = y_axis(label.y);
+        if (x < area_left || x > area_right || y < area_top || y > area_bottom)
+            continue;
+        const QRectF& text = looks_[label.look].text_box;
+        const double left = x + text.x(), top = y + text.y();
+        const double right = left + text.width(), bottom = top + text.height();
+        const double box_left = std::min(left, right), box_right = std::max(left, right);
+        const double box_top = std::min(top, bottom), box_bottom = std::max(top, bottom);
+        if (box_left == box_right || box_top == box_bottom || area_left >= box_right ||
+            box_left >= area_right || area_top >= box_bottom || box_top >= area_bottom)
+            continue;
+        out.push_back({left, top, right, bottom});
     }
 }
 

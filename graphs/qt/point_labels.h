@@ -4,6 +4,7 @@
 #include "graphs/core/legend_placement.h"
 #include "graphs/qt/stamp_grid.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFutureWatcher>
 #include <QImage>
@@ -255,6 +256,7 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     std::shared_ptr<Composition> preparing_; ///< its images sought, over a few drawings
     std::shared_ptr<Composition> composing_; ///< on a worker now
     bool rest_queued_ = false;
+    QElapsedTimer drawing_; ///< since the drawing under way began
     QFutureWatcher<void>* composition_watcher_ = nullptr;
     std::uint64_t screen_generation_ = 0; ///< counts what made the screen's image stale
 };

@@ -143,5 +143,33 @@ TEST(LegendPlacement, ALongLineCountsWhereverItsVerticesFallInTheRunsLookedAt) {
     }
 }
 
+TEST(LegendPlacement, ManyLabelsCountWhereverTheirBoxesFallInTheRunsLookedAt) {
+    // A thousand 10 by 6 label boxes a pixel apart across the box, from each of many starting
+    // points: the box's borders fall at every place of the runs of labels counted together.
+    const PixelBox box{100, 100, 200, 200};
+    for (int start = -130; start <= 0; ++start) {
+        PlotContent content;
+        for (int x = start; x < start + 1000; ++x)
+            content.labels.push_back({double(x), 150, double(x) + 10, 156});
+        // Boxes from 91-101 to 199-209 overlap (open borders): 109.
+        EXPECT_EQ(legend_badness(box, content), 109u) << start;
+        // Inside, one box of no width and one inverted still overlap as the open borders
+        // compare; one that is not a number does not.
+        content.labels[static_cast<std::size_t>(150 - start)] = {150, 150, 150, 156};
+        content.labels[static_cast<std::size_t>(151 - start)] = {std::nan(""), 150, 161, 156};
+        content.labels[static_cast<std::size_t>(152 - start)] = {162, 156, 152, 150};
+        EXPECT_EQ(legend_badness(box, content), 108u) << start;
+        // The same boxes once more, their tops on the bottom border: none overlaps.
+        const std::size_t first = content.labels.size();
+        for (std::size_t i = 0; i < first; ++i) {
+            PixelBox b = content.labels[i];
+            b.top += 50;
+            b.bottom += 50;
+            content.labels.push_back(b);
+        }
+        EXPECT_EQ(legend_badness(box, content), 108u) << start;
+    }
+}
+
 } // namespace
 } // namespace convdiag
