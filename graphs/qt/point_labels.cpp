@@ -579,6 +579,9 @@ constexpr std::size_t blits_per_look = 8192;
 // own), until a drawing has spent this long; the next drawing, a turn of the event loop
 // later, goes on.
 constexpr std::size_t prepare_batch = 16384;
+
+// Up to this many images to blend (a few milliseconds), the drawing blends them itself.
+constexpr std::size_t blend_here_up_to = 16384;
 constexpr qint64 preparing_budget_ms = 30;
 
 /// Returns whether at most one label in twenty drawn at `before` stands elsewhere at `now`:
@@ -627,6 +630,22 @@ void PointLabelLayer::blend(QImage& image, const Blit* first, const Blit* last,
                     d[c] = alpha == 255 ? s[c] : s[c] + byte_mul(d[c], 255 - alpha);
             }
         }
+    }
+}
+
+void PointLabelLayer::compose(Composition& job, int ratio) {
+    Screen& made = job.screen;
+    if (job.blank) {
+        made.image = QImage(job.size, job.format);
+        made.image.setDevicePixelRatio(ratio);
+        made.image.fill(0);
+    }
+    const Blit* first = job.blits.data();
+    const Blit* const end = first + job.blits.size();
+    while (first != end && !job.cancelled.load(std::memory_order_relaxed)) {
+        const Blit* last = first + std::min<std::size_t>(blits_per_look, end - first);
+        blend(made.image, first, last, job.masks->data(), job.sheets, job.black);
+        first = last;
     }
 }
 
@@ -796,24 +815,22 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
         }
         job->masks = masks_;
         job->sheets = sheets_;
+        // Labels that pile up on a few pixels (a table of one node) leave few images to
+        // blend: that is done at once, here.
+        if (job->blits.size() <= blend_here_up_to) {
+            compose(*job, ratio);
+            screen = std::move(job->screen);
+            screen.valid = true;
+            job.reset();
+            show(screen.image);
+            return true;
+        }
         composing_ = std::move(job);
         auto promise = std::make_shared<QPromise<void>>();
         composition_watcher_->setFuture(promise->future());
         QThreadPool::globalInstance()->start([job = composing_, promise, ratio] {
             promise->start();
-            Screen& made = job->screen;
-            if (job->blank) {
-                made.image = QImage(job->size, job->format);
-                made.image.setDevicePixelRatio(ratio);
-                made.image.fill(0);
-            }
-            const Blit* first = job->blits.data();
-            const Blit* const end = first + job->blits.size();
-            while (first != end && !job->cancelled.load(std::memory_order_relaxed)) {
-                const Blit* last = first + std::min<std::size_t>(blits_per_look, end - first);
-                blend(made.image, first, last, job->masks->data(), job->sheets, job->black);
-                first = last;
-            }
+            compose(*job, ratio);
             promise->finish();
         });
         return show_meanwhile();

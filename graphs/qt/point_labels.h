@@ -225,6 +225,8 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     /// source over from `sheets`.
     static void blend(QImage& image, const Blit* first, const Blit* last, const std::uint8_t* masks,
                       const std::vector<QImage>& sheets, bool black);
+    /// Blends the images of `job` onto its image (a blank one first, where it has none).
+    static void compose(Composition& job, int ratio);
     /// Draws on the screen's own image; returns false when it cannot, and nothing is drawn.
     bool draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift);
     /// Asks for another drawing of the layer, a turn of the event loop later, to go on
