@@ -45,6 +45,59 @@ QVector<QPointF> cut_to(const QVector<QPointF>& line, const QRectF& r) {
     return result;
 }
 
+/// Three or more consecutive vertices in one pixel column draw a vertical stroke from
+/// their lowest to their highest; those two, taken in the order that continues the line,
+/// draw the same. A hundred thousand points become about two per column. Vertices come
+/// one by one; a gap (NaN) is a run of its own.
+class ColumnThinner {
+  public:
+    explicit ColumnThinner(QVector<QPointF>& kept) : kept_(kept) {}
+
+    void add(QPointF p) {
+        const double c = std::isnan(p.x()) || std::isnan(p.y())
+                             ? std::numeric_limits<double>::quiet_NaN()
+                             : std::floor(p.x());
+        if (count_ > 0 && (c != column_ || std::isnan(c)))
+            finish();
+        if (count_ == 0) {
+            column_ = c;
+            first_ = low_ = high_ = p;
+        } else {
+            if (count_ == 1)
+                second_ = p;
+            if (p.y() < low_.y())
+                low_ = p;
+            if (p.y() > high_.y())
+                high_ = p;
+        }
+        ++count_;
+    }
+
+    /// Ends the run of the last column.
+    void finish() {
+        if (count_ == 0)
+            return;
+        if (count_ < 3) {
+            kept_.push_back(first_);
+            if (count_ == 2)
+                kept_.push_back(second_);
+        } else {
+            const double from = kept_.isEmpty() ? first_.y() : kept_.back().y();
+            if (std::abs(from - low_.y()) <= std::abs(from - high_.y()))
+                kept_ << low_ << high_;
+            else
+                kept_ << high_ << low_;
+        }
+        count_ = 0;
+    }
+
+  private:
+    QVector<QPointF>& kept_;
+    qsizetype count_ = 0;
+    double column_ = 0;
+    QPointF first_, second_, low_, high_;
+};
+
 } // namespace
 
 SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part)
@@ -122,48 +175,16 @@ bool SeriesCurve::extend(const SeriesPart& part) {
 }
 
 void SeriesCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {
-    // Three or more consecutive vertices in one pixel column draw a vertical stroke from
-    // their lowest to their highest; those two, taken in the order that continues the
-    // line, draw the same. A hundred thousand points become about two per column.
     QVector<QPointF> kept;
     kept.reserve(std::min<qsizetype>(lines.size(), 4096));
-    auto flush = [&](qsizetype first, qsizetype end) {
-        if (end - first < 3) {
-            for (qsizetype i = first; i < end; ++i)
-                kept.push_back(lines[i]);
-            return;
-        }
-        QPointF low = lines[first], high = lines[first];
-        for (qsizetype i = first + 1; i < end; ++i) {
-            if (lines[i].y() < low.y())
-                low = lines[i];
-            if (lines[i].y() > high.y())
-                high = lines[i];
-        }
-        const double from = kept.isEmpty() ? lines[first].y() : kept.back().y();
-        if (std::abs(from - low.y()) <= std::abs(from - high.y()))
-            kept << low << high;
-        else
-            kept << high << low;
-    };
-    auto column = [&](qsizetype i) {
-        // A gap (NaN) is a run of its own.
-        const QPointF& p = lines[i];
-        return std::isnan(p.x()) || std::isnan(p.y()) ? std::numeric_limits<double>::quiet_NaN()
-                                                      : std::floor(p.x());
-    };
-    qsizetype first = 0;
-    double first_column = lines.isEmpty() ? 0 : column(0);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const double c = column(i);
-        if (c != first_column || std::isnan(c)) {
-            flush(first, i);
-            first = i;
-            first_column = c;
-        }
-    }
-    if (!lines.isEmpty())
-        flush(first, lines.size());
+    ColumnThinner thinner(kept);
+    for (const QPointF& point : lines)
+        thinner.add(point);
+    thinner.finish();
+    draw_thinned(painter, std::move(kept));
+}
+
+void SeriesCurve::draw_thinned(QCPPainter* painter, QVector<QPointF> kept) const {
     // The rasterizer fills one long stroke that crosses itself many times far more slowly
     // than the same stroke in short pieces; the dashes run on from piece to piece.
     constexpr qsizetype long_line = 256, piece = 16;
@@ -192,22 +213,8 @@ void SeriesCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lin
     }
 }
 
-void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
-                                  const QCPScatterStyle& style) const {
-    if (ignores_clip(*painter)) {
-        QVector<QPointF> inside;
-        const QRectF area(clipRect());
-        for (const QPointF& point : points)
-            if (area.contains(point))
-                inside.push_back(point);
-        QCPCurve::drawScatterPlot(painter, inside, style);
-        return;
-    }
-    if (!can_stamp(*painter)) {
-        QCPCurve::drawScatterPlot(painter, points, style);
-        return;
-    }
-    const qreal ratio = painter->device()->devicePixelRatioF();
+int SeriesCurve::prepare_markers(const QCPPainter& painter, const QCPScatterStyle& style) const {
+    const qreal ratio = painter.device()->devicePixelRatioF();
     const double radius = style.size() / 2;
     const double edge = style.pen().widthF();
     const int half = static_cast<int>(std::ceil(radius + edge / 2)) + 1;
@@ -233,27 +240,57 @@ void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& p
         }
         marker_ratio_ = ratio;
     }
+    return half;
+}
 
-    // Positions rounded to half pixels: the phase picks the marker image.
-    const QPointF shift(painter->transform().dx(), painter->transform().dy());
-    painter->save();
-    painter->resetTransform();
+QPointF SeriesCurve::start_stamps(const QCPPainter& painter, int half, std::size_t points) const {
+    const QPointF shift(painter.transform().dx(), painter.transform().dy());
     stamps_.reset(
         QRectF(clipRect()).translated(shift).toAlignedRect().adjusted(-half, -half, half, half),
-        static_cast<std::size_t>(points.size()));
-    for (const QPointF& point : points) {
-        if (std::isnan(point.x()) || std::isnan(point.y()))
-            continue;
-        const double hx = std::round((point.x() + shift.x()) * 2);
-        const double hy = std::round((point.y() + shift.y()) * 2);
-        const int x = static_cast<int>(std::floor(hx / 2));
-        const int y = static_cast<int>(std::floor(hy / 2));
-        const int phase = static_cast<int>(hx - 2.0 * x) | (static_cast<int>(hy - 2.0 * y) << 1);
-        // One marker per pixel: another within half a pixel of it would look the same.
-        if (stamps_.claim(x, y, 0))
-            painter->drawImage(QPoint(x - half, y - half),
-                               markers_[static_cast<std::size_t>(phase)]);
+        points);
+    return shift;
+}
+
+bool SeriesCurve::claim(QPointF point, QPointF shift, int half, Stamp& stamp) const {
+    if (std::isnan(point.x()) || std::isnan(point.y()))
+        return false;
+    // Positions rounded to half pixels: the phase picks the marker image.
+    const double hx = std::round((point.x() + shift.x()) * 2);
+    const double hy = std::round((point.y() + shift.y()) * 2);
+    const int x = static_cast<int>(std::floor(hx / 2));
+    const int y = static_cast<int>(std::floor(hy / 2));
+    // One marker per pixel: another within half a pixel of it would look the same.
+    if (!stamps_.claim(x, y, 0))
+        return false;
+    stamp = {x - half, y - half,
+             static_cast<int>(hx - 2.0 * x) | (static_cast<int>(hy - 2.0 * y) << 1)};
+    return true;
+}
+
+void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
+                                  const QCPScatterStyle& style) const {
+    if (ignores_clip(*painter)) {
+        QVector<QPointF> inside;
+        const QRectF area(clipRect());
+        for (const QPointF& point : points)
+            if (area.contains(point))
+                inside.push_back(point);
+        QCPCurve::drawScatterPlot(painter, inside, style);
+        return;
     }
+    if (!can_stamp(*painter)) {
+        QCPCurve::drawScatterPlot(painter, points, style);
+        return;
+    }
+    const int half = prepare_markers(*painter, style);
+    const QPointF shift = start_stamps(*painter, half, static_cast<std::size_t>(points.size()));
+    painter->save();
+    painter->resetTransform();
+    Stamp stamp{};
+    for (const QPointF& point : points)
+        if (claim(point, shift, half, stamp))
+            painter->drawImage(QPoint(stamp.x, stamp.y),
+                               markers_[static_cast<std::size_t>(stamp.phase)]);
     painter->restore();
 }
 

@@ -32,6 +32,24 @@ class SeriesCurve : public QCPCurve {
                          const QCPScatterStyle& style) const override;
 
   private:
+    /// A marker to stamp: its top left corner (device pixels) and its half-pixel phase.
+    struct Stamp {
+        int x, y, phase;
+    };
+
+    /// Draws `kept`, a line thinned to a few vertices per pixel column: a long one in short
+    /// pieces, and cut to the axes for a target that ignores clipping.
+    void draw_thinned(QCPPainter* painter, QVector<QPointF> kept) const;
+    /// Renders the marker for `painter`'s device if it has not been, and returns its reach
+    /// around its pixel.
+    int prepare_markers(const QCPPainter& painter, const QCPScatterStyle& style) const;
+    /// Returns the painter's device offset, and forgets the stamps of the last draw for
+    /// one of at most `points` claims.
+    QPointF start_stamps(const QCPPainter& painter, int half, std::size_t points) const;
+    /// Claims the pixel of `point`; returns whether a marker is to be stamped there, and
+    /// where.
+    bool claim(QPointF point, QPointF shift, int half, Stamp& stamp) const;
+
     QColor colour_;
     convdiag::LineStyle line_;
     convdiag::Marker marker_;
