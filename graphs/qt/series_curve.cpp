@@ -98,6 +98,29 @@ class ColumnThinner {
     QPointF first_, second_, low_, high_;
 };
 
+/// A position rounded to half pixels, std::round(2 * v), as its pixel and whether it is
+/// that pixel's middle (1) or its corner (0).
+struct HalfPixel {
+    int pixel, half;
+};
+HalfPixel half_pixel(double v) {
+    const double h = v * 2;
+    if (!(std::abs(h) < 1e9)) { // far off any device, and never a point drawn
+        const double r = std::round(h);
+        const int pixel = static_cast<int>(std::floor(r / 2));
+        return {pixel, static_cast<int>(r - 2.0 * pixel)};
+    }
+    // The same, in integers: the fraction left by truncation is exact, and a tie goes
+    // away from zero.
+    auto r = static_cast<long long>(h);
+    const double fraction = h - static_cast<double>(r);
+    if (fraction >= 0.5)
+        ++r;
+    else if (fraction <= -0.5)
+        --r;
+    return {static_cast<int>(r >> 1), static_cast<int>(r & 1)};
+}
+
 } // namespace
 
 SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part)
@@ -171,6 +194,25 @@ bool SeriesCurve::extend(const SeriesPart& part) {
     for (; i < n; ++i)
         added.push_back(QCPCurveData(static_cast<double>(i), part.x[i], part.y[i]));
     points->add(added, true);
+    return true;
+}
+
+inline bool SeriesCurve::claim(QPointF point, QPointF shift, int half, Stamp& stamp) const {
+    if (std::isnan(point.x()) || std::isnan(point.y()))
+        return false;
+    // Positions rounded to half pixels: the phase picks the marker image.
+    const HalfPixel x = half_pixel(point.x() + shift.x());
+    const HalfPixel y = half_pixel(point.y() + shift.y());
+    // A pixel refused once is refused for the rest of the draw, and a point is most often
+    // on the pixel of the one before.
+    if (x.pixel == refused_.x() && y.pixel == refused_.y())
+        return false;
+    // One marker per pixel: another within half a pixel of it would look the same.
+    if (!stamps_.claim(x.pixel, y.pixel, 0)) {
+        refused_ = QPoint(x.pixel, y.pixel);
+        return false;
+    }
+    stamp = {x.pixel - half, y.pixel - half, x.half | (y.half << 1)};
     return true;
 }
 
@@ -248,23 +290,8 @@ QPointF SeriesCurve::start_stamps(const QCPPainter& painter, int half, std::size
     stamps_.reset(
         QRectF(clipRect()).translated(shift).toAlignedRect().adjusted(-half, -half, half, half),
         points);
+    refused_ = QPoint(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
     return shift;
-}
-
-bool SeriesCurve::claim(QPointF point, QPointF shift, int half, Stamp& stamp) const {
-    if (std::isnan(point.x()) || std::isnan(point.y()))
-        return false;
-    // Positions rounded to half pixels: the phase picks the marker image.
-    const double hx = std::round((point.x() + shift.x()) * 2);
-    const double hy = std::round((point.y() + shift.y()) * 2);
-    const int x = static_cast<int>(std::floor(hx / 2));
-    const int y = static_cast<int>(std::floor(hy / 2));
-    // One marker per pixel: another within half a pixel of it would look the same.
-    if (!stamps_.claim(x, y, 0))
-        return false;
-    stamp = {x - half, y - half,
-             static_cast<int>(hx - 2.0 * x) | (static_cast<int>(hy - 2.0 * y) << 1)};
-    return true;
 }
 
 void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,

@@ -58,6 +58,7 @@ class SeriesCurve : public QCPCurve {
     mutable std::array<QImage, 4> markers_;
     mutable qreal marker_ratio_ = 0;
     mutable StampGrid stamps_;
+    mutable QPoint refused_; ///< the last pixel whose claim was refused in this draw
 };
 
 } // namespace convdiag
