@@ -123,6 +123,12 @@ HalfPixel half_pixel(double v) {
 
 } // namespace
 
+AxisPixel::AxisPixel(const QCPAxis& axis)
+    : vertical_(axis.orientation() == Qt::Vertical), lower_(axis.range().lower),
+      size_(axis.range().size()),
+      length_(vertical_ ? axis.axisRect()->height() : axis.axisRect()->width()),
+      start_(vertical_ ? axis.axisRect()->bottom() : axis.axisRect()->left()) {}
+
 SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part)
     : QCPCurve(x_axis, y_axis), colour_(part.colour.r, part.colour.g, part.colour.b),
       line_(part.line), marker_(part.marker) {

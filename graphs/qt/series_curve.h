@@ -10,6 +10,23 @@
 
 namespace convdiag {
 
+/// A value's pixel on a linear axis whose range is not reversed, by the very arithmetic of
+/// QCPAxis::coordToPixel, so that a point lands on the same bits as QCustomPlot puts it.
+class AxisPixel {
+  public:
+    explicit AxisPixel(const QCPAxis& axis);
+
+    double operator()(double value) const {
+        // The order of QCPAxis::coordToPixel's operations: another order rounds otherwise.
+        return vertical_ ? start_ - (value - lower_) / size_ * length_
+                         : (value - lower_) / size_ * length_ + start_;
+    }
+
+  private:
+    bool vertical_;
+    double lower_, size_, length_, start_;
+};
+
 /// One part of the convergence series: a line through its points in the order given
 /// (a step or force that goes back draws back), with a filled circle at every point.
 /// Drawing stays fast at a hundred thousand points: a run of vertices within one pixel
