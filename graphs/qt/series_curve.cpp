@@ -129,6 +129,20 @@ AxisPixel::AxisPixel(const QCPAxis& axis)
       length_(vertical_ ? axis.axisRect()->height() : axis.axisRect()->width()),
       start_(vertical_ ? axis.axisRect()->bottom() : axis.axisRect()->left()) {}
 
+void SeriesCurve::Bounds::add(double x, double y) {
+    finite = finite && std::isfinite(x) && std::isfinite(y);
+    if (points == 0) {
+        x_min = x_max = x;
+        y_min = y_max = y;
+    } else {
+        x_min = std::min(x_min, x);
+        x_max = std::max(x_max, x);
+        y_min = std::min(y_min, y);
+        y_max = std::max(y_max, y);
+    }
+    ++points;
+}
+
 SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part)
     : QCPCurve(x_axis, y_axis), colour_(part.colour.r, part.colour.g, part.colour.b),
       line_(part.line), marker_(part.marker) {
@@ -175,6 +189,7 @@ SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& par
         order[i] = static_cast<double>(i);
         keys[i] = part.x[static_cast<std::size_t>(i)];
         values[i] = part.y[static_cast<std::size_t>(i)];
+        bounds_.add(keys[i], values[i]);
     }
     setData(order, keys, values, true);
 }
@@ -197,8 +212,10 @@ bool SeriesCurve::extend(const SeriesPart& part) {
         return true;
     QVector<QCPCurveData> added;
     added.reserve(static_cast<qsizetype>(n - i));
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
         added.push_back(QCPCurveData(static_cast<double>(i), part.x[i], part.y[i]));
+        bounds_.add(part.x[i], part.y[i]);
+    }
     points->add(added, true);
     return true;
 }
@@ -220,6 +237,93 @@ inline bool SeriesCurve::claim(QPointF point, QPointF shift, int half, Stamp& st
     }
     stamp = {x.pixel - half, y.pixel - half, x.half | (y.half << 1)};
     return true;
+}
+
+bool SeriesCurve::draw_directly(QCPPainter* painter) {
+    // QCPCurve::draw, where every point lies inside the axes, the data is the one
+    // unselected segment and nothing is filled: getCurveLines then gives each point's
+    // coordsToPixels in order, and getScatters the same points again. Anything else, a
+    // vector target, a logarithmic or reversed axis, a point not finite or data changed
+    // other than by extend, takes QCustomPlot's road.
+    const QCPAxis* key_axis = keyAxis();
+    const QCPAxis* value_axis = valueAxis();
+    const qsizetype n = mDataContainer->size();
+    if (!direct_ || n == 0 || bounds_.points != n || !bounds_.finite || !key_axis || !value_axis ||
+        key_axis->orientation() == value_axis->orientation() || !selection().isEmpty() ||
+        mBrush.style() != Qt::NoBrush || mScatterSkip != 0 || !can_stamp(*painter) ||
+        ignores_clip(*painter))
+        return false;
+    for (const QCPAxis* axis : {key_axis, value_axis})
+        if (axis->scaleType() != QCPAxis::stLinear || axis->rangeReversed() || !axis->axisRect())
+            return false;
+    // The bounds of getCurveLines' region 5 and of getScatters' ranges, as they compute
+    // them: a point is inside when it is on a bound.
+    auto inside = [&](double margin) {
+        auto reaches = [margin](const QCPAxis& axis, double lowest, double highest) {
+            const double lower = axis.pixelToCoord(axis.coordToPixel(axis.range().lower) -
+                                                   margin * axis.pixelOrientation());
+            const double upper = axis.pixelToCoord(axis.coordToPixel(axis.range().upper) +
+                                                   margin * axis.pixelOrientation());
+            return lower <= lowest && highest <= upper;
+        };
+        return reaches(*key_axis, bounds_.x_min, bounds_.x_max) &&
+               reaches(*value_axis, bounds_.y_min, bounds_.y_max);
+    };
+    const bool line = mLineStyle != lsNone;
+    const bool markers = !mScatterStyle.isNone();
+    if ((line && !inside(qMax(qreal(1.0), qreal(mPen.widthF() * 0.75)))) ||
+        (markers && !inside(mScatterStyle.size())))
+        return false;
+
+    const AxisPixel key_pixel(*key_axis), value_pixel(*value_axis);
+    const bool key_across = key_axis->orientation() == Qt::Horizontal;
+    QVector<QPointF> kept;
+    kept.reserve(std::min<qsizetype>(n, 4096));
+    ColumnThinner thinner(kept);
+    int half = 0;
+    QPointF shift;
+    direct_stamps_.clear();
+    if (markers) {
+        half = prepare_markers(*painter, mScatterStyle);
+        shift = start_stamps(*painter, half, static_cast<std::size_t>(n));
+    }
+    // The pixels are claimed in this one pass; the markers are stamped after the line, over
+    // it, as QCPCurve::draw draws them.
+    Stamp stamp{};
+    for (auto it = mDataContainer->constBegin(); it != mDataContainer->constEnd(); ++it) {
+        const double k = key_pixel(it->key), v = value_pixel(it->value);
+        const QPointF point = key_across ? QPointF(k, v) : QPointF(v, k);
+        if (line)
+            thinner.add(point);
+        if (markers && claim(point, shift, half, stamp))
+            direct_stamps_.push_back(stamp);
+    }
+    thinner.finish();
+
+    applyFillAntialiasingHint(painter);
+    painter->setBrush(mBrush);
+    painter->setPen(Qt::NoPen);
+    if (line) {
+        painter->setPen(mPen);
+        painter->setBrush(Qt::NoBrush);
+        draw_thinned(painter, std::move(kept));
+    }
+    if (markers) {
+        painter->save();
+        painter->resetTransform();
+        for (const Stamp& s : direct_stamps_)
+            painter->drawImage(QPoint(s.x, s.y), markers_[static_cast<std::size_t>(s.phase)]);
+        painter->restore();
+    }
+    if (mSelectionDecorator)
+        mSelectionDecorator->drawDecoration(painter, selection());
+    return true;
+}
+
+void SeriesCurve::draw(QCPPainter* painter) {
+    drawn_directly_ = draw_directly(painter);
+    if (!drawn_directly_)
+        QCPCurve::draw(painter);
 }
 
 void SeriesCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {
