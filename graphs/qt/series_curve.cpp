@@ -288,15 +288,28 @@ bool SeriesCurve::draw_directly(QCPPainter* painter) {
         shift = start_stamps(*painter, half, static_cast<std::size_t>(n));
     }
     // The pixels are claimed in this one pass; the markers are stamped after the line, over
-    // it, as QCPCurve::draw draws them.
+    // it, as QCPCurve::draw draws them. The pixels of a block of points are worked out
+    // together, so that their divisions run side by side, and no vector as long as the data
+    // is built.
     Stamp stamp{};
-    for (auto it = mDataContainer->constBegin(); it != mDataContainer->constEnd(); ++it) {
-        const double k = key_pixel(it->key), v = value_pixel(it->value);
-        const QPointF point = key_across ? QPointF(k, v) : QPointF(v, k);
-        if (line)
-            thinner.add(point);
-        if (markers && claim(point, shift, half, stamp))
-            direct_stamps_.push_back(stamp);
+    constexpr qsizetype block = 256;
+    std::array<double, block> keys, values;
+    const auto end = mDataContainer->constEnd();
+    for (auto it = mDataContainer->constBegin(); it != end;) {
+        const qsizetype m = std::min<qsizetype>(block, end - it);
+        for (qsizetype j = 0; j < m; ++j) {
+            keys[j] = key_pixel(it[j].key);
+            values[j] = value_pixel(it[j].value);
+        }
+        for (qsizetype j = 0; j < m; ++j) {
+            const QPointF point =
+                key_across ? QPointF(keys[j], values[j]) : QPointF(values[j], keys[j]);
+            if (line)
+                thinner.add(point);
+            if (markers && claim(point, shift, half, stamp))
+                direct_stamps_.push_back(stamp);
+        }
+        it += m;
     }
     thinner.finish();
 
