@@ -45,7 +45,103 @@ QVector<QPointF> cut_to(const QVector<QPointF>& line, const QRectF& r) {
     return result;
 }
 
+/// Three or more consecutive vertices in one pixel column draw a vertical stroke from
+/// their lowest to their highest; those two, taken in the order that continues the line,
+/// draw the same. A hundred thousand points become about two per column. Vertices come
+/// one by one; a gap (NaN) is a run of its own.
+class ColumnThinner {
+  public:
+    explicit ColumnThinner(QVector<QPointF>& kept) : kept_(kept) {}
+
+    void add(QPointF p) {
+        const double c = std::isnan(p.x()) || std::isnan(p.y())
+                             ? std::numeric_limits<double>::quiet_NaN()
+                             : std::floor(p.x());
+        if (count_ > 0 && (c != column_ || std::isnan(c)))
+            finish();
+        if (count_ == 0) {
+            column_ = c;
+            first_ = low_ = high_ = p;
+        } else {
+            if (count_ == 1)
+                second_ = p;
+            if (p.y() < low_.y())
+                low_ = p;
+            if (p.y() > high_.y())
+                high_ = p;
+        }
+        ++count_;
+    }
+
+    /// Ends the run of the last column.
+    void finish() {
+        if (count_ == 0)
+            return;
+        if (count_ < 3) {
+            kept_.push_back(first_);
+            if (count_ == 2)
+                kept_.push_back(second_);
+        } else {
+            const double from = kept_.isEmpty() ? first_.y() : kept_.back().y();
+            if (std::abs(from - low_.y()) <= std::abs(from - high_.y()))
+                kept_ << low_ << high_;
+            else
+                kept_ << high_ << low_;
+        }
+        count_ = 0;
+    }
+
+  private:
+    QVector<QPointF>& kept_;
+    qsizetype count_ = 0;
+    double column_ = 0;
+    QPointF first_, second_, low_, high_;
+};
+
+/// A position rounded to half pixels, std::round(2 * v), as its pixel and whether it is
+/// that pixel's middle (1) or its corner (0).
+struct HalfPixel {
+    int pixel, half;
+};
+HalfPixel half_pixel(double v) {
+    const double h = v * 2;
+    if (!(std::abs(h) < 1e9)) { // far off any device, and never a point drawn
+        const double r = std::round(h);
+        const int pixel = static_cast<int>(std::floor(r / 2));
+        return {pixel, static_cast<int>(r - 2.0 * pixel)};
+    }
+    // The same, in integers: the fraction left by truncation is exact, and a tie goes
+    // away from zero.
+    auto r = static_cast<long long>(h);
+    const double fraction = h - static_cast<double>(r);
+    if (fraction >= 0.5)
+        ++r;
+    else if (fraction <= -0.5)
+        --r;
+    return {static_cast<int>(r >> 1), static_cast<int>(r & 1)};
+}
+
 } // namespace
+
+AxisPixel::AxisPixel(const QCPAxis& axis)
+    : vertical_(axis.orientation() == Qt::Vertical), lower_(axis.range().lower),
+      size_(axis.range().size()),
+      length_(vertical_ ? axis.axisRect()->height() : axis.axisRect()->width()),
+      start_(vertical_ ? axis.axisRect()->bottom() : axis.axisRect()->left()) {}
+
+void SeriesCurve::Bounds::add(double x, double y) {
+    finite = finite && std::isfinite(x) && std::isfinite(y);
+    if (points == 0) {
+        x_min = x_max = x;
+        y_min = y_max = y;
+    } else {
+        x_min = std::min(x_min, x);
+        x_max = std::max(x_max, x);
+        y_min = std::min(y_min, y);
+        y_max = std::max(y_max, y);
+    }
+    ++points;
+}
 
 SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part)
     : QCPCurve(x_axis, y_axis), colour_(part.colour.r, part.colour.g, part.colour.b),
@@ -93,6 +189,7 @@ SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& par
         order[i] = static_cast<double>(i);
         keys[i] = part.x[static_cast<std::size_t>(i)];
         values[i] = part.y[static_cast<std::size_t>(i)];
+        bounds_.add(keys[i], values[i]);
     }
     setData(order, keys, values, true);
 }
@@ -115,55 +212,144 @@ bool SeriesCurve::extend(const SeriesPart& part) {
         return true;
     QVector<QCPCurveData> added;
     added.reserve(static_cast<qsizetype>(n - i));
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
         added.push_back(QCPCurveData(static_cast<double>(i), part.x[i], part.y[i]));
+        bounds_.add(part.x[i], part.y[i]);
+    }
     points->add(added, true);
     return true;
 }
 
+inline bool SeriesCurve::claim(QPointF point, QPointF shift, int half, Stamp& stamp) const {
+    if (std::isnan(point.x()) || std::isnan(point.y()))
+        return false;
+    // Positions rounded to half pixels: the phase picks the marker image.
+    const HalfPixel x = half_pixel(point.x() + shift.x());
+    const HalfPixel y = half_pixel(point.y() + shift.y());
+    // A pixel refused once is refused for the rest of the draw, and a point is most often
+    // on the pixel of the one before.
+    if (x.pixel == refused_.x() && y.pixel == refused_.y())
+        return false;
+    // One marker per pixel: another within half a pixel of it would look the same.
+    if (!stamps_.claim(x.pixel, y.pixel, 0)) {
+        refused_ = QPoint(x.pixel, y.pixel);
+        return false;
+    }
+    stamp = {x.pixel - half, y.pixel - half, x.half | (y.half << 1)};
+    return true;
+}
+
+bool SeriesCurve::draw_directly(QCPPainter* painter) {
+    // QCPCurve::draw, where every point lies inside the axes, the data is the one
+    // unselected segment and nothing is filled: getCurveLines then gives each point's
+    // coordsToPixels in order, and getScatters the same points again. Anything else, a
+    // vector target, a logarithmic or reversed axis, a point not finite or data changed
+    // other than by extend, takes QCustomPlot's road.
+    const QCPAxis* key_axis = keyAxis();
+    const QCPAxis* value_axis = valueAxis();
+    const qsizetype n = mDataContainer->size();
+    if (!direct_ || n == 0 || bounds_.points != n || !bounds_.finite || !key_axis || !value_axis ||
+        key_axis->orientation() == value_axis->orientation() || !selection().isEmpty() ||
+        mBrush.style() != Qt::NoBrush || mScatterSkip != 0 || !can_stamp(*painter) ||
+        ignores_clip(*painter))
+        return false;
+    for (const QCPAxis* axis : {key_axis, value_axis})
+        if (axis->scaleType() != QCPAxis::stLinear || axis->rangeReversed() || !axis->axisRect())
+            return false;
+    // The bounds of getCurveLines' region 5 and of getScatters' ranges, as they compute
+    // them: a point is inside when it is on a bound.
+    auto inside = [&](double margin) {
+        auto reaches = [margin](const QCPAxis& axis, double lowest, double highest) {
+            const double lower = axis.pixelToCoord(axis.coordToPixel(axis.range().lower) -
+                                                   margin * axis.pixelOrientation());
+            const double upper = axis.pixelToCoord(axis.coordToPixel(axis.range().upper) +
+                                                   margin * axis.pixelOrientation());
+            return lower <= lowest && highest <= upper;
+        };
+        return reaches(*key_axis, bounds_.x_min, bounds_.x_max) &&
+               reaches(*value_axis, bounds_.y_min, bounds_.y_max);
+    };
+    const bool line = mLineStyle != lsNone;
+    const bool markers = !mScatterStyle.isNone();
+    if ((line && !inside(qMax(qreal(1.0), qreal(mPen.widthF() * 0.75)))) ||
+        (markers && !inside(mScatterStyle.size())))
+        return false;
+
+    const AxisPixel key_pixel(*key_axis), value_pixel(*value_axis);
+    const bool key_across = key_axis->orientation() == Qt::Horizontal;
+    QVector<QPointF> kept;
+    kept.reserve(std::min<qsizetype>(n, 4096));
+    ColumnThinner thinner(kept);
+    int half = 0;
+    QPointF shift;
+    direct_stamps_.clear();
+    if (markers) {
+        half = prepare_markers(*painter, mScatterStyle);
+        shift = start_stamps(*painter, half, static_cast<std::size_t>(n));
+    }
+    // The pixels are claimed in this one pass; the markers are stamped after the line, over
+    // it, as QCPCurve::draw draws them. The pixels of a block of points are worked out
+    // together, so that their divisions run side by side, and no vector as long as the data
+    // is built.
+    Stamp stamp{};
+    constexpr qsizetype block = 256;
+    std::array<double, block> keys, values;
+    const auto end = mDataContainer->constEnd();
+    for (auto it = mDataContainer->constBegin(); it != end;) {
+        const qsizetype m = std::min<qsizetype>(block, end - it);
+        for (qsizetype j = 0; j < m; ++j) {
+            keys[j] = key_pixel(it[j].key);
+            values[j] = value_pixel(it[j].value);
+        }
+        for (qsizetype j = 0; j < m; ++j) {
+            const QPointF point =
+                key_across ? QPointF(keys[j], values[j]) : QPointF(values[j], keys[j]);
+            if (line)
+                thinner.add(point);
+            if (markers && claim(point, shift, half, stamp))
+                direct_stamps_.push_back(stamp);
+        }
+        it += m;
+    }
+    thinner.finish();
+
+    applyFillAntialiasingHint(painter);
+    painter->setBrush(mBrush);
+    painter->setPen(Qt::NoPen);
+    if (line) {
+        painter->setPen(mPen);
+        painter->setBrush(Qt::NoBrush);
+        draw_thinned(painter, std::move(kept));
+    }
+    if (markers) {
+        painter->save();
+        painter->resetTransform();
+        for (const Stamp& s : direct_stamps_)
+            painter->drawImage(QPoint(s.x, s.y), markers_[static_cast<std::size_t>(s.phase)]);
+        painter->restore();
+    }
+    if (mSelectionDecorator)
+        mSelectionDecorator->drawDecoration(painter, selection());
+    return true;
+}
+
+void SeriesCurve::draw(QCPPainter* painter) {
+    drawn_directly_ = draw_directly(painter);
+    if (!drawn_directly_)
+        QCPCurve::draw(painter);
+}
+
 void SeriesCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {
-    // Three or more consecutive vertices in one pixel column draw a vertical stroke from
-    // their lowest to their highest; those two, taken in the order that continues the
-    // line, draw the same. A hundred thousand points become about two per column.
     QVector<QPointF> kept;
     kept.reserve(std::min<qsizetype>(lines.size(), 4096));
-    auto flush = [&](qsizetype first, qsizetype end) {
-        if (end - first < 3) {
-            for (qsizetype i = first; i < end; ++i)
-                kept.push_back(lines[i]);
-            return;
-        }
-        QPointF low = lines[first], high = lines[first];
-        for (qsizetype i = first + 1; i < end; ++i) {
-            if (lines[i].y() < low.y())
-                low = lines[i];
-            if (lines[i].y() > high.y())
-                high = lines[i];
-        }
-        const double from = kept.isEmpty() ? lines[first].y() : kept.back().y();
-        if (std::abs(from - low.y()) <= std::abs(from - high.y()))
-            kept << low << high;
-        else
-            kept << high << low;
-    };
-    auto column = [&](qsizetype i) {
-        // A gap (NaN) is a run of its own.
-        const QPointF& p = lines[i];
-        return std::isnan(p.x()) || std::isnan(p.y()) ? std::numeric_limits<double>::quiet_NaN()
-                                                      : std::floor(p.x());
-    };
-    qsizetype first = 0;
-    double first_column = lines.isEmpty() ? 0 : column(0);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const double c = column(i);
-        if (c != first_column || std::isnan(c)) {
-            flush(first, i);
-            first = i;
-            first_column = c;
-        }
-    }
-    if (!lines.isEmpty())
-        flush(first, lines.size());
+    ColumnThinner thinner(kept);
+    for (const QPointF& point : lines)
+        thinner.add(point);
+    thinner.finish();
+    draw_thinned(painter, std::move(kept));
+}
+
+void SeriesCurve::draw_thinned(QCPPainter* painter, QVector<QPointF> kept) const {
     // The rasterizer fills one long stroke that crosses itself many times far more slowly
     // than the same stroke in short pieces; the dashes run on from piece to piece.
     constexpr qsizetype long_line = 256, piece = 16;
@@ -192,22 +378,8 @@ void SeriesCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lin
     }
 }
 
-void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
-                                  const QCPScatterStyle& style) const {
-    if (ignores_clip(*painter)) {
-        QVector<QPointF> inside;
-        const QRectF area(clipRect());
-        for (const QPointF& point : points)
-            if (area.contains(point))
-                inside.push_back(point);
-        QCPCurve::drawScatterPlot(painter, inside, style);
-        return;
-    }
-    if (!can_stamp(*painter)) {
-        QCPCurve::drawScatterPlot(painter, points, style);
-        return;
-    }
-    const qreal ratio = painter->device()->devicePixelRatioF();
+int SeriesCurve::prepare_markers(const QCPPainter& painter, const QCPScatterStyle& style) const {
+    const qreal ratio = painter.device()->devicePixelRatioF();
     const double radius = style.size() / 2;
     const double edge = style.pen().widthF();
     const int half = static_cast<int>(std::ceil(radius + edge / 2)) + 1;
@@ -233,27 +405,42 @@ void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& p
         }
         marker_ratio_ = ratio;
     }
+    return half;
+}
 
-    // Positions rounded to half pixels: the phase picks the marker image.
-    const QPointF shift(painter->transform().dx(), painter->transform().dy());
-    painter->save();
-    painter->resetTransform();
+QPointF SeriesCurve::start_stamps(const QCPPainter& painter, int half, std::size_t points) const {
+    const QPointF shift(painter.transform().dx(), painter.transform().dy());
     stamps_.reset(
         QRectF(clipRect()).translated(shift).toAlignedRect().adjusted(-half, -half, half, half),
-        static_cast<std::size_t>(points.size()));
-    for (const QPointF& point : points) {
-        if (std::isnan(point.x()) || std::isnan(point.y()))
-            continue;
-        const double hx = std::round((point.x() + shift.x()) * 2);
-        const double hy = std::round((point.y() + shift.y()) * 2);
-        const int x = static_cast<int>(std::floor(hx / 2));
-        const int y = static_cast<int>(std::floor(hy / 2));
-        const int phase = static_cast<int>(hx - 2.0 * x) | (static_cast<int>(hy - 2.0 * y) << 1);
-        // One marker per pixel: another within half a pixel of it would look the same.
-        if (stamps_.claim(x, y, 0))
-            painter->drawImage(QPoint(x - half, y - half),
-                               markers_[static_cast<std::size_t>(phase)]);
+        points);
+    refused_ = QPoint(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+    return shift;
+}
+
+void SeriesCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
+                                  const QCPScatterStyle& style) const {
+    if (ignores_clip(*painter)) {
+        QVector<QPointF> inside;
+        const QRectF area(clipRect());
+        for (const QPointF& point : points)
+            if (area.contains(point))
+                inside.push_back(point);
+        QCPCurve::drawScatterPlot(painter, inside, style);
+        return;
     }
+    if (!can_stamp(*painter)) {
+        QCPCurve::drawScatterPlot(painter, points, style);
+        return;
+    }
+    const int half = prepare_markers(*painter, style);
+    const QPointF shift = start_stamps(*painter, half, static_cast<std::size_t>(points.size()));
+    painter->save();
+    painter->resetTransform();
+    Stamp stamp{};
+    for (const QPointF& point : points)
+        if (claim(point, shift, half, stamp))
+            painter->drawImage(QPoint(stamp.x, stamp.y),
+                               markers_[static_cast<std::size_t>(stamp.phase)]);
     painter->restore();
 }
 
