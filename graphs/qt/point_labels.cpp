@@ -206,6 +206,7 @@ std::size_t PointLabelLayout::set_labels(const std::vector<PointLabel>& labels) 
 
 std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels) {
     const std::size_t kept = PointLabelLayout::set_labels(labels);
+    placed_for_.reset();
     // What the screen's image shows, or one being made, of the labels let go is stale.
     if (kept < screen_.at.size() || (composing_ && kept < composing_->labels) ||
         (preparing_ && kept < preparing_->labels))
@@ -575,10 +576,10 @@ constexpr std::size_t compose_on_worker_from = 16384;
 // The worker looks whether it is still wanted after each run of this many images.
 constexpr std::size_t blits_per_look = 8192;
 
-// The images of many labels are sought in batches of this many (about 4 ms of labels of their
+// The images of many labels are sought in batches of this many (about 2 ms of labels of their
 // own), until a drawing has spent this long; the next drawing, a turn of the event loop
 // later, goes on.
-constexpr std::size_t prepare_batch = 16384;
+constexpr std::size_t prepare_batch = 4096;
 
 // Up to this many images to blend (a few milliseconds), the drawing blends them itself.
 constexpr std::size_t blend_here_up_to = 16384;
@@ -723,12 +724,21 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
     const QRect axes = view.translated(shift).toAlignedRect();
     const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
     const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
-    placed_at_.resize(labels_.size());
-    for (std::size_t i = 0; i < labels_.size(); ++i) {
-        const QPointF at(x_axis(labels_[i].x), y_axis(labels_[i].y));
-        placed_at_[i] = view.contains(at)
-                            ? QPoint(qRound(at.x() + shift.x()), qRound(at.y() + shift.y()))
-                            : no_stamp;
+    // The places stand while the view does: the turns that go on preparing a million labels
+    // do not work them out again.
+    const QCPRange x_range = axes_->axis(QCPAxis::atBottom)->range();
+    const QCPRange y_range = axes_->axis(QCPAxis::atLeft)->range();
+    const Placement placement{x_range.lower, x_range.upper, y_range.lower, y_range.upper,
+                              view,          shift,         labels_.size()};
+    if (!(placed_for_ && *placed_for_ == placement)) {
+        placed_at_.resize(labels_.size());
+        for (std::size_t i = 0; i < labels_.size(); ++i) {
+            const QPointF at(x_axis(labels_[i].x), y_axis(labels_[i].y));
+            placed_at_[i] = view.contains(at)
+                                ? QPoint(qRound(at.x() + shift.x()), qRound(at.y() + shift.y()))
+                                : no_stamp;
+        }
+        placed_for_ = placement;
     }
 
     Screen& screen = screen_;
@@ -852,6 +862,7 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
     blend(screen.image, blits_.data(), blits_.data() + blits_.size(), masks_->data(), sheets_,
           black);
     screen.at.swap(placed_at_);
+    placed_for_.reset();
     screen.cover = cover;
     screen.view = axes;
     screen.ratio = sprite_ratio_;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -206,6 +207,14 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
         int x, y;
         std::uint32_t look;
     };
+    /// What the labels' places were worked out for.
+    struct Placement {
+        double x_lower, x_upper, y_lower, y_upper;
+        QRectF view;
+        QPointF shift;
+        std::size_t labels;
+        bool operator==(const Placement&) const = default;
+    };
 
     struct Composition; ///< labels a worker blends into the window's image
     struct Blit;        ///< one image and where it lands on the window's image
@@ -254,6 +263,7 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     Screen screen_;
     bool files_as_window_ = false;
     std::vector<QPoint> placed_at_;          ///< reused between drawings
+    std::optional<Placement> placed_for_;    ///< while placed_at_ holds the labels' places
     std::vector<Blit> blits_;                ///< reused between drawings
     std::shared_ptr<Composition> preparing_; ///< its images sought, over a few drawings
     std::shared_ptr<Composition> composing_; ///< on a worker now
