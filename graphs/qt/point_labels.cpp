@@ -856,11 +856,16 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
         screen.image.setDevicePixelRatio(ratio);
         screen.image.fill(0);
     }
-    blits_.clear();
-    if (!blits_for(from, labels_.size(), screen.grid, cover, ratio, black, blits_))
-        return false;
-    blend(screen.image, blits_.data(), blits_.data() + blits_.size(), masks_->data(), sheets_,
-          black);
+    // A batch at a time: a file of a million labels drawn this way would otherwise hold the
+    // images of all at once.
+    for (std::size_t first = from; first < labels_.size(); first += prepare_batch) {
+        blits_.clear();
+        if (!blits_for(first, std::min(labels_.size(), first + prepare_batch), screen.grid, cover,
+                       ratio, black, blits_))
+            return false;
+        blend(screen.image, blits_.data(), blits_.data() + blits_.size(), masks_->data(), sheets_,
+              black);
+    }
     screen.at.swap(placed_at_);
     placed_for_.reset();
     screen.cover = cover;
