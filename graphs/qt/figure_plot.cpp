@@ -48,8 +48,7 @@ FontBox font_box(const QFont& font, const QPaintDevice& device) {
 
 } // namespace
 
-FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent,
-                       std::optional<PointLabelLayout> labels)
+FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, PreparedPlot prepared)
     : QCustomPlot(parent), figure_size_(qRound(figure.width_in * figure_style::figure_dpi),
                                         qRound(figure.height_in * figure_style::figure_dpi)),
       title_(from_utf8(figure.title)) {
@@ -59,7 +58,7 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent,
     // Shown in a window, the layout gives the plot its size; drawn without a window, it
     // keeps this one.
     resize(figure_size_);
-    build(figure, std::move(labels));
+    build(figure, std::move(prepared));
     // One drawing is queued, which a window shown carries out (see resizeEvent); a file
     // draws the plot itself.
     const FigureView home = home_view(figure);
@@ -97,7 +96,7 @@ void FigurePlot::resizeEvent(QResizeEvent* event) {
     QCustomPlot::resizeEvent(event);
 }
 
-void FigurePlot::build(const FigureDescription& figure, std::optional<PointLabelLayout> labels) {
+void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     const double px_per_pt = figure_style::pixels_per_point;
     axes_ = axisRect();
 
@@ -166,12 +165,16 @@ void FigurePlot::build(const FigureDescription& figure, std::optional<PointLabel
     inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
     figure_legend_->setLayer("legend");
     legend = figure_legend_;
+    std::optional<PointLabelLayout>& labels = prepared.labels;
     if (labels && labels->dpi() == logicalDpiY() && labels->size() == figure.labels.size()) {
         labels_ = new PointLabelLayer(axes_, std::move(*labels));
         labels_->setLayer("labels");
         labels_taken_ = true;
     }
+    if (prepared.curves.size() == figure.parts.size())
+        prepared_curves_ = std::move(prepared.curves);
     set_figure(figure);
+    prepared_curves_.clear();
 
     connect(this, &QCustomPlot::afterLayout, this, [this] { place_legend(); });
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
@@ -215,7 +218,10 @@ void FigurePlot::set_figure(const FigureDescription& figure) {
         removePlottable(curves_[i]);
     curves_.resize(kept);
     for (std::size_t i = kept; i < figure.parts.size(); ++i)
-        curves_.push_back(new SeriesCurve(xAxis, yAxis, figure.parts[i]));
+        curves_.push_back(new SeriesCurve(xAxis, yAxis, figure.parts[i],
+                                          i < prepared_curves_.size()
+                                              ? prepared_curves_[i]
+                                              : QSharedPointer<QCPCurveDataContainer>()));
 
     if (!labels_) {
         labels_ = new PointLabelLayer(axes_, figure.labels);
@@ -284,6 +290,15 @@ void FigurePlot::show_labels(bool on) {
     // Hidden labels no longer keep the legend away.
     placed_for_axes_ = QRect();
     queue_replot();
+}
+
+PreparedPlot prepare_plot(const FigureDescription& figure, int dpi) {
+    PreparedPlot prepared;
+    prepared.labels.emplace(dpi);
+    prepared.labels->set_labels(figure.labels);
+    for (const SeriesPart& part : figure.parts)
+        prepared.curves.push_back(SeriesCurve::points_of(part));
+    return prepared;
 }
 
 void FigurePlot::place_legend() {

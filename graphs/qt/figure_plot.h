@@ -14,6 +14,17 @@
 namespace convdiag {
 
 class FigureLegend;
+
+/// What a plot of a large figure takes long to make, made beforehand on the worker thread
+/// that reads the table (`prepare_plot`) and taken over by the plot: the point labels laid
+/// out, and each part's points in QCustomPlot's container.
+struct PreparedPlot {
+    std::optional<PointLabelLayout> labels;
+    std::vector<QSharedPointer<QCPCurveDataContainer>> curves; ///< one per part, in order
+};
+
+/// Prepares `figure` for a plot of `dpi` logical dots per inch; any thread may.
+PreparedPlot prepare_plot(const FigureDescription& figure, int dpi);
 class SeriesCurve;
 
 /// The plot of one figure, built and drawn from its description: the axes and their frame,
@@ -23,11 +34,11 @@ class SeriesCurve;
 /// shows it, and the command line draws it into files without ever showing it.
 class FigurePlot : public QCustomPlot {
   public:
-    /// The plot of `figure` at its home view, sized at the figure size. `labels`, when given,
-    /// are the figure's labels laid out already; they are laid out here when not, or when
-    /// laid out for another resolution than the plot's.
+    /// The plot of `figure` at its home view, sized at the figure size. `prepared`, when
+    /// given, is what prepare_plot made of `figure`; labels laid out for another resolution
+    /// than the plot's are laid out again here.
     explicit FigurePlot(const FigureDescription& figure, QWidget* parent = nullptr,
-                        std::optional<PointLabelLayout> labels = std::nullopt);
+                        PreparedPlot prepared = {});
     ~FigurePlot() override;
 
     /// Returns the figure's size in pixels at the figure resolution (1000 by 600).
@@ -73,7 +84,7 @@ class FigurePlot : public QCustomPlot {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void build(const FigureDescription& figure, std::optional<PointLabelLayout> labels);
+    void build(const FigureDescription& figure, PreparedPlot prepared);
     void place_legend();
 
     QSize figure_size_;
@@ -85,7 +96,9 @@ class FigurePlot : public QCustomPlot {
     std::vector<LegendEntry> legend_; ///< the rows of figure_legend_
     bool labels_shown_ = true;
     bool labels_taken_ = false; ///< laid out already when the plot was made
-    bool drawn_ = false;        ///< whether a drawing has begun
+    /// The points of the figure's parts, made already, until the plot takes them.
+    std::vector<QSharedPointer<QCPCurveDataContainer>> prepared_curves_;
+    bool drawn_ = false; ///< whether a drawing has begun
 
     LegendLocation legend_location_ = LegendLocation::upper_right;
     QRect placed_for_axes_;

@@ -43,15 +43,8 @@ QString position_text(double value, double span, int pixels) {
 
 } // namespace
 
-FigureWindow::FigureWindow(const FigureDescription& figure, Platform& platform)
-    : FigureWindow(figure, platform, std::nullopt) {}
-
 FigureWindow::FigureWindow(const FigureDescription& figure, Platform& platform,
-                           PointLabelLayout&& labels)
-    : FigureWindow(figure, platform, std::optional<PointLabelLayout>(std::move(labels))) {}
-
-FigureWindow::FigureWindow(const FigureDescription& figure, Platform& platform,
-                           std::optional<PointLabelLayout> labels)
+                           PreparedPlot prepared)
     : QMainWindow(nullptr), platform_(platform), history_(home_view(figure)) {
     setAttribute(Qt::WA_DeleteOnClose);
     // What the figure shows comes first, so that a taskbar that cuts the titles short still
@@ -69,7 +62,7 @@ FigureWindow::FigureWindow(const FigureDescription& figure, Platform& platform,
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    plot_ = new FigurePlot(figure, central, std::move(labels));
+    plot_ = new FigurePlot(figure, central, std::move(prepared));
     column->addWidget(plot_, 1);
     setCentralWidget(central);
     build_toolbar();

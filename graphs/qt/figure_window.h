@@ -20,7 +20,6 @@ namespace convdiag {
 
 class Platform;
 class PointLabelLayer;
-class PointLabelLayout;
 class SeriesCurve;
 
 /// An interactive window of its own for one figure: its plot (FigurePlot) with a toolbar
@@ -34,9 +33,9 @@ class FigureWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    FigureWindow(const FigureDescription& figure, Platform& platform);
-    /// The same, with the figure's labels laid out already (on the thread that read it).
-    FigureWindow(const FigureDescription& figure, Platform& platform, PointLabelLayout&& labels);
+    /// `prepared`, when given, is what prepare_plot made of `figure` (on the thread that
+    /// read it).
+    FigureWindow(const FigureDescription& figure, Platform& platform, PreparedPlot prepared = {});
     ~FigureWindow() override;
 
     FigurePlot* plot() const { return plot_; }
@@ -89,8 +88,6 @@ class FigureWindow : public QMainWindow {
     void setVisible(bool visible) override;
 
   private:
-    FigureWindow(const FigureDescription& figure, Platform& platform,
-                 std::optional<PointLabelLayout> labels);
     void build_toolbar();
     void build_status_lines();
     void record_view(bool from_wheel);

@@ -22,7 +22,7 @@ struct FirstRead {
     std::unique_ptr<GraphReading> reading;
     GraphDescription shown;
     QTime read_at;
-    std::optional<PointLabelLayout> labels; ///< the figure's, laid out for the window
+    PreparedPlot prepared; ///< what the window's plot takes long to make
 };
 
 QString reading_note(const std::string& path) {
@@ -41,8 +41,9 @@ FigureWindow* open_graph_window(GraphRequest request, Platform& platform) {
     const QString note = reading_note(request.path);
     // A table of a million rows takes seconds to read and describe: that happens on a
     // worker thread, and only the window is made here.
-    // A million labels take a few hundred milliseconds to lay out: that is done on the
-    // worker too, for the resolution a plot made now has.
+    // A million labels take a few hundred milliseconds to lay out, and a million points
+    // tens to copy into the plot: that is done on the worker too, for the resolution a plot
+    // made now has.
     const int dpi = QWidget().logicalDpiY();
     std::optional<FirstRead> first = run_off_ui_thread<FirstRead>(
         [request = std::move(request), dpi] {
@@ -50,15 +51,14 @@ FigureWindow* open_graph_window(GraphRequest request, Platform& platform) {
             r.reading->read();
             r.read_at = QTime::currentTime();
             r.shown = r.reading->describe();
-            r.labels.emplace(dpi);
-            r.labels->set_labels(r.shown.figure.labels);
+            r.prepared = prepare_plot(r.shown.figure, dpi);
             return r;
         },
         note);
     if (!first)
         return nullptr;
     // The status lines get their texts before the window is shown, so it is sized with them.
-    auto* window = new FigureWindow(first->shown.figure, platform, std::move(*first->labels));
+    auto* window = new FigureWindow(first->shown.figure, platform, std::move(first->prepared));
     new FigureFollower(*window, std::move(first->reading), first->shown, first->read_at);
     present_figure(*window);
     return window;

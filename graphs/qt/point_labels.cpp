@@ -880,13 +880,20 @@ void PointLabelLayer::prepare_rest_later() {
     if (rest_queued_)
         return;
     rest_queued_ = true;
-    // A timer of no delay fires after the events waiting: the user's come first.
-    QTimer::singleShot(0, this, [this] {
-        rest_queued_ = false;
-        drawing_.restart();
-        if (QCPLayer* own = layer())
-            own->replot();
-    });
+    // A timer of no delay, not a posted call: posted calls run before the timers already
+    // due, so the first turn of preparing followed the first drawing as one wait.
+    if (!rest_timer_) {
+        rest_timer_ = new QTimer(this);
+        rest_timer_->setSingleShot(true);
+        rest_timer_->setInterval(0);
+        connect(rest_timer_, &QTimer::timeout, this, [this] {
+            rest_queued_ = false;
+            drawing_.restart();
+            if (QCPLayer* own = layer())
+                own->replot();
+        });
+    }
+    rest_timer_->start();
 }
 
 void PointLabelLayer::invalidate_screen() {

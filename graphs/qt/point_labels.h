@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QStringList>
+#include <QTimer>
 #include <qcustomplot.h>
 
 #include <cstdint>
@@ -268,6 +269,7 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     std::shared_ptr<Composition> preparing_; ///< its images sought, over a few drawings
     std::shared_ptr<Composition> composing_; ///< on a worker now
     bool rest_queued_ = false;
+    QTimer* rest_timer_ = nullptr;
     QElapsedTimer drawing_; ///< since the drawing under way began
     QFutureWatcher<void>* composition_watcher_ = nullptr;
     std::uint64_t screen_generation_ = 0; ///< counts what made the screen's image stale

@@ -143,7 +143,8 @@ void SeriesCurve::Bounds::add(double x, double y) {
     ++points;
 }
 
-SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part)
+SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part,
+                         QSharedPointer<QCPCurveDataContainer> points)
     : QCPCurve(x_axis, y_axis), colour_(part.colour.r, part.colour.g, part.colour.b),
       line_(part.line), marker_(part.marker) {
     const double px_per_pt = figure_style::pixels_per_point;
@@ -183,15 +184,25 @@ SeriesCurve::SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& par
     }
     square_ = part.marker == Marker::open_square;
 
-    const auto n = static_cast<qsizetype>(std::min(part.x.size(), part.y.size()));
-    QVector<double> keys(n), values(n), order(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        order[i] = static_cast<double>(i);
-        keys[i] = part.x[static_cast<std::size_t>(i)];
-        values[i] = part.y[static_cast<std::size_t>(i)];
-        bounds_.add(keys[i], values[i]);
-    }
-    setData(order, keys, values, true);
+    const auto n = std::min(part.x.size(), part.y.size());
+    for (std::size_t i = 0; i < n; ++i)
+        bounds_.add(part.x[i], part.y[i]);
+    // A million points take tens of milliseconds to copy in: a window opening on a large
+    // table has them made on the thread that read it.
+    setData(points && static_cast<std::size_t>(points->size()) == n ? points : points_of(part));
+}
+
+QSharedPointer<QCPCurveDataContainer> SeriesCurve::points_of(const SeriesPart& part) {
+    // What setData(order, keys, values, true) makes: the points in order, their order
+    // their index.
+    const auto n = std::min(part.x.size(), part.y.size());
+    QVector<QCPCurveData> points;
+    points.reserve(static_cast<qsizetype>(n));
+    for (std::size_t i = 0; i < n; ++i)
+        points.push_back(QCPCurveData(static_cast<double>(i), part.x[i], part.y[i]));
+    auto container = QSharedPointer<QCPCurveDataContainer>::create();
+    container->add(points, true);
+    return container;
 }
 
 bool SeriesCurve::extend(const SeriesPart& part) {

@@ -37,7 +37,13 @@ class AxisPixel {
 /// those columns and stamps, and draws what QCustomPlot's own road would.
 class SeriesCurve : public QCPCurve {
   public:
-    SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part);
+    /// `points`, when given, are points_of(part), made beforehand.
+    SeriesCurve(QCPAxis* x_axis, QCPAxis* y_axis, const SeriesPart& part,
+                QSharedPointer<QCPCurveDataContainer> points = {});
+
+    /// Returns the points of `part` in QCustomPlot's container, in order; any thread may
+    /// make them.
+    static QSharedPointer<QCPCurveDataContainer> points_of(const SeriesPart& part);
 
     /// Returns whether the line is dashed (the refinement of the last increment).
     bool dashed() const { return line_ == convdiag::LineStyle::dashed; }
