@@ -4,8 +4,11 @@
 
 namespace convdiag {
 
-/// The pixel position of a value on a linear axis, as QCPAxis::coordToPixel gives it,
-/// computed inline: drawing and placing the legend map every point at each view change.
+/// The pixel position of a value on a linear axis, as QCPAxis::coordToPixel gives it up to
+/// the last bits, computed inline: drawing labels and placing the legend map every point at
+/// each view change. The saved figures' label places and legends come from this arithmetic,
+/// so it stays; where the very bits of QCustomPlot's are needed (a curve drawn beside its
+/// own road), AxisPixel (series_curve.h) has them.
 class AxisMap {
   public:
     explicit AxisMap(const QCPAxis& axis)

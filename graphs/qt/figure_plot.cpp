@@ -55,6 +55,10 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, Prepare
     // QCustomPlot queues a replot when it is made, which draws again after a window has
     // drawn the plot on showing it; queue_replot() (below) takes its place.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    replot_timer_ = new QTimer(this);
+    replot_timer_->setSingleShot(true);
+    replot_timer_->setInterval(0);
+    connect(replot_timer_, &QTimer::timeout, this, [this] { replot(); });
     // Shown in a window, the layout gives the plot its size; drawn without a window, it
     // keeps this one.
     resize(figure_size_);
@@ -165,20 +169,12 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
     figure_legend_->setLayer("legend");
     legend = figure_legend_;
-    std::optional<PointLabelLayout>& labels = prepared.labels;
-    if (labels && labels->dpi() == logicalDpiY() && labels->size() == figure.labels.size()) {
-        labels_ = new PointLabelLayer(axes_, std::move(*labels));
-        labels_->setLayer("labels");
-        labels_taken_ = true;
-    }
-    if (prepared.curves.size() == figure.parts.size())
-        prepared_curves_ = std::move(prepared.curves);
-    set_figure(figure);
-    prepared_curves_.clear();
+    take_figure(figure, &prepared);
 
     connect(this, &QCustomPlot::afterLayout, this, [this] { place_legend(); });
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
-        replot_queued_ = false;
+        // Drawn now: what was queued is done.
+        replot_timer_->stop();
         drawn_ = true;
     });
 }
@@ -186,26 +182,18 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
 void FigurePlot::queue_replot() {
     // QCustomPlot's own queued replot draws again even when the plot was drawn in between
     // (a window draws its plot on the first resize, when shown): a comparison's millions
-    // of points would be drawn twice.
-    if (replot_queued_)
-        return;
-    replot_queued_ = true;
-    // A timer, not a posted call: posted calls run before the timers already due, so the
-    // first drawing of a large figure followed its building without a turn of the event
-    // loop in between, and a click waited for both.
-    if (!replot_timer_) {
-        replot_timer_ = new QTimer(this);
-        replot_timer_->setSingleShot(true);
-        replot_timer_->setInterval(0);
-        connect(replot_timer_, &QTimer::timeout, this, [this] {
-            if (replot_queued_)
-                replot();
-        });
-    }
+    // of points would be drawn twice. This timer is stopped by any drawing. A timer, not a
+    // posted call: posted calls run before the timers already due, so the first drawing of
+    // a large figure followed its building without a turn of the event loop in between,
+    // and a click waited for both.
     replot_timer_->start();
 }
 
 void FigurePlot::set_figure(const FigureDescription& figure) {
+    take_figure(figure, nullptr);
+}
+
+void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prepared) {
     // A followed file grows: the curves keep their points and the labels their layout and
     // images, and only what the new rows add is taken in. A part that changed (the first
     // refinement row turns "Initial increments only" into two parts) is drawn anew, with
@@ -219,17 +207,21 @@ void FigurePlot::set_figure(const FigureDescription& figure) {
     curves_.resize(kept);
     for (std::size_t i = kept; i < figure.parts.size(); ++i)
         curves_.push_back(new SeriesCurve(xAxis, yAxis, figure.parts[i],
-                                          i < prepared_curves_.size()
-                                              ? prepared_curves_[i]
+                                          prepared && i < prepared->curves.size()
+                                              ? prepared->curves[i]
                                               : QSharedPointer<QCPCurveDataContainer>()));
 
     if (!labels_) {
-        labels_ = new PointLabelLayer(axes_, figure.labels);
+        // Laid out from these very labels on the thread that read them, where that was for
+        // this plot's resolution.
+        std::optional<PointLabelLayout>* laid_out = prepared ? &prepared->labels : nullptr;
+        if (laid_out && *laid_out && (*laid_out)->dpi() == logicalDpiY() &&
+            (*laid_out)->size() == figure.labels.size())
+            labels_ = new PointLabelLayer(axes_, std::move(**laid_out));
+        else
+            labels_ = new PointLabelLayer(axes_, figure.labels);
         labels_->setLayer("labels");
         labels_->setVisible(labels_shown_);
-    } else if (labels_taken_) {
-        // Laid out from these very labels on the thread that read them.
-        labels_taken_ = false;
     } else {
         labels_->set_labels(figure.labels);
     }

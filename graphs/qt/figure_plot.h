@@ -85,6 +85,8 @@ class FigurePlot : public QCustomPlot {
 
   private:
     void build(const FigureDescription& figure, PreparedPlot prepared);
+    /// set_figure, taking over what `prepared` holds (when given) instead of making it.
+    void take_figure(const FigureDescription& figure, PreparedPlot* prepared);
     void place_legend();
 
     QSize figure_size_;
@@ -95,17 +97,13 @@ class FigurePlot : public QCustomPlot {
     FigureLegend* figure_legend_ = nullptr;
     std::vector<LegendEntry> legend_; ///< the rows of figure_legend_
     bool labels_shown_ = true;
-    bool labels_taken_ = false; ///< laid out already when the plot was made
-    /// The points of the figure's parts, made already, until the plot takes them.
-    std::vector<QSharedPointer<QCPCurveDataContainer>> prepared_curves_;
     bool drawn_ = false; ///< whether a drawing has begun
 
     LegendLocation legend_location_ = LegendLocation::upper_right;
     QRect placed_for_axes_;
     FigureView placed_for_view_{};
-    PlotContent content_; ///< reused between drawings
-    bool replot_queued_ = false;
-    QTimer* replot_timer_ = nullptr;
+    PlotContent content_;            ///< reused between drawings
+    QTimer* replot_timer_ = nullptr; ///< the drawing queued, stopped by any drawing
 };
 
 } // namespace convdiag

@@ -149,6 +149,17 @@ PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, PointLabelLayout&& laid_out)
       masks_(std::make_shared<std::vector<std::uint8_t>>()) {
     drawing_.start();
     connect(parentPlot(), &QCustomPlot::beforeReplot, this, [this] { drawing_.restart(); });
+    // The next turn of preparing labels. A timer of no delay, not a posted call: posted calls
+    // run before the timers already due, so the first turn of preparing followed the first
+    // drawing as one wait.
+    rest_timer_ = new QTimer(this);
+    rest_timer_->setSingleShot(true);
+    rest_timer_->setInterval(0);
+    connect(rest_timer_, &QTimer::timeout, this, [this] {
+        drawing_.restart();
+        if (QCPLayer* own = layer())
+            own->replot();
+    });
     composition_watcher_ = new QFutureWatcher<void>(this);
     connect(composition_watcher_, &QFutureWatcher<void>::finished, this,
             &PointLabelLayer::composed);
@@ -565,10 +576,6 @@ void blend_coverage(const std::uint8_t* __restrict source, std::uint8_t* __restr
 
 constexpr QPoint no_stamp(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
 
-} // namespace
-
-namespace {
-
 // Past this many labels to blend, a worker blends them: sixteen thousand labels of their own
 // take about 6 ms on the UI thread, a hundred thousand 35 ms, a million half a second.
 constexpr std::size_t compose_on_worker_from = 16384;
@@ -580,10 +587,10 @@ constexpr std::size_t blits_per_look = 8192;
 // own), until a drawing has spent this long; the next drawing, a turn of the event loop
 // later, goes on.
 constexpr std::size_t prepare_batch = 4096;
+constexpr qint64 preparing_budget_ms = 30;
 
 // Up to this many images to blend (a few milliseconds), the drawing blends them itself.
 constexpr std::size_t blend_here_up_to = 16384;
-constexpr qint64 preparing_budget_ms = 30;
 
 /// Returns whether at most one label in twenty drawn at `before` stands elsewhere at `now`:
 /// an image of the labels at `before` still shows nearly what `now` would.
@@ -786,15 +793,16 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
         job.reset();
         if (!files_as_window_ && labels_.size() - from > compose_on_worker_from) {
             job = std::make_shared<Composition>();
-            // The kept grid takes the stamps of later appends too: it is a whole grid
-            // however few labels there are now.
-            if (keep)
-                job->screen.grid = screen.grid;
-            else
-                job->screen.grid.reset(axes, std::numeric_limits<std::size_t>::max());
+            // Kept, the image (shared until the worker draws on it) and its grid go on;
+            // else the worker starts on a blank image, and the grid is a whole grid however
+            // few labels there are now, as it takes the stamps of later appends too.
             job->blank = !keep;
-            if (keep)
-                job->screen.image = screen.image; // shared until the worker draws on it
+            if (keep) {
+                job->screen.image = screen.image;
+                job->screen.grid = screen.grid;
+            } else {
+                job->screen.grid.reset(axes, std::numeric_limits<std::size_t>::max());
+            }
             job->size = size;
             job->format = format;
             job->black = black;
@@ -820,7 +828,7 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
             job->prepared = to;
         }
         if (job->prepared < job->labels) {
-            prepare_rest_later();
+            rest_timer_->start();
             return show_meanwhile();
         }
         job->masks = masks_;
@@ -874,26 +882,6 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
     screen.valid = true;
     show(screen.image);
     return true;
-}
-
-void PointLabelLayer::prepare_rest_later() {
-    if (rest_queued_)
-        return;
-    rest_queued_ = true;
-    // A timer of no delay, not a posted call: posted calls run before the timers already
-    // due, so the first turn of preparing followed the first drawing as one wait.
-    if (!rest_timer_) {
-        rest_timer_ = new QTimer(this);
-        rest_timer_->setSingleShot(true);
-        rest_timer_->setInterval(0);
-        connect(rest_timer_, &QTimer::timeout, this, [this] {
-            rest_queued_ = false;
-            drawing_.restart();
-            if (QCPLayer* own = layer())
-                own->replot();
-        });
-    }
-    rest_timer_->start();
 }
 
 void PointLabelLayer::invalidate_screen() {

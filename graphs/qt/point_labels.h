@@ -239,9 +239,6 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     static void compose(Composition& job, int ratio);
     /// Draws on the screen's own image; returns false when it cannot, and nothing is drawn.
     bool draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift);
-    /// Asks for another drawing of the layer, a turn of the event loop later, to go on
-    /// seeking the images of many labels.
-    void prepare_rest_later();
     /// Forgets the screen's image, and any a worker is blending now.
     void invalidate_screen();
     /// Takes in what the worker blended, and draws the layer again.
@@ -268,9 +265,8 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     std::vector<Blit> blits_;                ///< reused between drawings
     std::shared_ptr<Composition> preparing_; ///< its images sought, over a few drawings
     std::shared_ptr<Composition> composing_; ///< on a worker now
-    bool rest_queued_ = false;
-    QTimer* rest_timer_ = nullptr;
-    QElapsedTimer drawing_; ///< since the drawing under way began
+    QTimer* rest_timer_ = nullptr;           ///< asks for the next turn of preparing
+    QElapsedTimer drawing_;                  ///< since the drawing under way began
     QFutureWatcher<void>* composition_watcher_ = nullptr;
     std::uint64_t screen_generation_ = 0; ///< counts what made the screen's image stale
 };

@@ -384,14 +384,6 @@ class FigurePlotTest : public QObject {
             f.labels.push_back({90, 50, last, 5, 5, HAlign::center, 9, false});
             return f;
         };
-        auto drawing = [](const FigureDescription& f) {
-            auto plot = std::make_unique<FigurePlot>(f);
-            plot->resize(plot->figure_size());
-            QResizeEvent resized(plot->size(), QSize());
-            QCoreApplication::sendEvent(plot.get(), &resized);
-            plot->replot();
-            return plot;
-        };
         const FigureDescription first = figure(40000, "8888\n8888");
         const struct {
             const char* what;
@@ -407,14 +399,14 @@ class FigurePlotTest : public QObject {
             {"the last label changes", figure(40000, "7777\n7777")},
         };
         for (const auto& c : cases) {
-            const std::unique_ptr<FigurePlot> grown = drawing(first);
+            const std::unique_ptr<FigurePlot> grown = drawn(first);
             // At a fractional scale the window draws its labels as files are drawn.
             const qreal scale = grown->devicePixelRatioF();
             if (scale == qRound(scale))
                 QVERIFY2(grown->labels().composing(), c.what);
             grown->set_figure(c.then);
             grown->replot();
-            const std::unique_ptr<FigurePlot> fresh = drawing(c.then);
+            const std::unique_ptr<FigurePlot> fresh = drawn(c.then);
             QTRY_VERIFY2(!grown->labels().composing() && !fresh->labels().composing(), c.what);
             // One look each (a grab of a plot never shown draws it once more).
             const QImage shown = grown->grab().toImage();
