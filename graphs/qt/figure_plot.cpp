@@ -6,6 +6,7 @@
 #include "graphs/qt/axis_ticker.h"
 #include "graphs/qt/figure_legend.h"
 #include "graphs/qt/figure_style.h"
+#include "graphs/qt/plot_buffer.h"
 #include "graphs/qt/point_labels.h"
 #include "graphs/qt/series_curve.h"
 
@@ -170,6 +171,7 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     figure_legend_->setLayer("legend");
     legend = figure_legend_;
     take_figure(figure, &prepared);
+    install_buffers();
 
     connect(this, &QCustomPlot::afterLayout, this, [this] { place_legend(); });
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
@@ -282,6 +284,45 @@ void FigurePlot::show_labels(bool on) {
     // Hidden labels no longer keep the legend away.
     placed_for_axes_ = QRect();
     queue_replot();
+}
+
+void FigurePlot::install_buffers() {
+    // The layers each buffer serves, as QCustomPlot's setupPaintBuffers assigns them: the
+    // logical layers from the first on share one; a buffered layer has one of its own, and
+    // the logical layers after it share the next. It keeps buffers it finds in place.
+    std::vector<std::vector<QCPLayer*>> groups(1);
+    for (int i = 0; i < layerCount(); ++i) {
+        QCPLayer* each = layer(i);
+        if (each->mode() == QCPLayer::lmLogical) {
+            groups.back().push_back(each);
+            continue;
+        }
+        groups.push_back({each});
+        if (i + 1 < layerCount() && layer(i + 1)->mode() == QCPLayer::lmLogical)
+            groups.emplace_back();
+    }
+    mPaintBuffers.clear();
+    for (const std::vector<QCPLayer*>& served : groups) {
+        // Idle while every layerable on its layers is hidden, or is the zoom rectangle not
+        // being dragged.
+        auto idle = [served] {
+            for (QCPLayer* each : served)
+                for (QCPLayerable* child : each->children()) {
+                    if (!child->realVisibility())
+                        continue;
+                    const auto* rect = qobject_cast<const QCPSelectionRect*>(child);
+                    if (!rect || rect->isActive())
+                        return false;
+                }
+            return true;
+        };
+        const auto buffer =
+            QSharedPointer<PlotBuffer>::create(viewport().size(), mBufferDevicePixelRatio, idle);
+        mPaintBuffers.append(buffer);
+        if (std::find(served.begin(), served.end(), labels_->layer()) != served.end() &&
+            served.size() == 1 && labels_->layer()->children().size() == 1)
+            labels_->show_through(buffer);
+    }
 }
 
 PreparedPlot prepare_plot(const FigureDescription& figure, int dpi) {

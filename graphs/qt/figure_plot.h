@@ -88,6 +88,9 @@ class FigurePlot : public QCustomPlot {
     /// set_figure, taking over what `prepared` holds (when given) instead of making it.
     void take_figure(const FigureDescription& figure, PreparedPlot* prepared);
     void place_legend();
+    /// Gives the plot the paint buffers QCustomPlot would make for its layers, as
+    /// PlotBuffers that skip what they do not hold.
+    void install_buffers();
 
     QSize figure_size_;
     QString title_;

@@ -424,6 +424,33 @@ class FigurePlotTest : public QObject {
         }
     }
 
+    void the_zoom_rectangle_shows_while_dragged_and_leaves_no_trace() {
+        // The paint buffer of the zoom rectangle's layer is left out of every drawing while no
+        // rectangle is dragged. Dragged, the rectangle must show; let go, nothing of it.
+        const std::unique_ptr<FigurePlot> plot = drawn(rising_figure(200));
+        plot->setSelectionRectMode(QCP::srmZoom);
+        const QImage before = plot->grab().toImage();
+        const QPoint from = plot->axisRect()->rect().center() - QPoint(100, 60);
+        const QPoint to = from + QPoint(200, 120);
+        auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(plot->mapToGlobal(at)), Qt::LeftButton,
+                              buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(plot.get(), &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        QVERIFY(plot->selectionRect()->isActive());
+        const QImage dragging = plot->grab().toImage();
+        // The dashed frame's top edge, black on the white axes between the labels.
+        const double ratio = dragging.devicePixelRatio();
+        int dark = 0;
+        for (int x = from.x() + 2; x < to.x() - 2; ++x)
+            dark += qGray(dragging.pixel(qRound(x * ratio), qRound(from.y() * ratio))) < 60 ? 1 : 0;
+        QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
+        plot->selectionRect()->cancel();
+        QCOMPARE(plot->grab().toImage(), before);
+    }
+
     void labels_of_points_in_view_run_past_the_frame() {
         // The topmost point of a home view lies 5 % of the data span below the frame, so its
         // two-line label reaches above the frame. No title: only the label is black there.

@@ -158,8 +158,17 @@ class FollowTest : public test::FollowSuite {
             std::unique_ptr<FigureWindow> here(show_figure(read_graph_figure(request), platform_));
             QVERIFY(opened && here);
             QCOMPARE(opened->labels().texts(), here->labels().texts());
+            // Drawn, not merely queued: a plot not yet drawn shows white, whatever it holds.
+            for (FigureWindow* window : {opened.get(), here.get()})
+                window->plot()->replot(QCustomPlot::rpImmediateRefresh);
             QTRY_VERIFY(!opened->labels().composing() && !here->labels().composing());
-            QCOMPARE(opened->plot()->grab().toImage(), here->plot()->grab().toImage());
+            const QImage drawn = opened->plot()->grab().toImage();
+            int dark = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    dark += qGray(drawn.pixel(x, y)) < 128 ? 1 : 0;
+            QVERIFY(dark > 1000); // the frame, the texts, the labels
+            QCOMPARE(drawn, here->plot()->grab().toImage());
         }
     }
 

@@ -1,0 +1,52 @@
+#include "graphs/qt/plot_buffer.h"
+
+#include <utility>
+
+namespace convdiag {
+
+PlotBuffer::PlotBuffer(const QSize& size, double ratio, std::function<bool()> idle)
+    : QCPPaintBufferPixmap(size, ratio), idle_(std::move(idle)) {
+    mBuffer.fill(Qt::transparent);
+    blank_ = true;
+}
+
+QCPPainter* PlotBuffer::startPainting() {
+    blank_at_start_ = blank_;
+    if (!(idle_ && idle_()))
+        blank_ = false;
+    return QCPPaintBufferPixmap::startPainting();
+}
+
+void PlotBuffer::draw(QCPPainter* painter) const {
+    if (!blank_)
+        QCPPaintBufferPixmap::draw(painter);
+    if (!held_.isNull() && painter && painter->isActive())
+        painter->drawImage(held_at_, held_);
+}
+
+void PlotBuffer::clear(const QColor& colour) {
+    // Let go at once: the layer draws its next image on the one held, which would be copied
+    // if this kept a share of it.
+    held_ = QImage();
+    const bool transparent = colour.alpha() == 0;
+    if (blank_ && transparent)
+        return;
+    QCPPaintBufferPixmap::clear(colour);
+    blank_ = transparent;
+}
+
+void PlotBuffer::hold(const QImage& image, QPointF at) {
+    held_ = image;
+    held_at_ = at;
+    // Nothing else was drawn on the pixmap since the drawing began.
+    blank_ = blank_at_start_;
+}
+
+void PlotBuffer::reallocateBuffer() {
+    QCPPaintBufferPixmap::reallocateBuffer();
+    // A new pixmap holds whatever its memory held, and may be shown before it is drawn.
+    mBuffer.fill(Qt::transparent);
+    blank_ = true;
+}
+
+} // namespace convdiag
