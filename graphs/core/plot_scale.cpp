@@ -8,14 +8,29 @@ namespace convdiag {
 
 std::optional<std::pair<double, double>>
 padded_limits(const std::vector<const std::vector<double>*>& values) {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
-    for (const std::vector<double>* list : values)
-        for (double v : *list)
-            if (std::isfinite(v)) {
-                low = std::min(low, v);
-                high = std::max(high, v);
+    // Four lanes, each a chain of its own, so that the comparisons of a followed table's
+    // hundred thousand values run side by side. v - v is 0 for a finite v only. Which of
+    // equal values (0 and -0) wins does not show in the limits returned.
+    constexpr double none = std::numeric_limits<double>::infinity();
+    double lows[4] = {none, none, none, none}, highs[4] = {-none, -none, -none, -none};
+    for (const std::vector<double>* list : values) {
+        const double* v = list->data();
+        const std::size_t n = list->size();
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            for (std::size_t k = 0; k < 4; ++k) {
+                const bool finite = v[i + k] - v[i + k] == 0;
+                lows[k] = finite && v[i + k] < lows[k] ? v[i + k] : lows[k];
+                highs[k] = finite && v[i + k] > highs[k] ? v[i + k] : highs[k];
             }
+        for (; i < n; ++i) {
+            const bool finite = v[i] - v[i] == 0;
+            lows[0] = finite && v[i] < lows[0] ? v[i] : lows[0];
+            highs[0] = finite && v[i] > highs[0] ? v[i] : highs[0];
+        }
+    }
+    double low = std::min({lows[0], lows[1], lows[2], lows[3]});
+    double high = std::max({highs[0], highs[1], highs[2], highs[3]});
     if (low > high)
         return std::nullopt;
     const double margin = (high - low) * data_margin;

@@ -77,11 +77,18 @@ QRectF row_ink(const QCPLegend& legend, const QPaintDevice* device) {
 QSize LegendRow::minimumOuterSizeHint() const {
     // Rows as tall as their ink, half a font size apart: 20 pixels from row to row at 10
     // points. The tails of "y", "p" and the parentheses reach no lower than the "p"'s.
-    const QFontMetricsF metrics(mParentLegend->font(), mParentPlot);
+    const QFont& font = mParentLegend->font();
+    const int dpi_x = mParentPlot->logicalDpiX(), dpi_y = mParentPlot->logicalDpiY();
+    if (measured_ && measured_->font == font && measured_->dpi_x == dpi_x &&
+        measured_->dpi_y == dpi_y)
+        return measured_->size;
+    const QFontMetricsF metrics(font, mParentPlot);
     const double handle =
         (figure_style::legend_handle_length + figure_style::legend_handle_pad) * em(px_per_pt_);
-    return QSize(qCeil(handle + metrics.horizontalAdvance(text_)),
-                 qRound(row_ink(*mParentLegend, mParentPlot).height()));
+    const QSize size(qCeil(handle + metrics.horizontalAdvance(text_)),
+                     qRound(row_ink(*mParentLegend, mParentPlot).height()));
+    measured_ = Measured{font, dpi_x, dpi_y, size};
+    return size;
 }
 
 QRect LegendRow::clipRect() const {

@@ -4,6 +4,7 @@
 
 #include <qcustomplot.h>
 
+#include <optional>
 #include <vector>
 
 namespace convdiag {
@@ -53,6 +54,14 @@ class LegendRow : public QCPAbstractLegendItem {
     LineStyle line_;
     Marker marker_;
     double px_per_pt_;
+    // The size for the font and resolution it was measured at: the layout asks at every
+    // drawing, and shaping the text again took half a millisecond of each.
+    struct Measured {
+        QFont font;
+        int dpi_x, dpi_y;
+        QSize size;
+    };
+    mutable std::optional<Measured> measured_;
 };
 
 } // namespace convdiag

@@ -644,7 +644,10 @@ void PointLabelLayer::blend(QImage& image, const Blit* first, const Blit* last,
 void PointLabelLayer::compose(Composition& job, int ratio) {
     Screen& made = job.screen;
     if (job.blank) {
-        made.image = QImage(job.size, job.format);
+        // An image of the same kind handed over (the one the screen showed before, let
+        // go) is cleared and drawn on again; a new one costs its pages afresh.
+        if (made.image.size() != job.size || made.image.format() != job.format)
+            made.image = QImage(job.size, job.format);
         made.image.setDevicePixelRatio(ratio);
         made.image.fill(0);
     }
@@ -806,6 +809,9 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
                 job->screen.image = screen.image;
                 job->screen.grid = screen.grid;
             } else {
+                // The grid the screen had before last is cleared of what it holds
+                // rather than made anew: a table of one node claims few of its pixels.
+                job->screen.grid = std::move(spare_grid_);
                 job->screen.grid.reset(axes, std::numeric_limits<std::size_t>::max());
             }
             job->size = size;
@@ -841,7 +847,11 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
         // Labels that pile up on a few pixels (a table of one node) leave few images to
         // blend: that is done at once, here.
         if (job->blits.size() <= blend_here_up_to) {
+            // Blended here, the screen's image is let go now and drawn on again.
+            if (job->blank)
+                job->screen.image = std::move(screen.image);
             compose(*job, ratio);
+            spare_grid_ = std::move(screen.grid);
             screen = std::move(job->screen);
             screen.valid = true;
             job.reset();
@@ -899,6 +909,7 @@ void PointLabelLayer::composed() {
     composing_.reset();
     // Labels changed or let go while it blended leave its image unused.
     if (done && done->generation == screen_generation_) {
+        spare_grid_ = std::move(screen_.grid);
         screen_ = std::move(done->screen);
         screen_.valid = true;
     }

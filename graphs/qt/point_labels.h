@@ -265,6 +265,7 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     /// Shared with a worker that blends from them: copied before a change while it does.
     std::shared_ptr<std::vector<std::uint8_t>> masks_;
     Screen screen_;
+    StampGrid spare_grid_; ///< the screen's grid before the last, to be cleared and reused
     bool files_as_window_ = false;
     std::vector<QPoint> placed_at_;          ///< reused between drawings
     std::optional<Placement> placed_for_;    ///< while placed_at_ holds the labels' places

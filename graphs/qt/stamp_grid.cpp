@@ -23,10 +23,21 @@ void StampGrid::reset(const QRect& area, std::size_t stamps) {
     few_cells_.clear();
     if (few_) {
         cells_.clear();
+        touched_.clear();
+        all_touched_ = false;
         return;
     }
     const std::size_t cells = static_cast<std::size_t>(area_.width()) * area_.height();
-    cells_.assign(cells, 0);
+    if (cells_.size() != cells || all_touched_) {
+        cells_.assign(cells, 0);
+    } else {
+        for (const std::uint32_t index : touched_)
+            cells_[index] = 0;
+    }
+    touched_.clear();
+    all_touched_ = false;
+    // Past one cell in sixteen, clearing the whole grid costs less than the list.
+    touched_cap_ = cells / 16;
 }
 
 std::uint32_t& StampGrid::few_cell(int x, int y) {

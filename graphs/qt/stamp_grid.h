@@ -30,12 +30,20 @@ class StampGrid {
     bool claim(int x, int y, std::uint32_t key) {
         if (!area_.contains(x, y))
             return true;
-        std::uint32_t& cell =
-            few_ ? few_cell(x, y)
-                 : cells_[static_cast<std::size_t>(y - area_.top()) * area_.width() +
-                          static_cast<std::size_t>(x - area_.left())];
+        if (few_) {
+            std::uint32_t& cell = few_cell(x, y);
+            if (cell == key + 1)
+                return false;
+            cell = key + 1;
+            return true;
+        }
+        const std::size_t index = static_cast<std::size_t>(y - area_.top()) * area_.width() +
+                                  static_cast<std::size_t>(x - area_.left());
+        std::uint32_t& cell = cells_[index];
         if (cell == key + 1)
             return false;
+        if (cell == 0)
+            touch(index);
         cell = key + 1;
         return true;
     }
@@ -51,11 +59,23 @@ class StampGrid {
         std::uint32_t cell;
     };
     std::uint32_t& few_cell(int x, int y);
+    void touch(std::size_t index) {
+        if (touched_.size() < touched_cap_)
+            touched_.push_back(static_cast<std::uint32_t>(index));
+        else
+            all_touched_ = true;
+    }
 
     QRect area_;
     bool few_ = false;
     std::vector<std::uint32_t> cells_;
     std::vector<Stamp> few_cells_;
+    // The cells claimed since the last reset, while they are few: a drawing of a table of one
+    // node claims a few thousand pixels of the axes' hundreds of thousands, and a reset
+    // then clears those alone instead of the whole grid.
+    std::vector<std::uint32_t> touched_;
+    std::size_t touched_cap_ = 0;
+    bool all_touched_ = false;
 };
 
 } // namespace convdiag

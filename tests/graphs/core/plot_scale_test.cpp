@@ -64,6 +64,9 @@ TEST(PlotScale, HomeViewLeavesTheDataMarginOnEachSide) {
         {"not finite values left out",
          figure_of({nan, 2, 4, inf}, {1, nan, 3, 2}),
          {1.9, 4.1, 0.9, 3.1}},
+        {"extremes in every lane and in the tail",
+         figure_of({3, nan, -inf, 7, 2, inf, 5, 4, 1}, {2, 2, 2, 2, 2, 2, 2, 2, 12}),
+         {0.7, 7.3, 1.5, 12.5}},
         {"no data", FigureDescription{}, {0, 1, 0, 1}},
         {"only NaN", figure_of({nan}, {nan}), {0, 1, 0, 1}},
     };

@@ -368,6 +368,19 @@ class FigurePlotTest : public QObject {
                                         .arg(c.key)
                                         .arg(stamps)));
         }
+        // The next drawing starts afresh, whether the last claimed a few cells (cleared one
+        // by one) or nearly all of them (cleared whole), and on an area of another size.
+        for (const int claimed : {3, 1200}) {
+            for (const QRect& next : {QRect(0, 0, 40, 30), QRect(0, 0, 30, 40)}) {
+                grid.reset(QRect(0, 0, 40, 30), 100000);
+                for (int i = 0; i < claimed; ++i)
+                    QVERIFY(grid.claim(i % 40, i / 40, 7));
+                grid.reset(next, 100000);
+                for (int i = 0; i < claimed; ++i)
+                    QVERIFY2(grid.claim(i % 40, i / 40, 7),
+                             qPrintable(QString("cell %1 of %2 claimed").arg(i).arg(claimed)));
+            }
+        }
     }
 
     void labels_blended_on_a_worker_show_what_one_drawing_of_all_would() {
