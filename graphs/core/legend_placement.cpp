@@ -21,7 +21,7 @@ bool touches(const PixelBox& box, const PixelPoint& a, const PixelPoint& b) {
 }
 
 bool overlaps(const PixelBox& a, const PixelBox& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    return label_hides(a, b);
 }
 
 /// The vertices a line runs through, taken `run_length` at a time, and the box that holds
@@ -180,6 +180,14 @@ PixelBox legend_box(LegendLocation location, const PixelBox& axes, double width,
     const double x = axes.left + pad + a.across * (axes.width() - 2 * pad - width);
     const double y = axes.top + pad + a.down * (axes.height() - 2 * pad - height);
     return {x, y, x + width, y + height};
+}
+
+std::array<PixelBox, legend_locations.size()> legend_boxes(const PixelBox& axes, double width,
+                                                           double height, double pad) {
+    std::array<PixelBox, legend_locations.size()> boxes;
+    for (std::size_t i = 0; i < legend_locations.size(); ++i)
+        boxes[i] = legend_box(legend_locations[i], axes, width, height, pad);
+    return boxes;
 }
 
 std::size_t legend_badness(const PixelBox& box, const PlotContent& content) {

@@ -50,6 +50,19 @@ struct LegendPlacement {
 PixelBox legend_box(LegendLocation location, const PixelBox& axes, double width, double height,
                     double pad);
 
+/// Returns the boxes of a legend of `width` by `height` pixels at each of its locations, as
+/// legend_box gives them, in the order of `legend_locations`.
+std::array<PixelBox, legend_locations.size()> legend_boxes(const PixelBox& axes, double width,
+                                                           double height, double pad);
+
+/// Returns whether a label's box `label` overlaps `legend` as the search counts it. A label
+/// that overlaps no box of legend_boxes counts for no location: the search gives the same
+/// answer without it, and a plot of a million labels may leave most of them out.
+inline bool label_hides(const PixelBox& legend, const PixelBox& label) {
+    return legend.left < label.right && label.left < legend.right && legend.top < label.bottom &&
+           label.top < legend.bottom;
+}
+
 /// Returns how much a legend at `box` would hide: the vertices strictly inside it, plus
 /// the line segments that cross its border, plus the label boxes that overlap it.
 std::size_t legend_badness(const PixelBox& box, const PlotContent& content);

@@ -213,6 +213,8 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
                                               ? prepared->curves[i]
                                               : QSharedPointer<QCPCurveDataContainer>()));
 
+    if (prepared)
+        content_ = std::move(prepared->legend_room);
     if (!labels_) {
         // Laid out from these very labels on the thread that read them, where that was for
         // this plot's resolution.
@@ -331,6 +333,14 @@ PreparedPlot prepare_plot(const FigureDescription& figure, int dpi) {
     prepared.labels->set_labels(figure.labels);
     for (const SeriesPart& part : figure.parts)
         prepared.curves.push_back(SeriesCurve::points_of(part));
+    // Written once through (resize) and emptied: the capacity and its pages stay. The
+    // labels' boxes are few (only those near the legend's places are kept).
+    PlotContent& room = prepared.legend_room;
+    room.lines.resize(figure.parts.size());
+    for (std::size_t i = 0; i < figure.parts.size(); ++i) {
+        room.lines[i].resize(figure.parts[i].x.size());
+        room.lines[i].clear();
+    }
     return prepared;
 }
 
@@ -357,15 +367,19 @@ void FigurePlot::place_legend() {
         for (auto it = points->constBegin(); it != points->constEnd(); ++it)
             line.push_back({x_axis(it->key), y_axis(it->value)});
     }
-    content_.labels.clear();
-    if (labels_->visible())
-        labels_->text_boxes(area, content_.labels);
-
     const double pad =
         figure_style::legend_axes_pad * figure_style::text_pt * figure_style::pixels_per_point;
+    const PixelBox axes_box{area.left(), area.top(), area.right(), area.bottom()};
+    // Only the labels that would hide the legend somewhere are counted: writing a box for
+    // each of a million labels and reading them all back cost 15 ms of the first drawing.
+    const auto places = legend_boxes(axes_box, size.width(), size.height(), pad);
+    legend_places_.assign(places.begin(), places.end());
+    content_.labels.clear();
+    if (labels_->visible())
+        labels_->text_boxes(area, content_.labels, &legend_places_);
+
     const LegendPlacement placement =
-        best_legend_placement({area.left(), area.top(), area.right(), area.bottom()}, size.width(),
-                              size.height(), pad, content_);
+        best_legend_placement(axes_box, size.width(), size.height(), pad, content_);
     legend_location_ = placement.location;
     const PixelBox& box = placement.box;
     QCPLayoutInset* inset = axes_->insetLayout();

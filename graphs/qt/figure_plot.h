@@ -21,6 +21,10 @@ class FigureLegend;
 struct PreparedPlot {
     std::optional<PointLabelLayout> labels;
     std::vector<QSharedPointer<QCPCurveDataContainer>> curves; ///< one per part, in order
+    /// Room for the legend's search, a pixel position for every point, its pages touched
+    /// already: taken fresh in a first drawing, the pages of a million points' positions
+    /// took many milliseconds to come in.
+    PlotContent legend_room;
 };
 
 /// Prepares `figure` for a plot of `dpi` logical dots per inch; any thread may.
@@ -105,7 +109,8 @@ class FigurePlot : public QCustomPlot {
     LegendLocation legend_location_ = LegendLocation::upper_right;
     QRect placed_for_axes_;
     FigureView placed_for_view_{};
-    PlotContent content_;            ///< reused between drawings
+    PlotContent content_; ///< reused between drawings
+    std::vector<PixelBox> legend_places_;
     QTimer* replot_timer_ = nullptr; ///< the drawing queued, stopped by any drawing
 };
 

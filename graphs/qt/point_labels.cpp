@@ -742,10 +742,17 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
                               view,          shift,         labels_.size()};
     if (!(placed_for_ && *placed_for_ == placement)) {
         placed_at_.resize(labels_.size());
+        // QRectF::contains, spelled out: a call into Qt per label cost 3 ms of a million.
+        // The same comparisons in the same order give the same answers.
+        const double left = std::min(view.left(), view.right());
+        const double right = std::max(view.left(), view.right());
+        const double top = std::min(view.top(), view.bottom());
+        const double bottom = std::max(view.top(), view.bottom());
+        const bool empty = left == right || top == bottom;
         for (std::size_t i = 0; i < labels_.size(); ++i) {
-            const QPointF at(x_axis(labels_[i].x), y_axis(labels_[i].y));
-            placed_at_[i] = view.contains(at)
-                                ? QPoint(qRound(at.x() + shift.x()), qRound(at.y() + shift.y()))
+            const double x = x_axis(labels_[i].x), y = y_axis(labels_[i].y);
+            placed_at_[i] = !empty && !(x < left || x > right) && !(y < top || y > bottom)
+                                ? QPoint(qRound(x + shift.x()), qRound(y + shift.y()))
                                 : no_stamp;
         }
         placed_for_ = placement;
@@ -1020,7 +1027,8 @@ void PointLabelLayer::draw(QCPPainter* painter) {
     painter->restore();
 }
 
-void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out) const {
+void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out,
+                                 const std::vector<PixelBox>* legends) const {
     const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
     const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
     // QRectF's contains and intersects, spelled out: they are calls into Qt, and a million
@@ -1045,7 +1053,12 @@ void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out)
         if (box_left == box_right || box_top == box_bottom || area_left >= box_right ||
             box_left >= area_right || area_top >= box_bottom || box_top >= area_bottom)
             continue;
-        out.push_back({left, top, right, bottom});
+        const PixelBox box{left, top, right, bottom};
+        if (legends && std::none_of(legends->begin(), legends->end(), [&](const PixelBox& legend) {
+                return label_hides(legend, box);
+            }))
+            continue;
+        out.push_back(box);
     }
 }
 

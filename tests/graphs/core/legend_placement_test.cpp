@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace convdiag {
@@ -168,6 +170,39 @@ TEST(LegendPlacement, ManyLabelsCountWhereverTheirBoxesFallInTheRunsLookedAt) {
             content.labels.push_back(b);
         }
         EXPECT_EQ(legend_badness(box, content), 108u) << start;
+    }
+}
+
+TEST(LegendPlacement, LabelsThatHideNoPlaceMayBeLeftOut) {
+    // A plot leaves out the labels that overlap no place of the legend; the place found must
+    // be the one found with every label, whichever places the lines and labels crowd.
+    std::uint64_t seed = 12345;
+    auto next = [&seed](double range) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0 * range;
+    };
+    const PixelBox area{0, 0, 400, 300};
+    for (int trial = 0; trial < 200; ++trial) {
+        PlotContent all;
+        all.lines.emplace_back();
+        for (int i = 0, n = 1 + static_cast<int>(next(60)); i < n; ++i)
+            all.lines.back().push_back({next(400), next(300)});
+        for (int i = 0, n = static_cast<int>(next(3000)); i < n; ++i) {
+            const double x = next(420) - 10, y = next(320) - 10;
+            all.labels.push_back({x, y, x + 4 + next(30), y + 4 + next(12)});
+        }
+        const double width = 40 + next(120), height = 20 + next(60), pad = next(10);
+        const auto places = legend_boxes(area, width, height, pad);
+        PlotContent near = all;
+        near.labels.clear();
+        for (const PixelBox& label : all.labels)
+            if (std::any_of(places.begin(), places.end(),
+                            [&](const PixelBox& place) { return label_hides(place, label); }))
+                near.labels.push_back(label);
+        const LegendPlacement expected = best_legend_placement(area, width, height, pad, all);
+        const LegendPlacement found = best_legend_placement(area, width, height, pad, near);
+        EXPECT_EQ(found.location, expected.location) << trial;
+        EXPECT_EQ(found.badness, expected.badness) << trial;
     }
 }
 
