@@ -7,6 +7,7 @@
 #include "tests/support/utf16_text.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -71,5 +72,23 @@ class TempTree {
 
     std::filesystem::path root_;
 };
+
+/// Adds `bytes` at the end of the file at `path`, as SCIA Engineer adds rows to a file it
+/// is writing.
+inline void append(const std::string& path, std::string_view bytes) {
+    std::ofstream(to_fs_path(path), std::ios::binary | std::ios::app)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// Moves a file's or folder's time on by a second, as a later write would leave it: a test
+/// writes faster than some file systems count time. MinGW's library cannot set a folder's
+/// time (it opens folders as files); there, the file just written into the folder has
+/// changed the folder's time already.
+inline void touch_later(const std::string& path) {
+    const auto p = to_fs_path(path);
+    std::error_code ignored;
+    std::filesystem::last_write_time(
+        p, std::filesystem::last_write_time(p) + std::chrono::seconds(1), ignored);
+}
 
 } // namespace convdiag::test

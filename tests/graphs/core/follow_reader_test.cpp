@@ -2,6 +2,7 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
+#include "tests/support/temp_tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 namespace convdiag {
 namespace {
 
+using test::append;
 using ::testing::HasSubstr;
 
 const ColumnSet all_columns{Column::par, Column::percent_force, Column::value, Column::iter,
@@ -84,11 +86,6 @@ class TempFolder {
 
 void write(const std::string& path, std::string_view bytes) {
     std::ofstream(to_fs_path(path), std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void append(const std::string& path, std::string_view bytes) {
-    std::ofstream(to_fs_path(path), std::ios::binary | std::ios::app)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

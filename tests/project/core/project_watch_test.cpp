@@ -17,22 +17,6 @@ namespace {
 // The project fixture: its TEMP tree, analyses and GRF tables.
 using namespace test;
 
-void append(const std::string& path, std::string_view bytes) {
-    std::ofstream(to_fs_path(path), std::ios::binary | std::ios::app)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-/// A file's time moved on by a second, as a later write would leave it: a test writes
-/// faster than some file systems count time.
-void touch_later(const std::string& path) {
-    const auto p = to_fs_path(path);
-    // MinGW's library cannot set a folder's time (it opens folders as files); there, the
-    // file just written into the folder has changed the folder's time already.
-    std::error_code ignored;
-    std::filesystem::last_write_time(
-        p, std::filesystem::last_write_time(p) + std::chrono::seconds(1), ignored);
-}
-
 struct Project {
     TempTree tree;
     std::string grf;

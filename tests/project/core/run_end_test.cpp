@@ -205,18 +205,6 @@ TEST(RunEndWatch, KeepsEveryAnalysisApart) {
     EXPECT_THAT(ends(running_window_ms + 10'000), ::testing::IsEmpty());
 }
 
-void append(const std::string& path, std::string_view bytes) {
-    std::ofstream(to_fs_path(path), std::ios::binary | std::ios::app)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void touch_later(const std::string& path) {
-    const auto p = to_fs_path(path);
-    std::error_code ignored;
-    std::filesystem::last_write_time(
-        p, std::filesystem::last_write_time(p) + std::chrono::seconds(1), ignored);
-}
-
 // The rules read what ProjectWatch makes of real files: its running mark, its state at
 // full load, and a deleted GRF file.
 TEST(RunEndWatch, EndsRunsAsProjectWatchSeesTheirFiles) {

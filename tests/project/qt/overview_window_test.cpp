@@ -34,6 +34,7 @@
 
 using namespace convdiag;
 using test::add_analysis;
+using test::append;
 using test::cell;
 using test::close_figures;
 using test::figure_windows;
@@ -44,14 +45,7 @@ using test::row_named;
 using test::Sample;
 using test::TempTree;
 
-namespace {
-
-void append(const std::string& path, std::string_view bytes) {
-    std::ofstream(to_fs_path(path), std::ios::binary | std::ios::app)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-} // namespace
+namespace {} // namespace
 
 class OverviewWindowTest : public QObject {
     Q_OBJECT

@@ -20,16 +20,12 @@
 #include <vector>
 
 using namespace convdiag;
+using test::append;
 using test::cell;
 using test::row_named;
 using test::Sample;
 
 namespace {
-
-void append(const std::string& path, std::string_view bytes) {
-    std::ofstream(to_fs_path(path), std::ios::binary | std::ios::app)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 /// Keeps what it was told, for the test to read after the window has taken it.
 struct Told {
