@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace convdiag {
@@ -34,6 +38,25 @@ std::optional<Result> run_off_ui_thread(std::function<Result()> work, const QStr
     if (!wait_off_ui_thread([result, work = std::move(work)] { result->emplace(work()); }, note))
         return std::nullopt;
     return std::move(*result);
+}
+
+/// Runs `work` on a worker thread of the global pool without waiting, and hands what it
+/// returns to `watcher`, whose finished() comes on the watcher's thread once it is done (the
+/// result is then `watcher.future().takeResult()`; with Result void, there is none). A new
+/// start replaces the future watched. `work` must hold its own shares of what it reads: the
+/// watcher's owner may be gone before it ends, and its result is then dropped.
+template <class Result, class Work>
+void start_on_worker(QFutureWatcher<Result>& watcher, Work work) {
+    auto promise = std::make_shared<QPromise<Result>>();
+    watcher.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        promise->start();
+        if constexpr (std::is_void_v<Result>)
+            work();
+        else
+            promise->addResult(work());
+        promise->finish();
+    });
 }
 
 } // namespace convdiag

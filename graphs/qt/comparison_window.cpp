@@ -1,6 +1,7 @@
 #include "graphs/qt/comparison_window.h"
 
 #include "base/core/error.h"
+#include "base/qt/off_ui_thread.h"
 #include "base/qt/qt_text.h"
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/follow.h"
@@ -9,8 +10,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <exception>
@@ -82,21 +81,16 @@ void ComparisonFollower::poll() {
     if (in_flight_)
         return;
     in_flight_ = true;
-    auto promise = std::make_shared<QPromise<ComparisonUpdate>>();
-    reading_watcher_->setFuture(promise->future());
-    QThreadPool::globalInstance()->start(
-        [reading = reading_, promise, describe_anyway = drawn_behind_] {
-            promise->start();
-            ComparisonUpdate update;
-            try {
-                update = read_and_describe(*reading, describe_anyway);
-            } catch (const std::exception&) {
-                // read() keeps every file's failure to itself; only memory running out lands
-                // here, and the window keeps what it shows.
-            }
-            promise->addResult(std::move(update));
-            promise->finish();
-        });
+    start_on_worker(*reading_watcher_, [reading = reading_, describe_anyway = drawn_behind_] {
+        ComparisonUpdate update;
+        try {
+            update = read_and_describe(*reading, describe_anyway);
+        } catch (const std::exception&) {
+            // read() keeps every file's failure to itself; only memory running out lands
+            // here, and the window keeps what it shows.
+        }
+        return update;
+    });
 }
 
 void ComparisonFollower::read_done() {

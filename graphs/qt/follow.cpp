@@ -1,5 +1,6 @@
 #include "graphs/qt/follow.h"
 
+#include "base/qt/off_ui_thread.h"
 #include "base/qt/qt_text.h"
 #include "graphs/core/follow_policy.h"
 #include "graphs/qt/figure_window.h"
@@ -8,8 +9,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
 #include <QTimer>
 #include <qcustomplot.h>
 
@@ -147,14 +146,9 @@ void FigureFollower::start_read() {
     polls_since_read_ = 0;
     seen_ = file_state();
     since_read_.restart();
-    auto promise = std::make_shared<QPromise<FollowUpdate>>();
-    reading_watcher_->setFuture(promise->future());
-    QThreadPool::globalInstance()->start(
-        [graph = graph_, promise, describe_anyway = drawn_behind_] {
-            promise->start();
-            promise->addResult(read_and_describe(*graph, describe_anyway));
-            promise->finish();
-        });
+    start_on_worker(*reading_watcher_, [graph = graph_, describe_anyway = drawn_behind_] {
+        return read_and_describe(*graph, describe_anyway);
+    });
 }
 
 void FigureFollower::read_done() {

@@ -1,5 +1,6 @@
 #include "graphs/qt/point_labels.h"
 
+#include "base/qt/off_ui_thread.h"
 #include "base/qt/qt_text.h"
 #include "graphs/core/label_geometry.h"
 #include "graphs/qt/axis_map.h"
@@ -7,8 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
-#include <QPromise>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -866,13 +865,7 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
             return true;
         }
         composing_ = std::move(job);
-        auto promise = std::make_shared<QPromise<void>>();
-        composition_watcher_->setFuture(promise->future());
-        QThreadPool::globalInstance()->start([job = composing_, promise, ratio] {
-            promise->start();
-            compose(*job, ratio);
-            promise->finish();
-        });
+        start_on_worker(*composition_watcher_, [job = composing_, ratio] { compose(*job, ratio); });
         return show_meanwhile();
     }
 

@@ -1,5 +1,6 @@
 #include "project/qt/overview_window.h"
 
+#include "base/qt/off_ui_thread.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "graphs/qt/comparison_window.h"
@@ -22,11 +23,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
-#include <QPromise>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -198,23 +197,19 @@ void ProjectOverviewWindow::reopen_in_background() {
     // Every GRF file is read again for the new entity, on a worker thread through the
     // refresh's own watcher, so that no refresh of the old rows runs meanwhile.
     refresh_in_flight_ = true;
-    auto promise = std::make_shared<QPromise<OverviewRefresh>>();
-    refreshing_->setFuture(promise->future());
-    QThreadPool::globalInstance()->start(
-        [base = base_, order = project_order_, entity = to_utf8(entity_->currentText()), promise] {
-            promise->start();
-            OverviewRefresh result;
-            try {
-                result.reopened = std::make_shared<ProjectWatch>(base, order, entity);
-                result.reopened->open();
-            } catch (const std::exception& e) {
-                // open() keeps its failures in the rows; this is only memory running out.
-                result.reopened.reset();
-                result.info_error = e.what();
-            }
-            promise->addResult(std::move(result));
-            promise->finish();
-        });
+    start_on_worker(*refreshing_, [base = base_, order = project_order_,
+                                   entity = to_utf8(entity_->currentText())] {
+        OverviewRefresh result;
+        try {
+            result.reopened = std::make_shared<ProjectWatch>(base, order, entity);
+            result.reopened->open();
+        } catch (const std::exception& e) {
+            // open() keeps its failures in the rows; this is only memory running out.
+            result.reopened.reset();
+            result.info_error = e.what();
+        }
+        return result;
+    });
 }
 
 void ProjectOverviewWindow::show_info_error() {
@@ -237,10 +232,7 @@ void ProjectOverviewWindow::poll() {
     if (refresh_in_flight_)
         return;
     refresh_in_flight_ = true;
-    auto promise = std::make_shared<QPromise<OverviewRefresh>>();
-    refreshing_->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([watch = watch_, promise] {
-        promise->start();
+    start_on_worker(*refreshing_, [watch = watch_] {
         OverviewRefresh result;
         try {
             result.changes = watch->refresh(now_ms());
@@ -255,8 +247,7 @@ void ProjectOverviewWindow::poll() {
             result.added_rows.push_back(rows[i]);
         if (result.info_error.empty())
             result.info_error = watch->info_error();
-        promise->addResult(std::move(result));
-        promise->finish();
+        return result;
     });
 }
 
