@@ -31,6 +31,9 @@ constexpr std::size_t sheet_budget_bytes = 48u << 20;
 // instead of one per line. Rarer labels are drawn line by line.
 constexpr std::uint32_t whole_label_uses = 8;
 
+// The bytes before a mask's coverage that give each of its rows' inked columns.
+constexpr int mask_span_bytes = 4;
+
 /// Returns whether `a` and `b` are the same bits: what a style compares, so that a label
 /// with a size that is not a number still finds its own and no other.
 bool same_bits(double a, double b) {
@@ -538,12 +541,26 @@ void PointLabelLayer::keep_mask(Sprite& sprite) {
     if (masks_.use_count() > 1)
         masks_ = std::make_shared<std::vector<std::uint8_t>>(*masks_);
     std::vector<std::uint8_t>& masks = *masks_;
+    // Each row's inked columns come first, [from, to) as two 16-bit numbers: most of a
+    // line's image is the empty space around its glyphs, which blending leaves unchanged.
+    const std::size_t spans = masks.size();
+    masks.resize(spans + mask_span_bytes * static_cast<std::size_t>(r.height()));
     sprite.mask = static_cast<std::uint32_t>(masks.size());
     for (int row = 0; row < r.height(); ++row) {
         const auto* pixels =
             reinterpret_cast<const quint32*>(sheet.constScanLine(r.top() + row)) + r.left();
-        for (int col = 0; col < r.width(); ++col)
-            masks.push_back(static_cast<std::uint8_t>(pixels[col] >> 24));
+        std::uint16_t from = 0, to = 0;
+        for (int col = 0; col < r.width(); ++col) {
+            const auto alpha = static_cast<std::uint8_t>(pixels[col] >> 24);
+            masks.push_back(alpha);
+            if (alpha != 0) {
+                if (from == to)
+                    from = static_cast<std::uint16_t>(col);
+                to = static_cast<std::uint16_t>(col + 1);
+            }
+        }
+        std::memcpy(&masks[spans + mask_span_bytes * static_cast<std::size_t>(row)], &from, 2);
+        std::memcpy(&masks[spans + mask_span_bytes * static_cast<std::size_t>(row) + 2], &to, 2);
     }
 }
 
@@ -617,10 +634,19 @@ void PointLabelLayer::blend(QImage& image, const Blit* first, const Blit* last,
         if (col_from >= col_to)
             continue;
         if (black) {
+            // A coverage of 0 leaves the pixel as it is: only each row's inked columns are
+            // blended.
+            const std::uint8_t* spans = masks + b->mask - mask_span_bytes * b->height;
             for (int row = row_from; row < row_to; ++row) {
+                std::uint16_t from = 0, to = 0;
+                std::memcpy(&from, spans + mask_span_bytes * row, 2);
+                std::memcpy(&to, spans + mask_span_bytes * row + 2, 2);
+                const int first = std::max<int>(col_from, from), end = std::min<int>(col_to, to);
+                if (first >= end)
+                    continue;
                 const std::uint8_t* s = masks + b->mask + static_cast<std::size_t>(row) * b->width;
                 std::uint8_t* d = bits + static_cast<std::size_t>(b->top + row) * stride + b->left;
-                blend_coverage(s + col_from, d + col_from, col_to - col_from);
+                blend_coverage(s + first, d + first, end - first);
             }
             continue;
         }
