@@ -190,6 +190,31 @@ std::array<PixelBox, legend_locations.size()> legend_boxes(const PixelBox& axes,
     return boxes;
 }
 
+LegendReach::LegendReach(const std::array<PixelBox, legend_locations.size()>& places)
+    : places_(places) {
+    auto add = [](std::vector<Span>& spans, Span span) {
+        if (std::find(spans.begin(), spans.end(), span) == spans.end())
+            spans.push_back(span);
+    };
+    for (const PixelBox& place : places) {
+        add(columns_, {place.left, place.right});
+        add(rows_, {place.top, place.bottom});
+    }
+    // The shortcut holds only where every column and row pair is a place.
+    grid_ = true;
+    for (const Span& column : columns_)
+        for (const Span& row : rows_)
+            grid_ = grid_ && std::any_of(places.begin(), places.end(), [&](const PixelBox& p) {
+                        return p.left == column.from && p.right == column.to && p.top == row.from &&
+                               p.bottom == row.to;
+                    });
+}
+
+bool LegendReach::reaches_one(const PixelBox& label) const {
+    return std::any_of(places_.begin(), places_.end(),
+                       [&](const PixelBox& place) { return label_hides(place, label); });
+}
+
 std::size_t legend_badness(const PixelBox& box, const PlotContent& content) {
     return badness_up_to(box, content, {runs_of(content), label_runs_of(content.labels)},
                          std::numeric_limits<std::size_t>::max());

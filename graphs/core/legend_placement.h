@@ -63,6 +63,40 @@ inline bool label_hides(const PixelBox& legend, const PixelBox& label) {
            label.top < legend.bottom;
 }
 
+/// Tells whether a label's box hides the legend at one of `places` (legend_boxes), as
+/// label_hides counts, quickly for the many labels that hide none: the places stand in
+/// three columns and three rows, and a box hides one of them exactly when it meets one of
+/// the columns across and one of the rows down.
+class LegendReach {
+  public:
+    explicit LegendReach(const std::array<PixelBox, legend_locations.size()>& places);
+
+    bool reaches(const PixelBox& label) const {
+        if (!grid_)
+            return reaches_one(label);
+        bool down = false;
+        for (const Span& row : rows_)
+            down = down || (row.from < label.bottom && label.top < row.to);
+        if (!down)
+            return false;
+        for (const Span& column : columns_)
+            if (column.from < label.right && label.left < column.to)
+                return true;
+        return false;
+    }
+
+  private:
+    struct Span {
+        double from, to;
+        friend bool operator==(const Span&, const Span&) = default;
+    };
+    bool reaches_one(const PixelBox& label) const;
+
+    std::array<PixelBox, legend_locations.size()> places_;
+    std::vector<Span> columns_, rows_;
+    bool grid_ = false; ///< every column meets every row in a place
+};
+
 /// Returns how much a legend at `box` would hide: the vertices strictly inside it, plus
 /// the line segments that cross its border, plus the label boxes that overlap it.
 std::size_t legend_badness(const PixelBox& box, const PlotContent& content);

@@ -372,11 +372,10 @@ void FigurePlot::place_legend() {
     const PixelBox axes_box{area.left(), area.top(), area.right(), area.bottom()};
     // Only the labels that would hide the legend somewhere are counted: writing a box for
     // each of a million labels and reading them all back cost 15 ms of the first drawing.
-    const auto places = legend_boxes(axes_box, size.width(), size.height(), pad);
-    legend_places_.assign(places.begin(), places.end());
+    const LegendReach reach(legend_boxes(axes_box, size.width(), size.height(), pad));
     content_.labels.clear();
     if (labels_->visible())
-        labels_->text_boxes(area, content_.labels, &legend_places_);
+        labels_->text_boxes(area, content_.labels, &reach);
 
     const LegendPlacement placement =
         best_legend_placement(axes_box, size.width(), size.height(), pad, content_);

@@ -110,7 +110,6 @@ class FigurePlot : public QCustomPlot {
     QRect placed_for_axes_;
     FigureView placed_for_view_{};
     PlotContent content_; ///< reused between drawings
-    std::vector<PixelBox> legend_places_;
     QTimer* replot_timer_ = nullptr; ///< the drawing queued, stopped by any drawing
 };
 

@@ -1047,7 +1047,7 @@ void PointLabelLayer::draw(QCPPainter* painter) {
 }
 
 void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out,
-                                 const std::vector<PixelBox>* legends) const {
+                                 const LegendReach* legend) const {
     const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
     const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
     // QRectF's contains and intersects, spelled out: they are calls into Qt, and a million
@@ -1073,9 +1073,7 @@ void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out,
             box_left >= area_right || area_top >= box_bottom || box_top >= area_bottom)
             continue;
         const PixelBox box{left, top, right, bottom};
-        if (legends && std::none_of(legends->begin(), legends->end(), [&](const PixelBox& legend) {
-                return label_hides(legend, box);
-            }))
+        if (legend && !legend->reaches(box))
             continue;
         out.push_back(box);
     }

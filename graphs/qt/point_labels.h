@@ -171,10 +171,10 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     std::size_t size() const { return labels_.size(); }
 
     /// Appends the boxes of the texts (not the arrows) of the labels whose point lies in
-    /// `area`, in widget pixels for the current view; with `legends`, only those that hide
-    /// one of them (label_hides).
+    /// `area`, in widget pixels for the current view; with `legend`, only those that hide
+    /// the legend at one of its places.
     void text_boxes(const QRectF& area, std::vector<PixelBox>& out,
-                    const std::vector<PixelBox>* legends = nullptr) const;
+                    const LegendReach* legend = nullptr) const;
 
     /// Returns the texts as drawn, in the order given (for inspection).
     QStringList texts() const;

@@ -191,14 +191,21 @@ TEST(LegendPlacement, LabelsThatHideNoPlaceMayBeLeftOut) {
             const double x = next(420) - 10, y = next(320) - 10;
             all.labels.push_back({x, y, x + 4 + next(30), y + 4 + next(12)});
         }
+        all.labels.push_back({std::nan(""), 10, 20, 30});
+        all.labels.push_back({10, 10, 5, 5}); // inverted
         const double width = 40 + next(120), height = 20 + next(60), pad = next(10);
         const auto places = legend_boxes(area, width, height, pad);
+        const LegendReach reach(places);
         PlotContent near = all;
         near.labels.clear();
-        for (const PixelBox& label : all.labels)
-            if (std::any_of(places.begin(), places.end(),
-                            [&](const PixelBox& place) { return label_hides(place, label); }))
+        for (const PixelBox& label : all.labels) {
+            const bool hides = std::any_of(places.begin(), places.end(), [&](const PixelBox& p) {
+                return label_hides(p, label);
+            });
+            ASSERT_EQ(reach.reaches(label), hides) << trial;
+            if (hides)
                 near.labels.push_back(label);
+        }
         const LegendPlacement expected = best_legend_placement(area, width, height, pad, all);
         const LegendPlacement found = best_legend_placement(area, width, height, pad, near);
         EXPECT_EQ(found.location, expected.location) << trial;
