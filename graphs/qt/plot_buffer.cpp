@@ -5,10 +5,7 @@
 namespace convdiag {
 
 PlotBuffer::PlotBuffer(const QSize& size, double ratio, std::function<bool()> idle)
-    : QCPPaintBufferPixmap(size, ratio), idle_(std::move(idle)) {
-    mBuffer.fill(Qt::transparent);
-    blank_ = true;
-}
+    : QCPPaintBufferPixmap(size, ratio), idle_(std::move(idle)) {}
 
 QCPPainter* PlotBuffer::startPainting() {
     blank_at_start_ = blank_;
@@ -18,7 +15,10 @@ QCPPainter* PlotBuffer::startPainting() {
 }
 
 void PlotBuffer::draw(QCPPainter* painter) const {
-    if (!blank_)
+    // Never cleared, the pixmap holds whatever its memory held: a plot shown before its
+    // first drawing shows nothing of it, as QCustomPlot's own buffers, made by that
+    // drawing, would.
+    if (!blank_ && cleared_)
         QCPPaintBufferPixmap::draw(painter);
     if (!held_.isNull() && painter && painter->isActive())
         painter->drawImage(held_at_, held_);
@@ -33,6 +33,7 @@ void PlotBuffer::clear(const QColor& colour) {
         return;
     QCPPaintBufferPixmap::clear(colour);
     blank_ = transparent;
+    cleared_ = true;
 }
 
 void PlotBuffer::hold(const QImage& image, QPointF at) {
@@ -44,9 +45,8 @@ void PlotBuffer::hold(const QImage& image, QPointF at) {
 
 void PlotBuffer::reallocateBuffer() {
     QCPPaintBufferPixmap::reallocateBuffer();
-    // A new pixmap holds whatever its memory held, and may be shown before it is drawn.
-    mBuffer.fill(Qt::transparent);
-    blank_ = true;
+    blank_ = false;
+    cleared_ = false;
 }
 
 } // namespace convdiag

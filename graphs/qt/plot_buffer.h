@@ -35,6 +35,7 @@ class PlotBuffer : public QCPPaintBufferPixmap {
 
   private:
     std::function<bool()> idle_;
+    bool cleared_ = false;        ///< the pixmap was cleared since it was made
     bool blank_ = false;          ///< the pixmap is all transparent
     bool blank_at_start_ = false; ///< it was when the drawing under way began
     QImage held_;
