@@ -523,18 +523,19 @@ void PointLabelLayer::render_pending() {
 
 void PointLabelLayer::keep_mask(Sprite& sprite) {
     // Black text is all its alpha: its coverage alone is kept, a quarter of the bytes to blend.
+    // Each row is looked at whole (no early way out) so that the compiler takes many pixels
+    // at once: a table of varied nodes has thousands of line images.
     const QImage& sheet = sheets_[static_cast<std::size_t>(sprite.sheet)];
     const QRect& r = sprite.source;
-    sprite.black = true;
-    for (int row = 0; row < r.height() && sprite.black; ++row) {
+    const int width = r.width(), height = r.height();
+    quint32 colour = 0;
+    for (int row = 0; row < height; ++row) {
         const auto* pixels =
             reinterpret_cast<const quint32*>(sheet.constScanLine(r.top() + row)) + r.left();
-        for (int col = 0; col < r.width(); ++col)
-            if ((pixels[col] & 0x00ffffffu) != 0) {
-                sprite.black = false;
-                break;
-            }
+        for (int col = 0; col < width; ++col)
+            colour |= pixels[col] & 0x00ffffffu;
     }
+    sprite.black = colour == 0;
     if (!sprite.black)
         return;
     // A worker may be blending from the masks: it keeps the ones it has.
@@ -544,23 +545,26 @@ void PointLabelLayer::keep_mask(Sprite& sprite) {
     // Each row's inked columns come first, [from, to) as two 16-bit numbers: most of a
     // line's image is the empty space around its glyphs, which blending leaves unchanged.
     const std::size_t spans = masks.size();
-    masks.resize(spans + mask_span_bytes * static_cast<std::size_t>(r.height()));
-    sprite.mask = static_cast<std::uint32_t>(masks.size());
-    for (int row = 0; row < r.height(); ++row) {
+    const std::size_t rows = static_cast<std::size_t>(height);
+    masks.resize(spans + mask_span_bytes * rows + rows * static_cast<std::size_t>(width));
+    sprite.mask = static_cast<std::uint32_t>(spans + mask_span_bytes * rows);
+    for (int row = 0; row < height; ++row) {
         const auto* pixels =
             reinterpret_cast<const quint32*>(sheet.constScanLine(r.top() + row)) + r.left();
-        std::uint16_t from = 0, to = 0;
-        for (int col = 0; col < r.width(); ++col) {
-            const auto alpha = static_cast<std::uint8_t>(pixels[col] >> 24);
-            masks.push_back(alpha);
-            if (alpha != 0) {
-                if (from == to)
-                    from = static_cast<std::uint16_t>(col);
-                to = static_cast<std::uint16_t>(col + 1);
-            }
-        }
-        std::memcpy(&masks[spans + mask_span_bytes * static_cast<std::size_t>(row)], &from, 2);
-        std::memcpy(&masks[spans + mask_span_bytes * static_cast<std::size_t>(row) + 2], &to, 2);
+        std::uint8_t* coverage = masks.data() + sprite.mask +
+                                 static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+        for (int col = 0; col < width; ++col)
+            coverage[col] = static_cast<std::uint8_t>(pixels[col] >> 24);
+        int to = width;
+        while (to > 0 && coverage[to - 1] == 0)
+            --to;
+        int from = 0;
+        while (from < to && coverage[from] == 0)
+            ++from;
+        const auto from16 = static_cast<std::uint16_t>(from), to16 = static_cast<std::uint16_t>(to);
+        std::uint8_t* span = masks.data() + spans + mask_span_bytes * static_cast<std::size_t>(row);
+        std::memcpy(span, &from16, 2);
+        std::memcpy(span + 2, &to16, 2);
     }
 }
 
