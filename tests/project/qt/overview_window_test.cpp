@@ -155,7 +155,8 @@ void OverviewWindowTest::follows_growth_and_marks_running() {
     append(s.growing, "u;100;0.03;3\n");
     QTRY_COMPARE_WITH_TIMEOUT(cell(w, row, OverviewModel::rows), QString("3"), 10000);
     QCOMPARE(cell(w, row, OverviewModel::status), "full load");
-    QVERIFY(cell(w, row, OverviewModel::written).endsWith(" · running"));
+    QVERIFY2(cell(w, row, OverviewModel::written).endsWith(" · running"),
+             qPrintable(cell(w, row, OverviewModel::written)));
 
     // A new analysis appears as a row of its own.
     add_analysis(s.tree, "1000002", "NL_0002", "NL 2", grf_table("u;40;0.01;1\n"));
