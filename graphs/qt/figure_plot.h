@@ -109,7 +109,7 @@ class FigurePlot : public QCustomPlot {
     LegendLocation legend_location_ = LegendLocation::upper_right;
     QRect placed_for_axes_;
     FigureView placed_for_view_{};
-    PlotContent content_; ///< reused between drawings
+    PlotContent content_;            ///< reused between drawings
     QTimer* replot_timer_ = nullptr; ///< the drawing queued, stopped by any drawing
 };
 
