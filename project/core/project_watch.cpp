@@ -121,6 +121,12 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms, bool thorough) {
         return false;
 
     const bool grew = grf.size > w.grf.size;
+    // A write moves the file's time before its size, so a stamp taken while the analysis
+    // writes may show the new time and the old size, and the read just after it the new
+    // bytes. The bytes read decide as well: those the reader held before (or, for a new
+    // reader, the size the row was read at) against those it holds now.
+    const std::uint64_t held_before =
+        w.reader && w.reader->has_table() ? w.reader->table().bytes().size() : w.grf.size;
     w.grf = grf;
     w.polls_since_read = 0;
     if (!w.reader)
@@ -130,7 +136,9 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms, bool thorough) {
         const FollowRead read = w.reader->read();
         if (read == FollowRead::unchanged && summary.error.empty())
             return false;
-        if (grew || read == FollowRead::appended)
+        const bool read_more =
+            w.reader->has_table() && w.reader->table().bytes().size() > held_before;
+        if (grew || read_more || read == FollowRead::appended)
             row.grew_ms = now_ms;
         summarise_reading(summary, *w.reader, entity_, is_running(row, now_ms));
     } catch (const std::exception& e) {
