@@ -594,6 +594,22 @@ void blend_coverage(const std::uint8_t* __restrict source, std::uint8_t* __restr
     }
 }
 
+/// A rectangle's sides, least first, for QRectF's contains and intersects spelled out:
+/// they are calls into Qt, and a million labels asked on every drawing and every placing
+/// of the legend cost tens of milliseconds. The same comparisons in the same order give
+/// the same answers.
+struct Sides {
+    explicit Sides(const QRectF& r)
+        : left(std::min(r.left(), r.right())), right(std::max(r.left(), r.right())),
+          top(std::min(r.top(), r.bottom())), bottom(std::max(r.top(), r.bottom())) {}
+    bool empty() const { return left == right || top == bottom; }
+    /// QRectF::contains of a point, for a rectangle not empty.
+    bool holds(double x, double y) const {
+        return !(x < left || x > right) && !(y < top || y > bottom);
+    }
+    double left, right, top, bottom;
+};
+
 constexpr QPoint no_stamp(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
 
 // Past this many labels to blend, a worker blends them: sixteen thousand labels of their own
@@ -771,16 +787,11 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
                               view,          shift,         labels_.size()};
     if (!(placed_for_ && *placed_for_ == placement)) {
         placed_at_.resize(labels_.size());
-        // QRectF::contains, spelled out: a call into Qt per label cost 3 ms of a million.
-        // The same comparisons in the same order give the same answers.
-        const double left = std::min(view.left(), view.right());
-        const double right = std::max(view.left(), view.right());
-        const double top = std::min(view.top(), view.bottom());
-        const double bottom = std::max(view.top(), view.bottom());
-        const bool empty = left == right || top == bottom;
+        const Sides sides(view);
+        const bool empty = sides.empty();
         for (std::size_t i = 0; i < labels_.size(); ++i) {
             const double x = x_axis(labels_[i].x), y = y_axis(labels_[i].y);
-            placed_at_[i] = !empty && !(x < left || x > right) && !(y < top || y > bottom)
+            placed_at_[i] = !empty && sides.holds(x, y)
                                 ? QPoint(qRound(x + shift.x()), qRound(y + shift.y()))
                                 : no_stamp;
         }
@@ -1054,27 +1065,22 @@ void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out,
                                  const LegendReach* legend) const {
     const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
     const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
-    // QRectF's contains and intersects, spelled out: they are calls into Qt, and a million
-    // labels asked both on every placing of the legend took 50 ms. The same comparisons in
-    // the same order give the same answers.
-    const double area_left = std::min(area.left(), area.right());
-    const double area_right = std::max(area.left(), area.right());
-    const double area_top = std::min(area.top(), area.bottom());
-    const double area_bottom = std::max(area.top(), area.bottom());
-    if (area_left == area_right || area_top == area_bottom)
+    const Sides sides(area);
+    if (sides.empty())
         return;
     out.reserve(out.size() + labels_.size());
     for (const Placed& label : labels_) {
         const double x = x_axis(label.x), y = y_axis(label.y);
-        if (x < area_left || x > area_right || y < area_top || y > area_bottom)
+        if (!sides.holds(x, y))
             continue;
         const QRectF& text = looks_[label.look].text_box;
         const double left = x + text.x(), top = y + text.y();
         const double right = left + text.width(), bottom = top + text.height();
+        // QRectF::intersects.
         const double box_left = std::min(left, right), box_right = std::max(left, right);
         const double box_top = std::min(top, bottom), box_bottom = std::max(top, bottom);
-        if (box_left == box_right || box_top == box_bottom || area_left >= box_right ||
-            box_left >= area_right || area_top >= box_bottom || box_top >= area_bottom)
+        if (box_left == box_right || box_top == box_bottom || sides.left >= box_right ||
+            box_left >= sides.right || sides.top >= box_bottom || box_top >= sides.bottom)
             continue;
         const PixelBox box{left, top, right, bottom};
         if (legend && !legend->reaches(box))
