@@ -149,6 +149,13 @@ void BM_append_on_ui_thread(benchmark::State& state, GraphKind graph, bench::Nod
         view.x_upper = (view.x_lower + view.x_upper) / 2;
         window->show_view(view);
     }
+    // The worker compares each figure with the one before, as a followed window's does.
+    FigureLineage lineage;
+    {
+        const FigureDescription shown = followed.describe().figure;
+        const FigureGrowth first = lineage.take(shown);
+        window->set_figure(shown, &first);
+    }
     window->plot()->replot(QCustomPlot::rpImmediateRefresh);
     GraphDescription grown; // let go outside the timing, as the worker thread would
     for (auto _ : state) {
@@ -156,8 +163,9 @@ void BM_append_on_ui_thread(benchmark::State& state, GraphKind graph, bench::Nod
         file.append_iteration();
         followed.read();
         grown = followed.describe();
+        const FigureGrowth growth = lineage.take(grown.figure);
         state.ResumeTiming();
-        window->set_figure(grown.figure);
+        window->set_figure(grown.figure, &growth);
         window->plot()->replot(QCustomPlot::rpImmediateRefresh);
         // Many labels are blended on a worker, and drawn when it is done: the CPU time
         // counted is this thread's, the real time includes the wait.

@@ -191,18 +191,23 @@ void FigurePlot::queue_replot() {
     replot_timer_->start();
 }
 
-void FigurePlot::set_figure(const FigureDescription& figure) {
-    take_figure(figure, nullptr);
+void FigurePlot::set_figure(const FigureDescription& figure, const FigureGrowth* growth) {
+    take_figure(figure, nullptr, growth);
 }
 
-void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prepared) {
+void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prepared,
+                             const FigureGrowth* growth) {
     // A followed file grows: the curves keep their points and the labels their layout and
     // images, and only what the new rows add is taken in. A part that changed (the first
     // refinement row turns "Initial increments only" into two parts) is drawn anew, with
     // every part after it, so that the parts keep their drawing order.
+    // What the worker found shared with the figure drawn here is not compared again.
+    const bool known = growth && growth->from != 0 && growth->from == figure_id_ &&
+                       growth->points_kept.size() == figure.parts.size();
+    figure_id_ = growth ? growth->id : 0;
     std::size_t kept = 0;
     while (kept < curves_.size() && kept < figure.parts.size() &&
-           curves_[kept]->extend(figure.parts[kept]))
+           curves_[kept]->extend(figure.parts[kept], known ? growth->points_kept[kept] : 0))
         ++kept;
     for (std::size_t i = kept; i < curves_.size(); ++i)
         removePlottable(curves_[i]);
@@ -227,7 +232,7 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
         labels_->setLayer("labels");
         labels_->setVisible(labels_shown_);
     } else {
-        labels_->set_labels(figure.labels);
+        labels_->set_labels(figure.labels, known ? growth->labels_kept : 0);
     }
 
     if (figure.legend != legend_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/core/figure.h"
+#include "graphs/core/figure_growth.h"
 #include "graphs/core/legend_placement.h"
 #include "graphs/core/plot_scale.h"
 #include "graphs/qt/point_labels.h"
@@ -64,8 +65,10 @@ class FigurePlot : public QCustomPlot {
 
     /// Draws the series, labels and legend of `figure` in place of those drawn; the view
     /// stays as it is. What `figure` shares with the figure drawn (the rows of a followed
-    /// file read before) is kept: a figure that grew costs what it added.
-    void set_figure(const FigureDescription& figure);
+    /// file read before) is kept: a figure that grew costs what it added. `growth`, when
+    /// given, says what `figure` shares with the one it was compared with; it is taken on
+    /// trust when that is the figure drawn, and otherwise the plot compares for itself.
+    void set_figure(const FigureDescription& figure, const FigureGrowth* growth = nullptr);
 
     FigureView view() const;
     /// Shows `view` at the next drawing.
@@ -90,7 +93,8 @@ class FigurePlot : public QCustomPlot {
   private:
     void build(const FigureDescription& figure, PreparedPlot prepared);
     /// set_figure, taking over what `prepared` holds (when given) instead of making it.
-    void take_figure(const FigureDescription& figure, PreparedPlot* prepared);
+    void take_figure(const FigureDescription& figure, PreparedPlot* prepared,
+                     const FigureGrowth* growth = nullptr);
     void place_legend();
     /// Gives the plot the paint buffers QCustomPlot would make for its layers, as
     /// PlotBuffers that skip what they do not hold.
@@ -101,6 +105,7 @@ class FigurePlot : public QCustomPlot {
     QCPAxisRect* axes_ = nullptr;
     std::vector<SeriesCurve*> curves_;
     PointLabelLayer* labels_ = nullptr;
+    std::uint64_t figure_id_ = 0; ///< FigureGrowth::id of the figure drawn, or 0 unknown
     FigureLegend* figure_legend_ = nullptr;
     std::vector<LegendEntry> legend_; ///< the rows of figure_legend_
     bool labels_shown_ = true;

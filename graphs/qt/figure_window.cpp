@@ -91,11 +91,11 @@ QString FigureWindow::figure_title() const {
     return plot_->title();
 }
 
-void FigureWindow::set_figure(const FigureDescription& figure) {
+void FigureWindow::set_figure(const FigureDescription& figure, const FigureGrowth* growth) {
     const bool at_home = view() == history_.home();
-    plot_->set_figure(figure);
+    plot_->set_figure(figure, growth);
     // Home, and every step back to it, shows all the data there is now.
-    history_.rehome(home_view(figure));
+    history_.rehome(growth ? growth->home : home_view(figure));
     if (at_home)
         plot_->show_view(history_.home());
     else

@@ -59,8 +59,9 @@ class FigureWindow : public QMainWindow {
     bool zooming() const;
 
     /// Draws `figure` in place of the one shown, as its file grew: the view stays where the
-    /// user put it, and only a window at its home view moves to the new home view.
-    void set_figure(const FigureDescription& figure);
+    /// user put it, and only a window at its home view moves to the new home view. `growth`
+    /// is what the thread that described `figure` found it shares with the figure before.
+    void set_figure(const FigureDescription& figure, const FigureGrowth* growth = nullptr);
 
     /// The "Follow file" toggle of the toolbar; off when the window opens.
     QAction* follow_action() const { return follow_action_; }

@@ -22,12 +22,14 @@ namespace {
 
 /// Reads the file and describes the figure on a worker thread; `graph` is not touched by
 /// anything else until the result is handed over.
-FollowUpdate read_and_describe(GraphReading& graph, bool describe_anyway) {
+FollowUpdate read_and_describe(GraphReading& graph, FigureLineage& lineage, bool describe_anyway) {
     FollowUpdate update;
     try {
         const FollowRead what = graph.read();
-        if (what != FollowRead::unchanged || describe_anyway)
+        if (what != FollowRead::unchanged || describe_anyway) {
             update.figure = graph.describe();
+            update.growth = lineage.take(update.figure->figure);
+        }
     } catch (const std::exception& e) {
         update.failure = QString::fromUtf8(e.what());
     }
@@ -146,9 +148,10 @@ void FigureFollower::start_read() {
     polls_since_read_ = 0;
     seen_ = file_state();
     since_read_.restart();
-    start_on_worker(*reading_watcher_, [graph = graph_, describe_anyway = drawn_behind_] {
-        return read_and_describe(*graph, describe_anyway);
-    });
+    start_on_worker(*reading_watcher_,
+                    [graph = graph_, lineage = lineage_, describe_anyway = drawn_behind_] {
+                        return read_and_describe(*graph, *lineage, describe_anyway);
+                    });
 }
 
 void FigureFollower::read_done() {
@@ -176,7 +179,7 @@ void FigureFollower::show(const FollowUpdate& update) {
     }
     if (update.figure) {
         drawing_.start();
-        window_.set_figure(update.figure->figure);
+        window_.set_figure(update.figure->figure, &update.growth);
         window_.set_verdict(from_utf8(update.figure->verdict));
         rows_drawn_ = update.figure->rows_drawn;
         warning_ = from_utf8(update.figure->warning);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/core/files.h"
+#include "graphs/core/figure_growth.h"
 #include "graphs/core/graph_reading.h"
 
 #include <QDateTime>
@@ -29,6 +30,7 @@ QString follow_status_text(std::size_t rows_drawn, QTime read_at, const QString&
 /// What one read of a followed file gave, handed from the reading thread to the window.
 struct FollowUpdate {
     std::optional<GraphDescription> figure; ///< set when there is something new to draw
+    FigureGrowth growth;                    ///< of figure, when set
     QString failure;                        ///< the description of a failed read, or empty
     QTime read_at;
 };
@@ -74,6 +76,7 @@ class FigureFollower : public QObject {
 
     FigureWindow& window_;
     std::shared_ptr<GraphReading> graph_; ///< shared with a read in flight
+    std::shared_ptr<FigureLineage> lineage_ = std::make_shared<FigureLineage>(); ///< likewise
     QString path_;
     bool following_ = false;
     bool reading_ = false;

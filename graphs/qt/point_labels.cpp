@@ -197,17 +197,22 @@ bool PointLabelLayout::same(const Placed& placed, const PointLabel& label) const
     return rest.empty();
 }
 
-std::size_t PointLabelLayout::set_labels(const std::vector<PointLabel>& labels) {
+std::size_t PointLabelLayout::set_labels(const std::vector<PointLabel>& labels, std::size_t known) {
     // A growing file adds labels at the end; Graph #A may change or insert one among the
     // last force levels. Only what follows the first difference is taken in again.
-    std::size_t kept = 0;
     const std::size_t common = std::min(labels_.size(), labels.size());
+    std::size_t kept = std::min(known, common);
     while (kept < common && same(labels_[kept], labels[kept]))
         ++kept;
     for (std::size_t i = kept; i < labels_.size(); ++i)
         count_uses(labels_[i].look, -1);
     labels_.resize(kept);
-    labels_.reserve(labels.size());
+    // Room for the first labels exactly, and for a growing file's an eighth more at a time:
+    // room for one more label each append copied them all each time.
+    if (labels.size() > labels_.capacity())
+        labels_.reserve(labels_.empty()
+                            ? labels.size()
+                            : std::max(labels.size(), labels_.capacity() + labels_.capacity() / 8));
     for (std::size_t i = kept; i < labels.size(); ++i) {
         const PointLabel& label = labels[i];
         const std::uint32_t look = look_for(label);
@@ -217,8 +222,8 @@ std::size_t PointLabelLayout::set_labels(const std::vector<PointLabel>& labels) 
     return kept;
 }
 
-std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels) {
-    const std::size_t kept = PointLabelLayout::set_labels(labels);
+std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels, std::size_t known) {
+    const std::size_t kept = PointLabelLayout::set_labels(labels, known);
     placed_for_.reset();
     // What the screen's image shows, or one being made, of the labels let go is stale.
     if (kept < screen_.at.size() || (composing_ && kept < composing_->labels) ||

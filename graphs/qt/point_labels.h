@@ -39,7 +39,8 @@ class PointLabelLayout {
     /// Takes `labels` in place of those held, as a followed file grows: the labels both
     /// share from the first on are kept with their layout and images, and only those from
     /// the first that differs are let go and laid out anew. Returns how many were kept.
-    std::size_t set_labels(const std::vector<PointLabel>& labels);
+    /// `known` of the first are known to be those held: as many are not compared again.
+    std::size_t set_labels(const std::vector<PointLabel>& labels, std::size_t known = 0);
 
     /// Returns the number of labels (every one is drawn when its point is in view).
     std::size_t size() const { return labels_.size(); }
@@ -165,7 +166,8 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     /// Takes `labels` in place of those held, as a followed file grows: the labels both
     /// share from the first on are kept with their layout and images, and only those from
     /// the first that differs are let go and laid out anew. Returns how many were kept.
-    std::size_t set_labels(const std::vector<PointLabel>& labels);
+    /// `known` of the first are known to be those held: as many are not compared again.
+    std::size_t set_labels(const std::vector<PointLabel>& labels, std::size_t known = 0);
 
     /// Returns the number of labels (every one is drawn when its point is in view).
     std::size_t size() const { return labels_.size(); }

@@ -205,7 +205,7 @@ QSharedPointer<QCPCurveDataContainer> SeriesCurve::points_of(const SeriesPart& p
     return container;
 }
 
-bool SeriesCurve::extend(const SeriesPart& part) {
+bool SeriesCurve::extend(const SeriesPart& part, std::size_t known) {
     if (colour_ != QColor(part.colour.r, part.colour.g, part.colour.b) || line_ != part.line ||
         marker_ != part.marker || name() != from_utf8(part.name))
         return false;
@@ -216,9 +216,13 @@ bool SeriesCurve::extend(const SeriesPart& part) {
     // The same bits, as a curve drawn anew from `part` would hold.
     auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     std::size_t i = 0;
-    for (auto it = points->constBegin(); it != points->constEnd(); ++it, ++i)
-        if (!same(it->key, part.x[i]) || !same(it->value, part.y[i]))
-            return false;
+    if (known >= static_cast<std::size_t>(points->size())) {
+        i = static_cast<std::size_t>(points->size());
+    } else {
+        for (auto it = points->constBegin(); it != points->constEnd(); ++it, ++i)
+            if (!same(it->key, part.x[i]) || !same(it->value, part.y[i]))
+                return false;
+    }
     if (i == n)
         return true;
     QVector<QCPCurveData> added;

@@ -49,8 +49,9 @@ class SeriesCurve : public QCPCurve {
     bool dashed() const { return line_ == convdiag::LineStyle::dashed; }
 
     /// Returns whether `part` is this part grown: the same name and look, and the points
-    /// drawn so far are the first of its points. Its new points are then added.
-    bool extend(const SeriesPart& part);
+    /// drawn so far are the first of its points. Its new points are then added. `known`
+    /// of them are known to be those drawn already: as many are not compared again.
+    bool extend(const SeriesPart& part, std::size_t known = 0);
 
     /// Draws straight from the points where they all lie inside the axes (the default),
     /// or, off, always through QCustomPlot's own road, which draws the same pixels.

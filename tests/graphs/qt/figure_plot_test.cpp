@@ -290,7 +290,13 @@ class FigurePlotTest : public QObject {
               QIODevice::WriteOnly);
         GraphReading followed({path.toStdString(), GraphKind(graph), "u", "1", "BEM 012"});
         followed.read();
-        const std::unique_ptr<FigurePlot> grown = drawn(followed.describe().figure);
+        // The window at home takes what the reading thread found shared on trust, as a
+        // followed window does; the one zoomed out compares for itself.
+        FigureLineage lineage;
+        const FigureDescription first = followed.describe().figure;
+        const FigureGrowth first_growth = lineage.take(first);
+        const std::unique_ptr<FigurePlot> grown = drawn(first);
+        grown->set_figure(first, &first_growth);
         // A window the user zoomed out of keeps its view: the labels of new points are
         // stamped onto what it shows, where the window at home is drawn anew as its view
         // moves.
@@ -320,8 +326,9 @@ class FigurePlotTest : public QObject {
             write(append.rows, QIODevice::Append);
             QVERIFY(followed.read() != FollowRead::unchanged);
             const FigureDescription now = followed.describe().figure;
-            grown->set_figure(now);
-            grown->show_view(home_view(now));
+            const FigureGrowth growth = lineage.take(now);
+            grown->set_figure(now, &growth);
+            grown->show_view(growth.home);
             const std::unique_ptr<FigurePlot> fresh = drawn(now);
             QVERIFY2(grown->labels().texts() == fresh->labels().texts(), append.what);
             QVERIFY2(curve_points(*grown) == curve_points(*fresh), append.what);
@@ -341,6 +348,39 @@ class FigurePlotTest : public QObject {
             QVERIFY2(kept_view->grab().toImage() == fresh_kept->grab().toImage(), append.what);
         }
         QCOMPARE(grown->curves().size(), std::size_t(2));
+    }
+
+    void what_another_figure_shares_is_not_taken_on_trust() {
+        // The reading thread compares each figure with the one it described before; a figure
+        // the window never took (following was off) breaks the chain. Taken on trust, the
+        // second growth below would keep the label "b" and the point (1, 1) the plot holds.
+        auto figure = [](std::vector<std::pair<double, std::string>> points) {
+            FigureDescription f = rising_figure(0);
+            for (const auto& [y, text] : points) {
+                f.parts[0].x.push_back(static_cast<double>(f.parts[0].x.size()));
+                f.parts[0].y.push_back(y);
+                PointLabel label;
+                label.x = f.parts[0].x.back();
+                label.y = y;
+                label.text = text;
+                f.labels.push_back(label);
+            }
+            return f;
+        };
+        const FigureDescription shown = figure({{0, "a"}, {1, "b"}});
+        const FigureDescription skipped = figure({{0, "a"}, {2, "c"}});
+        const FigureDescription now = figure({{0, "a"}, {2, "c"}, {3, "d"}});
+        FigureLineage lineage;
+        const FigureGrowth first = lineage.take(shown);
+        const std::unique_ptr<FigurePlot> plot = drawn(shown);
+        plot->set_figure(shown, &first);
+        lineage.take(skipped);
+        const FigureGrowth growth = lineage.take(now);
+        QCOMPARE(growth.labels_kept, std::size_t(2));
+        plot->set_figure(now, &growth);
+        const std::unique_ptr<FigurePlot> fresh = drawn(now);
+        QCOMPARE(plot->labels().texts(), fresh->labels().texts());
+        QCOMPARE(curve_points(*plot), curve_points(*fresh));
     }
 
     void a_pixel_takes_each_stamp_once_however_many_a_draw_holds() {
