@@ -12,6 +12,9 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -72,7 +75,30 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, Prepare
     queue_replot();
 }
 
-FigurePlot::~FigurePlot() = default;
+/// The curves of one drawing, drawn on a worker into an image of the plot's buffer: the
+/// axes' white below them first, then each curve as its layer draws it.
+struct FigurePlot::CurveJob {
+    QImage image;
+    bool ok = true;      ///< drawn whole (else each curve draws itself)
+    bool copied = false; ///< onto the buffer, at the first curve's turn
+    bool waited = false;
+    QSemaphore done;
+    std::unique_ptr<QRunnable> run;
+
+    void wait() {
+        if (waited)
+            return;
+        // Not started yet (the pool busy with a long read): run here rather than wait.
+        if (QThreadPool::globalInstance()->tryTake(run.get()))
+            run->run();
+        done.acquire();
+        waited = true;
+    }
+};
+
+FigurePlot::~FigurePlot() {
+    settle_curve_job();
+}
 
 void FigurePlot::follow_size(QSize size) {
     using namespace figure_style;
@@ -173,11 +199,22 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     take_figure(figure, &prepared);
     install_buffers();
 
-    connect(this, &QCustomPlot::afterLayout, this, [this] { place_legend(); });
+    // The curves are drawn on a worker while the legend finds its place over their points
+    // and the labels are drawn: a hundred thousand points took a third of a followed
+    // window's drawing.
+    connect(this, &QCustomPlot::afterLayout, this, [this] {
+        start_curve_job();
+        place_legend();
+    });
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
         // Drawn now: what was queued is done.
         replot_timer_->stop();
         drawn_ = true;
+        replotting_ = true;
+    });
+    connect(this, &QCustomPlot::afterReplot, this, [this] {
+        replotting_ = false;
+        settle_curve_job();
     });
 }
 
@@ -197,6 +234,7 @@ void FigurePlot::set_figure(const FigureDescription& figure, const FigureGrowth*
 
 void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prepared,
                              const FigureGrowth* growth) {
+    settle_curve_job();
     // A followed file grows: the curves keep their points and the labels their layout and
     // images, and only what the new rows add is taken in. A part that changed (the first
     // refinement row turns "Initial increments only" into two parts) is drawn anew, with
@@ -212,11 +250,14 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
     for (std::size_t i = kept; i < curves_.size(); ++i)
         removePlottable(curves_[i]);
     curves_.resize(kept);
-    for (std::size_t i = kept; i < figure.parts.size(); ++i)
+    for (std::size_t i = kept; i < figure.parts.size(); ++i) {
         curves_.push_back(new SeriesCurve(xAxis, yAxis, figure.parts[i],
                                           prepared && i < prepared->curves.size()
                                               ? prepared->curves[i]
                                               : QSharedPointer<QCPCurveDataContainer>()));
+        curves_.back()->set_drawn_before(
+            [this](QCPPainter& painter) { return copy_curves(painter); });
+    }
 
     if (prepared)
         content_ = std::move(prepared->legend_room);
@@ -391,6 +432,105 @@ void FigurePlot::place_legend() {
                                   (box.top - area.top()) / area.height(),
                                   box.width() / area.width(), box.height() / area.height()));
     inset->update(QCPLayoutElement::upLayout);
+}
+
+} // namespace convdiag
+
+namespace convdiag {
+
+/// QCPLayer::draw, which QCustomPlot keeps to itself: what a layer draws into its buffer.
+struct LayerDrawing : QCPLayer {
+    static constexpr auto draw_layer = &LayerDrawing::draw;
+};
+
+void FigurePlot::start_curve_job() {
+    if (!replotting_ || curve_job_ || curves_.empty() || mPaintBuffers.isEmpty())
+        return;
+    qsizetype points = 0;
+    for (const SeriesCurve* curve : curves_)
+        points += curve->data()->size();
+    if (points < curves_on_worker_from_)
+        return;
+    // The layers of the curves' buffer, up to theirs, are drawn into the image by their own
+    // code: the axes' background, the grid and the curves, which read the plot and draw
+    // nothing of their own state that the drawing here goes on to change. Anything else
+    // there is drawn here, with the curves.
+    const QCPLayer* own = curves_.front()->layer();
+    if (!own || !axes_->background().isNull())
+        return;
+    std::vector<QCPLayer*> layers;
+    std::size_t curves = 0;
+    for (int i = 0; i <= own->index(); ++i) {
+        layers.push_back(layer(i));
+        for (QCPLayerable* child : layer(i)->children()) {
+            if (!child->realVisibility() || child == axes_ || qobject_cast<QCPGrid*>(child) ||
+                qobject_cast<QCPLayout*>(child))
+                continue;
+            const auto* curve = dynamic_cast<const SeriesCurve*>(child);
+            if (!curve || std::find(curves_.begin(), curves_.end(), curve) == curves_.end())
+                return;
+            ++curves;
+        }
+    }
+    if (curves != curves_.size())
+        return;
+
+    auto job = std::make_unique<CurveJob>();
+    // The size and resolution of the plot's paint buffers.
+    const QSize size = viewport().size() * mBufferDevicePixelRatio;
+    job->image = std::move(spare_curve_image_);
+    if (job->image.size() != size || job->image.format() != QImage::Format_ARGB32_Premultiplied)
+        job->image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    job->image.setDevicePixelRatio(mBufferDevicePixelRatio);
+    CurveJob* raw = job.get();
+    job->run.reset(QRunnable::create([raw, layers = std::move(layers)] {
+        try {
+            // As a paint buffer is cleared and drawn on, each layer with a painter of its own.
+            raw->image.fill(0);
+            for (QCPLayer* each : layers) {
+                QCPPainter painter(&raw->image);
+                (each->*LayerDrawing::draw_layer)(&painter);
+            }
+        } catch (...) {
+            raw->ok = false;
+        }
+        raw->done.release();
+    }));
+    job->run->setAutoDelete(false);
+    curve_job_ = std::move(job);
+    QThreadPool::globalInstance()->start(curve_job_->run.get());
+}
+
+bool FigurePlot::copy_curves(QCPPainter& painter) {
+    // The worker's own drawing of the curves draws them.
+    if (!curve_job_ || painter.device() == &curve_job_->image)
+        return false;
+    CurveJob& job = *curve_job_;
+    job.wait();
+    const QPaintDevice* device = painter.device();
+    if (!job.ok || !device || device->width() != job.image.width() ||
+        device->height() != job.image.height())
+        return false;
+    if (!job.copied) {
+        // Within the curves' clip, the image holds what the buffer holds there, and the
+        // curves on it.
+        painter.save();
+        painter.resetTransform();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), job.image);
+        painter.restore();
+        job.copied = true;
+        ++curves_drawn_on_worker_;
+    }
+    return true;
+}
+
+void FigurePlot::settle_curve_job() {
+    if (!curve_job_)
+        return;
+    curve_job_->wait();
+    spare_curve_image_ = std::move(curve_job_->image);
+    curve_job_.reset();
 }
 
 } // namespace convdiag

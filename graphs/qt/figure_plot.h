@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <qcustomplot.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,14 @@ class FigurePlot : public QCustomPlot {
     /// the layout the plot has when drawn at that size.
     void follow_size(QSize size);
 
+    /// Curves of at least `points` points together are drawn on a worker thread while a
+    /// drawing of the plot's own buffers places the legend, and copied in when their turn
+    /// comes (the default is curves_on_worker_from).
+    void draw_curves_on_worker_from(qsizetype points) { curves_on_worker_from_ = points; }
+    /// Returns how many drawings copied their curves in from a worker.
+    int curves_drawn_on_worker() const { return curves_drawn_on_worker_; }
+    static constexpr qsizetype curves_on_worker_from = 20000;
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -99,6 +108,14 @@ class FigurePlot : public QCustomPlot {
     /// Gives the plot the paint buffers QCustomPlot would make for its layers, as
     /// PlotBuffers that skip what they do not hold.
     void install_buffers();
+    /// Starts drawing the curves on a worker for the drawing under way, where they are
+    /// large and lie on the white of the axes alone.
+    void start_curve_job();
+    /// Waits for the curves' worker, if one runs, and lets its image go.
+    void settle_curve_job();
+    /// Copies the worker's curves onto `painter` at the first curve's turn; returns false
+    /// where the curves are to be drawn here.
+    bool copy_curves(QCPPainter& painter);
 
     QSize figure_size_;
     QString title_;
@@ -116,6 +133,12 @@ class FigurePlot : public QCustomPlot {
     FigureView placed_for_view_{};
     PlotContent content_;            ///< reused between drawings
     QTimer* replot_timer_ = nullptr; ///< the drawing queued, stopped by any drawing
+    struct CurveJob;
+    std::unique_ptr<CurveJob> curve_job_; ///< the curves of the drawing under way
+    QImage spare_curve_image_;            ///< the last job's, reused
+    qsizetype curves_on_worker_from_ = curves_on_worker_from;
+    int curves_drawn_on_worker_ = 0;
+    bool replotting_ = false;
 };
 
 } // namespace convdiag

@@ -349,6 +349,8 @@ bool SeriesCurve::draw_directly(QCPPainter* painter) {
 }
 
 void SeriesCurve::draw(QCPPainter* painter) {
+    if (drawn_before_ && drawn_before_(*painter))
+        return;
     drawn_directly_ = draw_directly(painter);
     if (!drawn_directly_)
         QCPCurve::draw(painter);

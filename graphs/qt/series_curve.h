@@ -7,6 +7,7 @@
 #include <qcustomplot.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace convdiag {
@@ -59,6 +60,12 @@ class SeriesCurve : public QCPCurve {
     /// Returns whether the last drawing went straight from the points.
     bool drawn_directly() const { return drawn_directly_; }
 
+    /// `drawn` is asked first at every drawing: when it returns true, the curve is on the
+    /// painter already (a plot that drew its curves on a worker has copied them in).
+    void set_drawn_before(std::function<bool(QCPPainter&)> drawn) {
+        drawn_before_ = std::move(drawn);
+    }
+
   protected:
     void draw(QCPPainter* painter) override;
     void drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const override;
@@ -108,6 +115,7 @@ class SeriesCurve : public QCPCurve {
     bool direct_ = true;
     bool drawn_directly_ = false;
     std::vector<Stamp> direct_stamps_; ///< the markers of a direct draw, drawn after its line
+    std::function<bool(QCPPainter&)> drawn_before_;
 };
 
 } // namespace convdiag

@@ -19,6 +19,7 @@
 #include <qcustomplot.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace convdiag;
@@ -348,6 +349,50 @@ class FigurePlotTest : public QObject {
             QVERIFY2(kept_view->grab().toImage() == fresh_kept->grab().toImage(), append.what);
         }
         QCOMPARE(grown->curves().size(), std::size_t(2));
+    }
+
+    void curves_drawn_on_a_worker_are_the_pixels_drawn_here_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("grid");
+        QTest::addRow("home") << "home" << false;
+        QTest::addRow("home, grid shown") << "home" << true;
+        // Points outside the axes: the curves take QCustomPlot's road, on the worker too.
+        QTest::addRow("zoomed in, grid shown") << "zoomed" << true;
+    }
+    void curves_drawn_on_a_worker_are_the_pixels_drawn_here() {
+        // A large figure's curves are drawn on a worker while the legend is placed, with the
+        // axes' background and the grid below them, and copied into the window's buffer.
+        // Two parts that cross each other and themselves, solid and dashed, with markers.
+        QFETCH(QString, view);
+        QFETCH(bool, grid);
+        FigureDescription f = rising_figure(0);
+        SeriesPart dashed = f.parts[0];
+        dashed.name = "Refinement of the last increment";
+        dashed.colour = {200, 0, 0};
+        dashed.line = LineStyle::dashed;
+        dashed.marker = Marker::open_square;
+        for (int i = 0; i < 3000; ++i) {
+            const double t = i / 3000.0;
+            f.parts[0].x.push_back(t + 0.01 * std::sin(i * 0.7));
+            f.parts[0].y.push_back(std::sin(12 * t) + 0.2 * std::cos(i * 1.3));
+            dashed.x.push_back(1 - t);
+            dashed.y.push_back(std::cos(9 * t));
+        }
+        f.parts.push_back(dashed);
+        const std::unique_ptr<FigurePlot> here = drawn(f);
+        const std::unique_ptr<FigurePlot> worker = drawn(f);
+        here->draw_curves_on_worker_from(std::numeric_limits<qsizetype>::max());
+        worker->draw_curves_on_worker_from(1);
+        for (FigurePlot* plot : {here.get(), worker.get()}) {
+            plot->show_grid(grid);
+            if (view == "zoomed")
+                plot->show_view({0.2, 0.5, -0.5, 0.5});
+            plot->replot();
+        }
+        QCOMPARE(here->curves_drawn_on_worker(), 0);
+        QCOMPARE(worker->curves_drawn_on_worker(), 1);
+        QCOMPARE(worker->grab().toImage(), here->grab().toImage());
+        QCOMPARE(figure_file(*worker, FigureFormat::png), figure_file(*here, FigureFormat::png));
     }
 
     void what_another_figure_shares_is_not_taken_on_trust() {
