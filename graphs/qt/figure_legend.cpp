@@ -44,6 +44,8 @@ void FigureLegend::build_rows() {
 }
 
 void FigureLegend::draw(QCPPainter* painter) {
+    if (before_)
+        before_();
     QColor fill(Qt::white);
     fill.setAlphaF(figure_style::legend_alpha);
     const double line = 1.0 * px_per_pt_;

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QRunnable>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace convdiag {
 namespace {
@@ -75,24 +77,39 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, Prepare
     queue_replot();
 }
 
-/// The curves of one drawing, drawn on a worker into an image of the plot's buffer: the
-/// axes' white below them first, then each curve as its layer draws it.
+/// The worker's part of one drawing of the window: where the legend goes, then the layers
+/// of the curves' buffer drawn into an image of that buffer.
 struct FigurePlot::CurveJob {
     QImage image;
-    bool ok = true;      ///< drawn whole (else each curve draws itself)
-    bool copied = false; ///< onto the buffer, at the first curve's turn
-    bool waited = false;
-    QSemaphore done;
+    std::optional<LegendTask> legend;
+    LegendPlacement placement;
+    PlotContent* content = nullptr; ///< the plot's, the worker's alone until it is done
+    bool ok = true;                 ///< drawn whole (else the curves are drawn again here)
+    bool handed_over = false;
+    bool placed = false; ///< the legend moved to its place
+    bool waited = false, waited_for_legend = false;
+    QSemaphore done, legend_found;
     std::unique_ptr<QRunnable> run;
 
+    /// Runs the job here when no worker has taken it yet (the pool busy with a long read):
+    /// that is sooner than waiting for one.
+    void run_if_waiting() {
+        if (QThreadPool::globalInstance()->tryTake(run.get()))
+            run->run();
+    }
     void wait() {
         if (waited)
             return;
-        // Not started yet (the pool busy with a long read): run here rather than wait.
-        if (QThreadPool::globalInstance()->tryTake(run.get()))
-            run->run();
+        run_if_waiting();
         done.acquire();
         waited = true;
+    }
+    void wait_for_legend() {
+        if (waited_for_legend)
+            return;
+        run_if_waiting();
+        legend_found.acquire();
+        waited_for_legend = true;
     }
 };
 
@@ -203,9 +220,11 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     // and the labels are drawn: a hundred thousand points took a third of a followed
     // window's drawing.
     connect(this, &QCustomPlot::afterLayout, this, [this] {
-        start_curve_job();
-        place_legend();
+        std::optional<LegendTask> legend = legend_task();
+        if (!start_curve_job(legend) && legend)
+            move_legend(find_legend_place(*legend, content_));
     });
+    figure_legend_->before_drawing([this] { take_legend_place(); });
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
         // Drawn now: what was queued is done.
         replot_timer_->stop();
@@ -214,7 +233,12 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     });
     connect(this, &QCustomPlot::afterReplot, this, [this] {
         replotting_ = false;
-        settle_curve_job();
+        // The worker reads the plot: it is done before anything may change it. A legend not
+        // drawn still goes where it was found to go.
+        if (curve_job_current_)
+            curve_job_->wait();
+        take_legend_place();
+        curve_job_current_ = false;
     });
 }
 
@@ -370,6 +394,9 @@ void FigurePlot::install_buffers() {
         if (std::find(served.begin(), served.end(), labels_->layer()) != served.end() &&
             served.size() == 1 && labels_->layer()->children().size() == 1)
             labels_->show_through(buffer);
+        // The curves are drawn on the main layer.
+        if (std::find(served.begin(), served.end(), layer("main")) != served.end())
+            curves_buffer_ = buffer;
     }
 }
 
@@ -390,48 +417,69 @@ PreparedPlot prepare_plot(const FigureDescription& figure, int dpi) {
     return prepared;
 }
 
-void FigurePlot::place_legend() {
+std::optional<FigurePlot::LegendTask> FigurePlot::legend_task() {
     if (!figure_legend_->visible())
-        return;
+        return std::nullopt;
     const QRect axes = axes_->rect();
     const FigureView current = view();
     if (axes == placed_for_axes_ && current == placed_for_view_)
-        return;
+        return std::nullopt;
     placed_for_axes_ = axes;
     placed_for_view_ = current;
 
     const QSize size = figure_legend_->minimumOuterSizeHint();
     const QRectF area(axes);
-    const AxisMap x_axis(*xAxis);
-    const AxisMap y_axis(*yAxis);
-    content_.lines.resize(curves_.size());
-    for (std::size_t i = 0; i < curves_.size(); ++i) {
-        std::vector<PixelPoint>& line = content_.lines[i];
+    LegendTask task{area,
+                    {area.left(), area.top(), area.right(), area.bottom()},
+                    static_cast<double>(size.width()),
+                    static_cast<double>(size.height()),
+                    figure_style::legend_axes_pad * figure_style::text_pt *
+                        figure_style::pixels_per_point,
+                    AxisMap(*xAxis),
+                    AxisMap(*yAxis),
+                    {},
+                    labels_->visible() ? labels_ : nullptr};
+    for (const SeriesCurve* curve : curves_)
+        task.lines.push_back(curve->data());
+    return task;
+}
+
+LegendPlacement FigurePlot::find_legend_place(const LegendTask& task, PlotContent& content) {
+    content.lines.resize(task.lines.size());
+    for (std::size_t i = 0; i < task.lines.size(); ++i) {
+        std::vector<PixelPoint>& line = content.lines[i];
         line.clear();
-        const QSharedPointer<QCPCurveDataContainer> points = curves_[i]->data();
-        line.reserve(static_cast<std::size_t>(points->size()));
-        for (auto it = points->constBegin(); it != points->constEnd(); ++it)
-            line.push_back({x_axis(it->key), y_axis(it->value)});
+        const QCPCurveDataContainer& points = *task.lines[i];
+        line.reserve(static_cast<std::size_t>(points.size()));
+        for (auto it = points.constBegin(); it != points.constEnd(); ++it)
+            line.push_back({task.x(it->key), task.y(it->value)});
     }
-    const double pad =
-        figure_style::legend_axes_pad * figure_style::text_pt * figure_style::pixels_per_point;
-    const PixelBox axes_box{area.left(), area.top(), area.right(), area.bottom()};
     // Only the labels that would hide the legend somewhere are counted: writing a box for
     // each of a million labels and reading them all back cost 15 ms of the first drawing.
-    const LegendReach reach(legend_boxes(axes_box, size.width(), size.height(), pad));
-    content_.labels.clear();
-    if (labels_->visible())
-        labels_->text_boxes(area, content_.labels, &reach);
+    const LegendReach reach(legend_boxes(task.axes, task.width, task.height, task.pad));
+    content.labels.clear();
+    if (task.labels)
+        task.labels->text_boxes(task.area, content.labels, &reach);
+    return best_legend_placement(task.axes, task.width, task.height, task.pad, content);
+}
 
-    const LegendPlacement placement =
-        best_legend_placement(axes_box, size.width(), size.height(), pad, content_);
+void FigurePlot::move_legend(const LegendPlacement& placement) {
     legend_location_ = placement.location;
+    const QRectF area(axes_->rect());
     const PixelBox& box = placement.box;
     QCPLayoutInset* inset = axes_->insetLayout();
     inset->setInsetRect(0, QRectF((box.left - area.left()) / area.width(),
                                   (box.top - area.top()) / area.height(),
                                   box.width() / area.width(), box.height() / area.height()));
     inset->update(QCPLayoutElement::upLayout);
+}
+
+void FigurePlot::take_legend_place() {
+    if (!curve_job_current_ || !curve_job_->legend || curve_job_->placed)
+        return;
+    curve_job_->wait_for_legend();
+    curve_job_->placed = true;
+    move_legend(curve_job_->placement);
 }
 
 } // namespace convdiag
@@ -443,21 +491,21 @@ struct LayerDrawing : QCPLayer {
     static constexpr auto draw_layer = &LayerDrawing::draw;
 };
 
-void FigurePlot::start_curve_job() {
-    if (!replotting_ || curve_job_ || curves_.empty() || mPaintBuffers.isEmpty())
-        return;
+bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
+    if (!replotting_ || curves_.empty() || mPaintBuffers.isEmpty())
+        return false;
     qsizetype points = 0;
     for (const SeriesCurve* curve : curves_)
         points += curve->data()->size();
     if (points < curves_on_worker_from_)
-        return;
+        return false;
     // The layers of the curves' buffer, up to theirs, are drawn into the image by their own
     // code: the axes' background, the grid and the curves, which read the plot and draw
     // nothing of their own state that the drawing here goes on to change. Anything else
     // there is drawn here, with the curves.
     const QCPLayer* own = curves_.front()->layer();
     if (!own || !axes_->background().isNull())
-        return;
+        return false;
     std::vector<QCPLayer*> layers;
     std::size_t curves = 0;
     for (int i = 0; i <= own->index(); ++i) {
@@ -468,22 +516,34 @@ void FigurePlot::start_curve_job() {
                 continue;
             const auto* curve = dynamic_cast<const SeriesCurve*>(child);
             if (!curve || std::find(curves_.begin(), curves_.end(), curve) == curves_.end())
-                return;
+                return false;
             ++curves;
         }
     }
     if (curves != curves_.size())
-        return;
+        return false;
 
-    auto job = std::make_unique<CurveJob>();
+    // The last job is done before its image is reused.
+    settle_curve_job();
+    auto job = std::make_shared<CurveJob>();
     // The size and resolution of the plot's paint buffers.
     const QSize size = viewport().size() * mBufferDevicePixelRatio;
     job->image = std::move(spare_curve_image_);
     if (job->image.size() != size || job->image.format() != QImage::Format_ARGB32_Premultiplied)
         job->image = QImage(size, QImage::Format_ARGB32_Premultiplied);
     job->image.setDevicePixelRatio(mBufferDevicePixelRatio);
+    job->legend = std::move(legend);
+    job->content = &content_;
     CurveJob* raw = job.get();
     job->run.reset(QRunnable::create([raw, layers = std::move(layers)] {
+        try {
+            if (raw->legend)
+                raw->placement = find_legend_place(*raw->legend, *raw->content);
+        } catch (...) {
+            // Left at its last place; drawn again here, the legend looks once more.
+            raw->legend.reset();
+        }
+        raw->legend_found.release();
         try {
             // As a paint buffer is cleared and drawn on, each layer with a painter of its own.
             raw->image.fill(0);
@@ -498,20 +558,39 @@ void FigurePlot::start_curve_job() {
     }));
     job->run->setAutoDelete(false);
     curve_job_ = std::move(job);
+    curve_job_current_ = true;
     QThreadPool::globalInstance()->start(curve_job_->run.get());
+    return true;
 }
 
 bool FigurePlot::copy_curves(QCPPainter& painter) {
     // The worker's own drawing of the curves draws them.
-    if (!curve_job_ || painter.device() == &curve_job_->image)
+    if (!curve_job_current_ || painter.device() == &curve_job_->image)
         return false;
     CurveJob& job = *curve_job_;
-    job.wait();
+    if (job.handed_over)
+        return true;
     const QPaintDevice* device = painter.device();
-    if (!job.ok || !device || device->width() != job.image.width() ||
-        device->height() != job.image.height())
+    if (!device || device->width() != job.image.width() || device->height() != job.image.height())
         return false;
-    if (!job.copied) {
+    const QSharedPointer<PlotBuffer> buffer = curves_buffer_.toStrongRef();
+    if (buffer && buffer->paints_on(painter)) {
+        // Shown in place of the buffer: the worker draws on while the labels and legend are
+        // drawn here. Should it fail, the figure is drawn again without it.
+        buffer->replace_later([job = curve_job_, plot = QPointer<FigurePlot>(this)] {
+            job->wait();
+            if (job->ok)
+                return job->image;
+            if (plot) {
+                plot->curves_on_worker_from_ = std::numeric_limits<qsizetype>::max();
+                plot->queue_replot();
+            }
+            return QImage();
+        });
+    } else {
+        job.wait();
+        if (!job.ok)
+            return false;
         // Within the curves' clip, the image holds what the buffer holds there, and the
         // curves on it.
         painter.save();
@@ -519,9 +598,9 @@ bool FigurePlot::copy_curves(QCPPainter& painter) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPointF(0, 0), job.image);
         painter.restore();
-        job.copied = true;
-        ++curves_drawn_on_worker_;
     }
+    job.handed_over = true;
+    ++curves_drawn_on_worker_;
     return true;
 }
 
@@ -529,7 +608,9 @@ void FigurePlot::settle_curve_job() {
     if (!curve_job_)
         return;
     curve_job_->wait();
-    spare_curve_image_ = std::move(curve_job_->image);
+    take_legend_place();
+    curve_job_current_ = false;
+    spare_curve_image_ = curve_job_->image;
     curve_job_.reset();
 }
 

@@ -4,6 +4,7 @@
 #include "graphs/core/figure_growth.h"
 #include "graphs/core/legend_placement.h"
 #include "graphs/core/plot_scale.h"
+#include "graphs/qt/axis_map.h"
 #include "graphs/qt/point_labels.h"
 
 #include <QStringList>
@@ -16,6 +17,7 @@
 namespace convdiag {
 
 class FigureLegend;
+class PlotBuffer;
 
 /// What a plot of a large figure takes long to make, made beforehand on the worker thread
 /// that reads the table (`prepare_plot`) and taken over by the plot: the point labels laid
@@ -104,17 +106,34 @@ class FigurePlot : public QCustomPlot {
     /// set_figure, taking over what `prepared` holds (when given) instead of making it.
     void take_figure(const FigureDescription& figure, PreparedPlot* prepared,
                      const FigureGrowth* growth = nullptr);
-    void place_legend();
+    /// What finding the legend's place needs, taken on the UI thread.
+    struct LegendTask {
+        QRectF area;
+        PixelBox axes;
+        double width, height, pad;
+        AxisMap x, y;
+        std::vector<QSharedPointer<QCPCurveDataContainer>> lines;
+        const PointLabelLayer* labels; ///< or none, while hidden
+    };
+    /// Returns what placing the legend needs, where the axes or the view moved since it
+    /// was placed (and marks it placed for them); nothing else.
+    std::optional<LegendTask> legend_task();
+    /// Finds where the legend hides least; only reads the plot, so a worker may.
+    static LegendPlacement find_legend_place(const LegendTask& task, PlotContent& content);
+    void move_legend(const LegendPlacement& placement);
+    /// Moves the legend where the worker of the drawing under way found its place, once.
+    void take_legend_place();
     /// Gives the plot the paint buffers QCustomPlot would make for its layers, as
     /// PlotBuffers that skip what they do not hold.
     void install_buffers();
-    /// Starts drawing the curves on a worker for the drawing under way, where they are
-    /// large and lie on the white of the axes alone.
-    void start_curve_job();
+    /// Starts the worker of the drawing under way, where the curves are large: it finds the
+    /// legend's place (for `legend`, when given) and draws the curves' buffer. Returns
+    /// false, having started nothing, where the curves are drawn here.
+    bool start_curve_job(std::optional<LegendTask>& legend);
     /// Waits for the curves' worker, if one runs, and lets its image go.
     void settle_curve_job();
-    /// Copies the worker's curves onto `painter` at the first curve's turn; returns false
-    /// where the curves are to be drawn here.
+    /// Hands the worker's drawing of the curves' buffer over at the first curve's turn;
+    /// returns false where the curves are to be drawn here.
     bool copy_curves(QCPPainter& painter);
 
     QSize figure_size_;
@@ -134,10 +153,12 @@ class FigurePlot : public QCustomPlot {
     PlotContent content_;            ///< reused between drawings
     QTimer* replot_timer_ = nullptr; ///< the drawing queued, stopped by any drawing
     struct CurveJob;
-    std::unique_ptr<CurveJob> curve_job_; ///< the curves of the drawing under way
+    std::shared_ptr<CurveJob> curve_job_; ///< the last, waited for before the curves change
+    bool curve_job_current_ = false;      ///< it is the drawing under way's
     QImage spare_curve_image_;            ///< the last job's, reused
     qsizetype curves_on_worker_from_ = curves_on_worker_from;
     int curves_drawn_on_worker_ = 0;
+    QWeakPointer<PlotBuffer> curves_buffer_; ///< the paint buffer of the curves' layer
     bool replotting_ = false;
 };
 

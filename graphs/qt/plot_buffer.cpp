@@ -18,8 +18,16 @@ void PlotBuffer::draw(QCPPainter* painter) const {
     // Never cleared, the pixmap holds whatever its memory held: a plot shown before its
     // first drawing shows nothing of it, as QCustomPlot's own buffers, made by that
     // drawing, would.
-    if (!blank_ && cleared_)
+    if (later_) {
+        replacement_ = later_();
+        later_ = nullptr;
+    }
+    if (!replacement_.isNull()) {
+        if (painter && painter->isActive())
+            painter->drawImage(QPointF(0, 0), replacement_);
+    } else if (!blank_ && cleared_) {
         QCPPaintBufferPixmap::draw(painter);
+    }
     if (!held_.isNull() && painter && painter->isActive())
         painter->drawImage(held_at_, held_);
 }
@@ -28,6 +36,8 @@ void PlotBuffer::clear(const QColor& colour) {
     // Let go at once: the layer draws its next image on the one held, which would be copied
     // if this kept a share of it.
     held_ = QImage();
+    later_ = nullptr;
+    replacement_ = QImage();
     const bool transparent = colour.alpha() == 0;
     if (blank_ && transparent)
         return;
@@ -45,6 +55,8 @@ void PlotBuffer::hold(const QImage& image, QPointF at) {
 
 void PlotBuffer::reallocateBuffer() {
     QCPPaintBufferPixmap::reallocateBuffer();
+    later_ = nullptr;
+    replacement_ = QImage();
     blank_ = false;
     cleared_ = false;
 }

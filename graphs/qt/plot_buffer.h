@@ -29,6 +29,11 @@ class PlotBuffer : public QCPPaintBufferPixmap {
     /// painter this buffer gave. Only a layerable alone on the buffer's layers, that draws
     /// nothing else, may hand an image over: the buffer then shows the image alone.
     void hold(const QImage& image, QPointF at);
+    /// Shows, from the buffer's next drawing onto the window until it is cleared, the image
+    /// `later` gives in place of the pixmap: the same layers drawn on a worker, whose end
+    /// `later` waits for. It is asked only when the window is painted, so the drawing of
+    /// the other layers goes on meanwhile. A null image leaves the pixmap shown.
+    void replace_later(std::function<QImage()> later) { later_ = std::move(later); }
 
   protected:
     void reallocateBuffer() override;
@@ -40,6 +45,8 @@ class PlotBuffer : public QCPPaintBufferPixmap {
     bool blank_at_start_ = false; ///< it was when the drawing under way began
     QImage held_;
     QPointF held_at_;
+    mutable std::function<QImage()> later_;
+    mutable QImage replacement_;
 };
 
 } // namespace convdiag

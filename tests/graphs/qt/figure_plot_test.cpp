@@ -377,6 +377,14 @@ class FigurePlotTest : public QObject {
             f.parts[0].y.push_back(std::sin(12 * t) + 0.2 * std::cos(i * 1.3));
             dashed.x.push_back(1 - t);
             dashed.y.push_back(std::cos(9 * t));
+            // Labels crowd the upper right, where the legend would go without them.
+            if (i % 10 == 0) {
+                PointLabel label;
+                label.x = 0.8 + 0.2 * t;
+                label.y = 1.0 - 0.3 * t;
+                label.text = "N " + std::to_string(i);
+                f.labels.push_back(label);
+            }
         }
         f.parts.push_back(dashed);
         const std::unique_ptr<FigurePlot> here = drawn(f);
@@ -384,6 +392,8 @@ class FigurePlotTest : public QObject {
         here->draw_curves_on_worker_from(std::numeric_limits<qsizetype>::max());
         worker->draw_curves_on_worker_from(1);
         for (FigurePlot* plot : {here.get(), worker.get()}) {
+            // The legend looks for its place again, on the worker too.
+            plot->set_figure(f);
             plot->show_grid(grid);
             if (view == "zoomed")
                 plot->show_view({0.2, 0.5, -0.5, 0.5});
@@ -391,6 +401,7 @@ class FigurePlotTest : public QObject {
         }
         QCOMPARE(here->curves_drawn_on_worker(), 0);
         QCOMPARE(worker->curves_drawn_on_worker(), 1);
+        QCOMPARE(worker->legend_location(), here->legend_location());
         QCOMPARE(worker->grab().toImage(), here->grab().toImage());
         QCOMPARE(figure_file(*worker, FigureFormat::png), figure_file(*here, FigureFormat::png));
     }
