@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QFutureInterface>
 #include <QFutureWatcher>
-#include <QPromise>
 #include <QString>
 #include <QThreadPool>
 
@@ -45,17 +45,21 @@ std::optional<Result> run_off_ui_thread(std::function<Result()> work, const QStr
 /// result is then `watcher.future().takeResult()`; with Result void, there is none). A new
 /// start replaces the future watched. `work` must hold its own shares of what it reads: the
 /// watcher's owner may be gone before it ends, and its result is then dropped.
+///
+/// The worker reports through the future's interface, not a QPromise: a QPromise let go
+/// after its result was taken (which clears the future's state) finishes the future a
+/// second time, and the watcher's owner then found no result to take.
 template <class Result, class Work>
 void start_on_worker(QFutureWatcher<Result>& watcher, Work work) {
-    auto promise = std::make_shared<QPromise<Result>>();
-    watcher.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-        promise->start();
+    QFutureInterface<Result> reporting;
+    watcher.setFuture(reporting.future());
+    QThreadPool::globalInstance()->start([reporting, work = std::move(work)]() mutable {
+        reporting.reportStarted();
         if constexpr (std::is_void_v<Result>)
             work();
         else
-            promise->addResult(work());
-        promise->finish();
+            reporting.reportResult(work());
+        reporting.reportFinished();
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QTest>
 #include <QThread>
@@ -54,6 +55,7 @@ class OffUiThreadTest : public QObject {
     void a_wait_entered_again_unwinds_in_order();
     void shows_a_busy_cursor_then_a_progress_line();
     void a_quitting_application_ends_the_wait();
+    void a_worker_result_taken_finishes_once();
 };
 
 void OffUiThreadTest::gives_the_result_or_rethrows_the_failure_data() {
@@ -188,6 +190,40 @@ void OffUiThreadTest::a_quitting_application_ends_the_wait() {
     QVERIFY(!*finished);
     gate->open = true;
     QTRY_VERIFY(*finished);
+}
+
+void OffUiThreadTest::a_worker_result_taken_finishes_once() {
+    // The watcher's owner takes each result as its worker finishes and starts the next, as
+    // a followed file is read again and again. The worker lets go of what its work held
+    // after that (here slowly): its share of the result's state, let go after the result
+    // was taken, must not finish a second time with nothing to take.
+    struct SlowToLetGo {
+        ~SlowToLetGo() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+    };
+    QFutureWatcher<std::vector<int>> watcher;
+    int finished = 0, spurious = 0, taken = 0;
+    constexpr int rounds = 10;
+    auto start = [&] {
+        start_on_worker(
+            watcher, [held = std::make_shared<SlowToLetGo>()] { return std::vector<int>(1, 1); });
+    };
+    QObject::connect(&watcher, &QFutureWatcher<std::vector<int>>::finished, [&] {
+        ++finished;
+        if (!watcher.isStarted() || watcher.isCanceled()) {
+            ++spurious;
+            return;
+        }
+        taken += static_cast<int>(watcher.future().takeResult().size());
+        if (taken < rounds)
+            start();
+    });
+    start();
+    QTRY_VERIFY_WITH_TIMEOUT(taken >= rounds || spurious > 0, 10000);
+    // Any late finish is delivered by now.
+    QTest::qWait(100);
+    QCOMPARE(spurious, 0);
+    QCOMPARE(taken, rounds);
+    QCOMPARE(finished, rounds);
 }
 
 } // namespace convdiag
