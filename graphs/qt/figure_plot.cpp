@@ -89,25 +89,26 @@ struct FigurePlot::CurveJob {
     bool placed = false; ///< the legend moved to its place
     bool waited = false, waited_for_legend = false;
     QSemaphore done, legend_found;
-    std::unique_ptr<QRunnable> run;
+    std::unique_ptr<QRunnable> run, find_legend;
 
-    /// Runs the job here when no worker has taken it yet (the pool busy with a long read):
+    /// Runs `task` here when no worker has taken it yet (the pool busy with a long read):
     /// that is sooner than waiting for one.
-    void run_if_waiting() {
-        if (QThreadPool::globalInstance()->tryTake(run.get()))
-            run->run();
+    static void run_if_waiting(QRunnable* task) {
+        if (task && QThreadPool::globalInstance()->tryTake(task))
+            task->run();
     }
     void wait() {
+        wait_for_legend();
         if (waited)
             return;
-        run_if_waiting();
+        run_if_waiting(run.get());
         done.acquire();
         waited = true;
     }
     void wait_for_legend() {
         if (waited_for_legend)
             return;
-        run_if_waiting();
+        run_if_waiting(find_legend.get());
         legend_found.acquire();
         waited_for_legend = true;
     }
@@ -535,7 +536,8 @@ bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
     job->legend = std::move(legend);
     job->content = &content_;
     CurveJob* raw = job.get();
-    job->run.reset(QRunnable::create([raw, layers = std::move(layers)] {
+    // The legend's search and the curves run side by side, on two workers.
+    job->find_legend.reset(QRunnable::create([raw] {
         try {
             if (raw->legend)
                 raw->placement = find_legend_place(*raw->legend, *raw->content);
@@ -544,6 +546,9 @@ bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
             raw->legend.reset();
         }
         raw->legend_found.release();
+    }));
+    job->find_legend->setAutoDelete(false);
+    job->run.reset(QRunnable::create([raw, layers = std::move(layers)] {
         try {
             // As a paint buffer is cleared and drawn on, each layer with a painter of its own.
             raw->image.fill(0);
@@ -559,6 +564,7 @@ bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
     job->run->setAutoDelete(false);
     curve_job_ = std::move(job);
     curve_job_current_ = true;
+    QThreadPool::globalInstance()->start(curve_job_->find_legend.get());
     QThreadPool::globalInstance()->start(curve_job_->run.get());
     return true;
 }
