@@ -25,6 +25,11 @@
 namespace convdiag {
 namespace {
 
+/// QCPLayer::draw, which QCustomPlot keeps to itself: what a layer draws into its buffer.
+struct LayerDrawing : QCPLayer {
+    static constexpr auto draw_layer = &LayerDrawing::draw;
+};
+
 void style_axis(QCPAxis* axis, double px_per_pt) {
     using namespace figure_style;
     const QPen line(Qt::black, std::max(1.0, std::round(axis_line_pt * px_per_pt)));
@@ -77,8 +82,8 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, Prepare
     queue_replot();
 }
 
-/// The worker's part of one drawing of the window: where the legend goes, then the layers
-/// of the curves' buffer drawn into an image of that buffer.
+/// The workers' part of one drawing of the window, side by side: where the legend goes, and
+/// the layers of the curves' buffer drawn into an image of that buffer.
 struct FigurePlot::CurveJob {
     QImage image;
     std::optional<LegendTask> legend;
@@ -217,9 +222,8 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     take_figure(figure, &prepared);
     install_buffers();
 
-    // The curves are drawn on a worker while the legend finds its place over their points
-    // and the labels are drawn: a hundred thousand points took a third of a followed
-    // window's drawing.
+    // The legend's search and the curves go to workers while the labels are drawn here: over
+    // a hundred thousand points, each took a third of a followed window's drawing.
     connect(this, &QCustomPlot::afterLayout, this, [this] {
         std::optional<LegendTask> legend = legend_task();
         if (!start_curve_job(legend) && legend)
@@ -281,7 +285,7 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
                                               ? prepared->curves[i]
                                               : QSharedPointer<QCPCurveDataContainer>()));
         curves_.back()->set_drawn_before(
-            [this](QCPPainter& painter) { return copy_curves(painter); });
+            [this](QCPPainter& painter) { return curves_from_worker(painter); });
     }
 
     if (prepared)
@@ -483,15 +487,6 @@ void FigurePlot::take_legend_place() {
     move_legend(curve_job_->placement);
 }
 
-} // namespace convdiag
-
-namespace convdiag {
-
-/// QCPLayer::draw, which QCustomPlot keeps to itself: what a layer draws into its buffer.
-struct LayerDrawing : QCPLayer {
-    static constexpr auto draw_layer = &LayerDrawing::draw;
-};
-
 bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
     if (!replotting_ || curves_.empty() || mPaintBuffers.isEmpty())
         return false;
@@ -569,7 +564,7 @@ bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
     return true;
 }
 
-bool FigurePlot::copy_curves(QCPPainter& painter) {
+bool FigurePlot::curves_from_worker(QCPPainter& painter) {
     // The worker's own drawing of the curves draws them.
     if (!curve_job_current_ || painter.device() == &curve_job_->image)
         return false;

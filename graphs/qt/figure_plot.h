@@ -126,15 +126,15 @@ class FigurePlot : public QCustomPlot {
     /// Gives the plot the paint buffers QCustomPlot would make for its layers, as
     /// PlotBuffers that skip what they do not hold.
     void install_buffers();
-    /// Starts the worker of the drawing under way, where the curves are large: it finds the
-    /// legend's place (for `legend`, when given) and draws the curves' buffer. Returns
-    /// false, having started nothing, where the curves are drawn here.
+    /// Starts the workers of the drawing under way, where the curves are large: one finds
+    /// the legend's place (for `legend`, when given), the other draws the curves' buffer.
+    /// Returns false, having started nothing, where the curves are drawn here.
     bool start_curve_job(std::optional<LegendTask>& legend);
-    /// Waits for the curves' worker, if one runs, and lets its image go.
+    /// Waits for the last drawing's workers, and keeps their image for the next.
     void settle_curve_job();
     /// Hands the worker's drawing of the curves' buffer over at the first curve's turn;
     /// returns false where the curves are to be drawn here.
-    bool copy_curves(QCPPainter& painter);
+    bool curves_from_worker(QCPPainter& painter);
 
     QSize figure_size_;
     QString title_;
