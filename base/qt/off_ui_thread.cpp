@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QPromise>
 #include <QScreen>
 #include <QThreadPool>
 #include <QTimer>
@@ -96,25 +95,21 @@ class ProgressNote {
 
 bool wait_off_ui_thread(std::function<void()> work, const QString& note) {
     auto failure = std::make_shared<std::exception_ptr>();
-    auto promise = std::make_shared<QPromise<void>>();
     QFutureWatcher<void> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(promise->future());
     BusyCursor busy;
     ProgressNote progress(note);
-    QThreadPool::globalInstance()->start([work = std::move(work), failure, promise] {
-        promise->start();
+    start_on_worker(watcher, [work = std::move(work), failure] {
         try {
             work();
         } catch (...) {
             *failure = std::current_exception();
         }
-        promise->finish();
     });
     // exec() returns when the work is done, or at once when the application is quitting
     // (QCoreApplication::exit ends every running loop), with the work still going.
-    const QFuture<void> done = promise->future();
+    const QFuture<void> done = watcher.future();
     if (!done.isFinished())
         loop.exec();
     if (!done.isFinished())

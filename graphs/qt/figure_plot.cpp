@@ -120,7 +120,9 @@ struct FigurePlot::CurveJob {
 };
 
 FigurePlot::~FigurePlot() {
-    settle_curve_job();
+    // A drawing cut short by an exception leaves its workers reading the plot.
+    if (curve_job_)
+        curve_job_->wait();
 }
 
 void FigurePlot::follow_size(QSize size) {
@@ -238,12 +240,14 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     });
     connect(this, &QCustomPlot::afterReplot, this, [this] {
         replotting_ = false;
-        // The worker reads the plot: it is done before anything may change it. A legend not
-        // drawn still goes where it was found to go.
-        if (curve_job_current_)
+        // The workers read the plot: they are done before anything may change it. A legend
+        // not drawn still goes where it was found to go. The curves' buffer keeps its own
+        // share of the image.
+        if (curve_job_) {
             curve_job_->wait();
-        take_legend_place();
-        curve_job_current_ = false;
+            take_legend_place();
+            curve_job_.reset();
+        }
     });
 }
 
@@ -263,7 +267,6 @@ void FigurePlot::set_figure(const FigureDescription& figure, const FigureGrowth*
 
 void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prepared,
                              const FigureGrowth* growth) {
-    settle_curve_job();
     // A followed file grows: the curves keep their points and the labels their layout and
     // images, and only what the new rows add is taken in. A part that changed (the first
     // refinement row turns "Initial increments only" into two parts) is drawn anew, with
@@ -435,7 +438,6 @@ std::optional<FigurePlot::LegendTask> FigurePlot::legend_task() {
     const QSize size = figure_legend_->minimumOuterSizeHint();
     const QRectF area(axes);
     LegendTask task{area,
-                    {area.left(), area.top(), area.right(), area.bottom()},
                     static_cast<double>(size.width()),
                     static_cast<double>(size.height()),
                     figure_style::legend_axes_pad * figure_style::text_pt *
@@ -450,6 +452,7 @@ std::optional<FigurePlot::LegendTask> FigurePlot::legend_task() {
 }
 
 LegendPlacement FigurePlot::find_legend_place(const LegendTask& task, PlotContent& content) {
+    const PixelBox axes{task.area.left(), task.area.top(), task.area.right(), task.area.bottom()};
     content.lines.resize(task.lines.size());
     for (std::size_t i = 0; i < task.lines.size(); ++i) {
         std::vector<PixelPoint>& line = content.lines[i];
@@ -461,11 +464,11 @@ LegendPlacement FigurePlot::find_legend_place(const LegendTask& task, PlotConten
     }
     // Only the labels that would hide the legend somewhere are counted: writing a box for
     // each of a million labels and reading them all back cost 15 ms of the first drawing.
-    const LegendReach reach(legend_boxes(task.axes, task.width, task.height, task.pad));
+    const LegendReach reach(legend_boxes(axes, task.width, task.height, task.pad));
     content.labels.clear();
     if (task.labels)
         task.labels->text_boxes(task.area, content.labels, &reach);
-    return best_legend_placement(task.axes, task.width, task.height, task.pad, content);
+    return best_legend_placement(axes, task.width, task.height, task.pad, content);
 }
 
 void FigurePlot::move_legend(const LegendPlacement& placement) {
@@ -480,7 +483,7 @@ void FigurePlot::move_legend(const LegendPlacement& placement) {
 }
 
 void FigurePlot::take_legend_place() {
-    if (!curve_job_current_ || !curve_job_->legend || curve_job_->placed)
+    if (!curve_job_ || !curve_job_->legend || curve_job_->placed)
         return;
     curve_job_->wait_for_legend();
     curve_job_->placed = true;
@@ -519,14 +522,11 @@ bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
     if (curves != curves_.size())
         return false;
 
-    // The last job is done before its image is reused.
-    settle_curve_job();
     auto job = std::make_shared<CurveJob>();
-    // The size and resolution of the plot's paint buffers.
-    const QSize size = viewport().size() * mBufferDevicePixelRatio;
-    job->image = std::move(spare_curve_image_);
-    if (job->image.size() != size || job->image.format() != QImage::Format_ARGB32_Premultiplied)
-        job->image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // The size and resolution of the plot's paint buffers. A new image each time: the last
+    // one is still shown by the buffer, and drawing on it would copy it first.
+    job->image =
+        QImage(viewport().size() * mBufferDevicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     job->image.setDevicePixelRatio(mBufferDevicePixelRatio);
     job->legend = std::move(legend);
     job->content = &content_;
@@ -558,7 +558,6 @@ bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
     }));
     job->run->setAutoDelete(false);
     curve_job_ = std::move(job);
-    curve_job_current_ = true;
     QThreadPool::globalInstance()->start(curve_job_->find_legend.get());
     QThreadPool::globalInstance()->start(curve_job_->run.get());
     return true;
@@ -566,53 +565,35 @@ bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
 
 bool FigurePlot::curves_from_worker(QCPPainter& painter) {
     // The worker's own drawing of the curves draws them.
-    if (!curve_job_current_ || painter.device() == &curve_job_->image)
+    if (!curve_job_ || painter.device() == &curve_job_->image)
         return false;
     CurveJob& job = *curve_job_;
     if (job.handed_over)
         return true;
-    const QPaintDevice* device = painter.device();
-    if (!device || device->width() != job.image.width() || device->height() != job.image.height())
-        return false;
     const QSharedPointer<PlotBuffer> buffer = curves_buffer_.toStrongRef();
-    if (buffer && buffer->paints_on(painter)) {
-        // Shown in place of the buffer: the worker draws on while the labels and legend are
-        // drawn here. Should it fail, the figure is drawn again without it.
-        buffer->replace_later([job = curve_job_, plot = QPointer<FigurePlot>(this)] {
-            job->wait();
-            if (job->ok)
-                return job->image;
-            if (plot) {
-                plot->curves_on_worker_from_ = std::numeric_limits<qsizetype>::max();
-                plot->queue_replot();
-            }
-            return QImage();
-        });
-    } else {
+    const QPaintDevice* device = painter.device();
+    if (!buffer || !buffer->paints_on(painter) || device->width() != job.image.width() ||
+        device->height() != job.image.height()) {
+        // Drawn here after all, once the worker no longer uses what drawing them changes.
         job.wait();
-        if (!job.ok)
-            return false;
-        // Within the curves' clip, the image holds what the buffer holds there, and the
-        // curves on it.
-        painter.save();
-        painter.resetTransform();
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), job.image);
-        painter.restore();
+        return false;
     }
+    // Shown in place of the buffer: the workers go on while the labels and legend are drawn
+    // here. Should the drawing fail (out of memory), the buffer shows what it holds without
+    // the curves, and the figure is drawn again at once without the workers.
+    buffer->replace_later([job = curve_job_, plot = QPointer<FigurePlot>(this)] {
+        job->wait();
+        if (job->ok)
+            return job->image;
+        if (plot) {
+            plot->curves_on_worker_from_ = std::numeric_limits<qsizetype>::max();
+            plot->queue_replot();
+        }
+        return QImage();
+    });
     job.handed_over = true;
     ++curves_drawn_on_worker_;
     return true;
-}
-
-void FigurePlot::settle_curve_job() {
-    if (!curve_job_)
-        return;
-    curve_job_->wait();
-    take_legend_place();
-    curve_job_current_ = false;
-    spare_curve_image_ = curve_job_->image;
-    curve_job_.reset();
 }
 
 } // namespace convdiag

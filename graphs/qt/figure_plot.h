@@ -108,8 +108,7 @@ class FigurePlot : public QCustomPlot {
                      const FigureGrowth* growth = nullptr);
     /// What finding the legend's place needs, taken on the UI thread.
     struct LegendTask {
-        QRectF area;
-        PixelBox axes;
+        QRectF area; ///< the axes
         double width, height, pad;
         AxisMap x, y;
         std::vector<QSharedPointer<QCPCurveDataContainer>> lines;
@@ -130,8 +129,6 @@ class FigurePlot : public QCustomPlot {
     /// the legend's place (for `legend`, when given), the other draws the curves' buffer.
     /// Returns false, having started nothing, where the curves are drawn here.
     bool start_curve_job(std::optional<LegendTask>& legend);
-    /// Waits for the last drawing's workers, and keeps their image for the next.
-    void settle_curve_job();
     /// Hands the worker's drawing of the curves' buffer over at the first curve's turn;
     /// returns false where the curves are to be drawn here.
     bool curves_from_worker(QCPPainter& painter);
@@ -153,9 +150,7 @@ class FigurePlot : public QCustomPlot {
     PlotContent content_;            ///< reused between drawings
     QTimer* replot_timer_ = nullptr; ///< the drawing queued, stopped by any drawing
     struct CurveJob;
-    std::shared_ptr<CurveJob> curve_job_; ///< the last, waited for before the curves change
-    bool curve_job_current_ = false;      ///< it is the drawing under way's
-    QImage spare_curve_image_;            ///< the last job's, reused
+    std::shared_ptr<CurveJob> curve_job_; ///< the drawing under way's, while it lasts
     qsizetype curves_on_worker_from_ = curves_on_worker_from;
     int curves_drawn_on_worker_ = 0;
     QWeakPointer<PlotBuffer> curves_buffer_; ///< the paint buffer of the curves' layer
