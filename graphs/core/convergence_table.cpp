@@ -761,15 +761,16 @@ void continue_convergence_table(ConvergenceTable& table, std::string_view more,
     TableParser::resume(table, more, source);
 }
 
+std::string table_too_large_text(std::uintmax_t bytes) {
+    return ": is too large to draw: " + std::to_string(bytes) + " bytes (" +
+           std::to_string(bytes >> 20) + " MiB); convergence tables are drawn up to " +
+           std::to_string(max_table_file_bytes >> 20) + " MiB";
+}
+
 ConvergenceTable read_convergence_table(std::string_view path, ColumnSet required) {
-    const auto too_large = [](std::uintmax_t bytes) {
-        return ": is too large to draw: " + std::to_string(bytes) + " bytes (" +
-               std::to_string(bytes >> 20) + " MiB); convergence tables are drawn up to " +
-               std::to_string(max_table_file_bytes >> 20) + " MiB";
-    };
-    return parse_convergence_table(
-        read_whole_file(path, "a convergence table file", max_table_file_bytes, too_large), path,
-        required);
+    return parse_convergence_table(read_whole_file(path, "a convergence table file",
+                                                   max_table_file_bytes, table_too_large_text),
+                                   path, required);
 }
 
 } // namespace convdiag

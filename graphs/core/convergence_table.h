@@ -128,6 +128,10 @@ class ConvergenceTable {
 /// size in memory once drawn, so it is refused by its size instead.
 inline constexpr std::uintmax_t max_table_file_bytes = std::uintmax_t{128} << 20;
 
+/// Returns what follows a file's path when it is larger than max_table_file_bytes: ": is too
+/// large to draw: 1073741824 bytes (1024 MiB); convergence tables are drawn up to 128 MiB".
+std::string table_too_large_text(std::uintmax_t bytes);
+
 /// Reads a convergence table from a file. `path` is UTF-8; every error names it.
 ///
 /// The file is UTF-8 text (a leading byte-order mark is skipped) with fields separated by

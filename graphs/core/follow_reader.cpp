@@ -108,6 +108,12 @@ FollowRead FollowReader::restart(const FileStamp& stamp) {
     return FollowRead::restarted;
 }
 
+std::size_t FollowReader::written_bytes() const {
+    const std::string_view bytes = table_->bytes();
+    const std::size_t last = bytes.find_last_not_of('\0');
+    return last == std::string_view::npos ? 0 : last + 1;
+}
+
 FollowRead FollowReader::read() {
     // The stamp is taken before the bytes: if the file is replaced in between, the next
     // read sees a new identity and starts again, never the other way round.
@@ -130,21 +136,29 @@ FollowRead FollowReader::read() {
         // The size of the open file, not of its directory entry: Windows updates the entry
         // lazily while another program writes the file.
         const auto size = static_cast<std::size_t>(in.size());
+        // Opening the file refuses it by its size; a followed file that grows past that
+        // says so the same way, rather than growing on without a word.
+        if (size > max_table_file_bytes)
+            throw Error(path_ + table_too_large_text(size));
         const std::string_view known = table_->bytes();
         const std::size_t consumed = table_->consumed_bytes();
         const std::size_t lead = std::min(consumed, lead_bytes);
         // The bytes just before the old end, where a rerun that begins like the old run
         // has long parted from it.
         const std::size_t tail_start = consumed - std::min(consumed - lead, tail_bytes);
-        if (size < known.size() || read_at(in, 0, lead) != known.substr(0, lead) ||
+        if (size < consumed || read_at(in, 0, lead) != known.substr(0, lead) ||
             read_at(in, tail_start, consumed - tail_start) !=
                 known.substr(tail_start, consumed - tail_start)) {
             rewritten = true;
-        } else if (size > known.size()) {
-            more = read_from(in, consumed, size - consumed);
-            // A file cut back between the size check and the read is a rewrite, not an
-            // append.
-            rewritten = consumed + more->size() < known.size();
+        } else {
+            // What follows the last complete line is compared whole, whatever the size: a
+            // last line rewritten in place, or a tail of NUL bytes (not written yet) filled
+            // in, keeps the size and changes only these bytes.
+            std::string after = read_from(in, consumed, size - consumed);
+            if (consumed + after.size() > max_table_file_bytes)
+                throw Error(path_ + table_too_large_text(consumed + after.size()));
+            if (after != known.substr(consumed))
+                more = std::move(after);
         }
     }
     if (rewritten)

@@ -70,9 +70,13 @@ class FollowReader {
 
     /// Brings the table up to the file's current content. Reads the whole file again when
     /// there is no table yet (first read, or the last read failed to start one), the file
-    /// is another one than before (another identity), it is shorter than the bytes read
-    /// before, or its first bytes or those before the old end differ from the ones read
-    /// before (the file was written again, in place or under the same identity).
+    /// is another one than before (another identity), it is shorter than the rows read
+    /// before that ended with a line break, or its first bytes or those before the old end
+    /// differ from the ones read before (the file was written again, in place or under the
+    /// same identity). Otherwise the bytes after the last complete line are compared with
+    /// the file's, so a last line rewritten in place or a tail of NUL bytes filled in is
+    /// parsed on even when the size stays. A file larger than max_table_file_bytes is
+    /// refused with the message opening it gives.
     ///
     /// Throws Error as read_convergence_table does. After a failed restart the next read
     /// starts again from the beginning; after a failure in appended rows the table keeps
@@ -93,6 +97,11 @@ class FollowReader {
 
     /// The file's stamp as the last successful read saw it.
     const FileStamp& stamp() const { return stamp_; }
+
+    /// Returns how many of the file's bytes the table holds, less a run of NUL bytes at the
+    /// end: a writer that extends a file may leave it so before it writes the rows there,
+    /// so those bytes are not written yet. Only valid while has_table().
+    std::size_t written_bytes() const;
 
     /// Returns how many bytes the last read parsed: the whole file after a restart,
     /// otherwise the unterminated last line before and what was appended after it.

@@ -277,6 +277,82 @@ TEST(FollowReader, FailuresLeaveTheReaderReadyForTheNextRead) {
     EXPECT_EQ(dump(reader.table()), whole(path));
 }
 
+/// Overwrites bytes of a file in place, keeping its size and identity.
+void overwrite(const std::string& path, std::size_t at, std::string_view bytes) {
+    std::fstream out(to_fs_path(path), std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(at));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Whatever changes after the last complete line is seen, also when the size stays: a last
+// line rewritten in place, a tail of NUL bytes (a writer that extends a file leaves it so
+// before it writes the rows) filled in, a file cut back into its last line.
+TEST(FollowReader, SeesEveryChangeAfterTheLastCompleteLine) {
+    const std::string complete = std::string(header) + rows(1, 4);
+    struct Case {
+        std::string name;
+        std::string before;
+        std::size_t at; ///< where the change is written, in place
+        std::string change;
+        std::size_t rows_after;
+    };
+    const std::string nuls(128, '\0');
+    const std::vector<Case> cases = {
+        {"last line rewritten at the same size", complete + "4000001;5;3;1;1;u;10;0.75;1005",
+         complete.size() + 23, "95", 5},
+        {"a tail of NUL bytes filled with rows", complete + nuls, complete.size(),
+         rows(5, 2, "\r\n", 100), 6},
+        {"a tail of NUL bytes filled in part", complete + nuls, complete.size(),
+         "4000001;5;3;1;1;u;100;0.9;1005\r\n", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.file("a.GRF");
+        write(path, c.before);
+        FollowReader reader(path, all_columns);
+        reader.read();
+        EXPECT_EQ(reader.written_bytes(), c.before.find_last_not_of('\0') + 1);
+        overwrite(path, c.at, c.change);
+        ASSERT_EQ(std::filesystem::file_size(to_fs_path(path)), c.before.size());
+        EXPECT_EQ(reader.read(), FollowRead::appended);
+        EXPECT_EQ(reader.table().row_count(), c.rows_after);
+        EXPECT_EQ(dump(reader.table()), whole(path));
+        EXPECT_EQ(reader.read(), FollowRead::unchanged);
+    }
+    // The value of the rewritten last line is the file's.
+    TempFolder folder;
+    const std::string path = folder.file("a.GRF");
+    write(path, complete + "4000001;5;3;1;1;u;10;0.75;1005");
+    FollowReader reader(path, all_columns);
+    reader.read();
+    EXPECT_EQ(reader.table().number(Column::value, 4), 0.75);
+    overwrite(path, complete.size() + 23, "95");
+    reader.read();
+    EXPECT_EQ(reader.table().number(Column::value, 4), 0.95);
+}
+
+// A followed file that grows past the size a table is drawn up to says so, as opening it
+// does, instead of growing on without a word.
+TEST(FollowReader, FileGrownPastTheLimitIsRefusedAsOpeningIt) {
+    TempFolder folder;
+    const std::string path = folder.file("a.GRF");
+    write(path, std::string(header) + rows(1, 4));
+    FollowReader reader(path, all_columns);
+    reader.read();
+    const std::uintmax_t size = max_table_file_bytes + 1;
+    std::filesystem::resize_file(to_fs_path(path), size); // sparse: nothing written
+    std::string opening;
+    try {
+        (void)read_convergence_table(path, all_columns);
+    } catch (const Error& e) {
+        opening = e.what();
+    }
+    ASSERT_THAT(opening, HasSubstr("is too large to draw"));
+    EXPECT_THAT([&] { reader.read(); }, ::testing::ThrowsMessage<Error>(::testing::StrEq(opening)));
+    EXPECT_EQ(reader.table().row_count(), 4u);
+}
+
 TEST(FileStamp, TellsFilesApartAndSeesEveryWrite) {
     TempFolder folder;
     const std::string a = folder.file("a.GRF");
