@@ -253,12 +253,14 @@ bool ComparisonReading::read(std::int64_t now_ms) {
             continue;
         }
         try {
+            const std::uint64_t held_before =
+                f->reader->has_table() ? f->reader->written_bytes() : 0;
             const FollowRead result = f->reader->read();
             // A file that gains rows after the first read is being written: its last level
             // is not proven by the run's end until it has rested a while.
-            if (result != FollowRead::unchanged && f->curve)
+            if (f->curve && read_grew(*f->reader, result, held_before))
                 f->grew_ms = now_ms;
-            const bool growing = f->grew_ms && now_ms - *f->grew_ms < growing_window_ms;
+            const bool growing = still_growing(f->grew_ms, now_ms);
             if (result != FollowRead::unchanged || !f->curve || growing != f->described_growing) {
                 f->curve = comparison_curve(f->reader->table(), request_.entity, growing,
                                             f->file.name, f->file.type);

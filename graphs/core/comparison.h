@@ -123,14 +123,13 @@ struct ComparisonRequest {
 /// fails to read keeps the curve of its last good read, and says why (failures()).
 class ComparisonReading {
   public:
-    /// How long after it last grew a file counts as still being written (see load_levels).
-    static constexpr std::int64_t growing_window_ms = 10'000;
-
     explicit ComparisonReading(ComparisonRequest request);
     ~ComparisonReading();
 
-    /// Reads what each file gained since the last read, at `now_ms` (ms since 1970);
-    /// returns whether any curve changed. Never throws for a file: its failure is kept.
+    /// Reads what each file gained since the last read, at `now_ms` (the monotonic clock's
+    /// ms, Clock::steady_ms); a file that grew within growing_window_ms (still_growing) has
+    /// its last level unproven (see load_levels). Returns whether any curve changed. Never throws
+    /// for a file: its failure is kept.
     bool read(std::int64_t now_ms);
 
     /// The curves of the files read so far, in the request's order; a file never read has

@@ -182,4 +182,13 @@ FollowRead FollowReader::read() {
     return FollowRead::appended;
 }
 
+bool still_growing(std::optional<std::int64_t> grew_ms, std::int64_t now_ms) {
+    return grew_ms && now_ms - *grew_ms < growing_window_ms;
+}
+
+bool read_grew(const FollowReader& reader, FollowRead read, std::uint64_t held_before) {
+    return read == FollowRead::appended ||
+           (reader.has_table() && reader.written_bytes() > held_before);
+}
+
 } // namespace convdiag

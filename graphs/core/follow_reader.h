@@ -120,4 +120,19 @@ class FollowReader {
     std::size_t last_parsed_ = 0;
 };
 
+/// A file counts as still being written while it grew within this many milliseconds: the
+/// overview's "running" and the comparison's unproven last level.
+inline constexpr std::int64_t growing_window_ms = 10'000;
+
+/// The one "still growing" rule of the live views: true when the file was last seen growing
+/// (`grew_ms`, the monotonic clock's ms) less than growing_window_ms before `now_ms`.
+bool still_growing(std::optional<std::int64_t> grew_ms, std::int64_t now_ms);
+
+/// The one test of growth after a read: rows appended (or the last line written on), or
+/// more written bytes (FollowReader::written_bytes) than `held_before`, the bytes held
+/// before the read. A write moves the file's time before its size, so a stamp taken while
+/// the analysis writes may show the new time and the old size, and the read just after it
+/// the new bytes: the bytes read decide.
+bool read_grew(const FollowReader& reader, FollowRead read, std::uint64_t held_before);
+
 } // namespace convdiag

@@ -193,7 +193,7 @@ AnalysisSummary locate_summary(std::string_view base, std::string_view project_o
 
 void summarise_reading(AnalysisSummary& summary, const FollowReader& reader,
                        std::string_view entity, bool still_growing) {
-    summary.grf_size = reader.table().bytes().size();
+    summary.grf_size = reader.written_bytes();
     if (reader.stamp().exists)
         summary.written_ms = reader.stamp().modified_ms();
     summarise_table(summary, reader.table(), entity, still_growing);

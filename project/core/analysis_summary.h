@@ -52,7 +52,11 @@ struct AnalysisSummary {
     std::string error;   ///< the failure's description; empty when the table was read
     std::string warning; ///< what the reading left out, and why (FollowReader::warning)
     std::optional<std::int64_t> written_ms; ///< the GRF file's modification, ms since 1970
-    std::uintmax_t grf_size = 0;            ///< the GRF file's size at the last read
+    std::uintmax_t grf_size = 0;            ///< the GRF file's written bytes at the last read
+    /// Why the analysis's files were not looked up again at the last look: its AN file
+    /// could not be read (SCIA Engineer rewrites it during a run, and a look may catch it
+    /// half-written). The summary keeps its name, files and data from the look before.
+    std::string not_looked_up;
     RunPicture picture;
 };
 

@@ -2,6 +2,8 @@
 
 #include "base/core/texts.h"
 #include "graphs/core/follow_policy.h"
+#include "project/core/texts.h"
+#include "results/core/folder_listing.h"
 #include "results/core/project_analyses.h"
 #include "results/core/result_tree.h"
 
@@ -15,7 +17,42 @@
 namespace convdiag {
 
 bool is_running(const OverviewRow& row, std::int64_t now_ms) {
-    return row.grew_ms && now_ms - *row.grew_ms < running_window_ms;
+    return still_growing(row.grew_ms, now_ms);
+}
+
+std::string row_status(const OverviewRow& row, std::int64_t now_ms) {
+    const AnalysisSummary& s = row.summary;
+    if (s.state == RunState::stopped && s.levels.applied && is_running(row, now_ms))
+        return std::string(texts::status_running_at) + plain_number_text(*s.levels.applied) +
+               std::string(texts::status_percent);
+    return reason_first(s);
+}
+
+namespace {
+
+/// True when a look-up failed only because the AN file could not be read: SCIA Engineer
+/// rewrites it during a run, and a look-up may catch it half-written. The row then keeps
+/// what it knew; the next look-up tries again.
+bool an_file_unreadable(const ProjectAnalysis& found, const ProjectAnalysis& known) {
+    return !found.error.empty() && found.folder_name.empty() && !known.folder_name.empty() &&
+           path_exists(found.an_path);
+}
+
+} // namespace
+
+void ProjectWatch::note_look_up(std::size_t index, std::int64_t now_ms) {
+    Watched& w = watched_[index];
+    OverviewRow& row = rows_[index];
+    const ProjectAnalysis& a = row.summary.analysis;
+    if (!a.grf_path.empty() && w.listed) {
+        w.missing_since.reset();
+        row.grf_vanished = false;
+        return;
+    }
+    if (!w.missing_since)
+        w.missing_since = now_ms;
+    const bool folder_gone = !a.folder.empty() && !path_exists(a.folder);
+    row.grf_vanished = folder_gone || now_ms - *w.missing_since >= vanish_confirm_ms;
 }
 
 ProjectWatch::ProjectWatch(std::string base, std::string project_order, std::string entity,
@@ -91,26 +128,48 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms, bool thorough) {
         thorough ||
         (missing && (file_stamp(summary.analysis.folder) != w.folder ||
                      file_stamp(project_folder(base_, project_order_, separator_)) != w.project));
+    bool marked = false; ///< whether the "not looked up again" mark changed
     if (look_up) {
         ProjectAnalysis found =
             locate_project_analysis(base_, project_order_, w.an_name, separator_);
-        if (found != summary.analysis) {
-            const std::string before = summary.status;
-            relocate(index, std::move(found));
-            read_summary(summary, entity_);
-            ++last_reads_;
-            return summary.status != before || !summary.analysis.grf_path.empty();
+        if (an_file_unreadable(found, summary.analysis)) {
+            // Half-written: the row keeps its name, its files and its data, marked as not
+            // looked up again, and the GRF file is followed on where it was.
+            marked = summary.not_looked_up != found.error;
+            summary.not_looked_up = found.error;
+        } else {
+            marked = !summary.not_looked_up.empty();
+            summary.not_looked_up.clear();
+            if (found != summary.analysis) {
+                const std::string before = summary.status;
+                const bool was_vanished = row.grf_vanished;
+                relocate(index, std::move(found));
+                read_summary(summary, entity_);
+                ++last_reads_;
+                note_look_up(index, now_ms);
+                return summary.status != before || !summary.analysis.grf_path.empty() ||
+                       row.grf_vanished != was_vanished;
+            }
+            const bool was_vanished = row.grf_vanished;
+            note_look_up(index, now_ms);
+            marked = marked || row.grf_vanished != was_vanished;
         }
     }
     if (summary.analysis.grf_path.empty())
-        return false;
+        return marked;
 
     const FileStamp grf = file_stamp(summary.analysis.grf_path);
     if (!grf.exists) {
-        // Deleted: the look-up names what is missing, as the main window would.
-        relocate(index, locate_project_analysis(base_, project_order_, w.an_name, separator_));
+        // Deleted: the look-up names what is missing, as the main window would. It has
+        // vanished only once a later look-up misses it too.
+        ProjectAnalysis found =
+            locate_project_analysis(base_, project_order_, w.an_name, separator_);
+        if (an_file_unreadable(found, summary.analysis))
+            return marked;
+        relocate(index, std::move(found));
         read_summary(summary, entity_);
         ++last_reads_;
+        note_look_up(index, now_ms);
         return true;
     }
     // A directory entry can lag behind a file that another program keeps open (Windows),
@@ -121,12 +180,13 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms, bool thorough) {
         return false;
 
     const bool grew = grf.size > w.grf.size;
-    // A write moves the file's time before its size, so a stamp taken while the analysis
-    // writes may show the new time and the old size, and the read just after it the new
-    // bytes. The bytes read decide as well: those the reader held before (or, for a new
-    // reader, the size the row was read at) against those it holds now.
-    const std::uint64_t held_before =
-        w.reader && w.reader->has_table() ? w.reader->table().bytes().size() : w.grf.size;
+    // The bytes read decide as well (read_grew): those the reader held before, or, for a
+    // new reader, those the row was read with.
+    // NUL bytes at the end are not written yet: a writer that extends a file leaves them
+    // there before it writes the rows, so their filling in is growth, and they are not.
+    const std::uint64_t held_before = w.reader && w.reader->has_table() ? w.reader->written_bytes()
+                                      : summary.error.empty()           ? summary.grf_size
+                                                                        : w.grf.size;
     w.grf = grf;
     w.polls_since_read = 0;
     if (!w.reader)
@@ -135,10 +195,8 @@ bool ProjectWatch::look(std::size_t index, std::int64_t now_ms, bool thorough) {
     try {
         const FollowRead read = w.reader->read();
         if (read == FollowRead::unchanged && summary.error.empty())
-            return false;
-        const bool read_more =
-            w.reader->has_table() && w.reader->table().bytes().size() > held_before;
-        if (grew || read_more || read == FollowRead::appended)
+            return marked;
+        if (grew || read_grew(*w.reader, read, held_before))
             row.grew_ms = now_ms;
         summarise_reading(summary, *w.reader, entity_, is_running(row, now_ms));
     } catch (const std::exception& e) {
@@ -186,6 +244,8 @@ RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
                 w.reader.reset();
                 set_summary_error(rows_[i].summary, std::string(texts::file_not_found_prefix) +
                                                         rows_[i].summary.analysis.an_path);
+                if (!w.missing_since)
+                    w.missing_since = now_ms;
             }
         }
         for (const std::string& name : names)
@@ -202,6 +262,12 @@ RefreshChanges ProjectWatch::refresh(std::int64_t now_ms) {
         bool changed = false;
         if (!relisted[i] && w.listed && look(i, now_ms, thorough))
             changed = true;
+        // An AN file no longer listed: its GRF file has vanished once the listings have
+        // missed it for vanish_confirm_ms.
+        if (!w.listed && thorough && !rows_[i].grf_vanished) {
+            note_look_up(i, now_ms);
+            changed = changed || rows_[i].grf_vanished;
+        }
         const bool running = is_running(rows_[i], now_ms);
         if (running != w.was_running) {
             w.was_running = running;

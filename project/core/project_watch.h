@@ -14,17 +14,29 @@
 
 namespace convdiag {
 
-/// A row of the project overview: the summary, and when its GRF file was last seen growing.
+/// A row of the project overview: the summary, when its GRF file was last seen growing,
+/// and whether that file has vanished.
 struct OverviewRow {
     AnalysisSummary summary;
-    std::optional<std::int64_t> grew_ms; ///< ms since 1970; nothing until growth is seen
+    /// ms of the monotonic clock (Clock::steady_ms); nothing until growth is seen
+    std::optional<std::int64_t> grew_ms;
+    /// The GRF file was missing on two look-ups at least vanish_confirm_ms apart, or the
+    /// analysis folder is gone: a single look that misses it (SCIA Engineer deletes and
+    /// creates it again between increments) is not a vanished file.
+    bool grf_vanished = false;
 };
 
-/// A row counts as running while its GRF file grew within this many milliseconds.
-inline constexpr std::int64_t running_window_ms = 10'000;
+/// How far apart two look-ups that miss a GRF file must be for it to count as vanished.
+inline constexpr std::int64_t vanish_confirm_ms = 2'000;
 
-/// True when the row's GRF file was seen growing within running_window_ms before `now_ms`.
+/// True when the row's GRF file was seen growing within growing_window_ms before `now_ms`
+/// (the monotonic clock): the one "still growing" rule (still_growing).
 bool is_running(const OverviewRow& row, std::int64_t now_ms);
+
+/// Returns the row's status as the overview shows it at `now_ms` (the monotonic clock):
+/// the summary's, reason first (reason_first), but "running, at 90 %" for a run still
+/// growing below full load, which has not stopped.
+std::string row_status(const OverviewRow& row, std::int64_t now_ms);
 
 /// What one refresh changed: rows whose summary or running mark changed, rows added at
 /// the end, and whether the Info folder's error line changed.
@@ -61,8 +73,9 @@ class ProjectWatch {
     /// threads (0: as many as the machine has cores).
     void open(unsigned threads = 0);
 
-    /// Brings the rows up to the files as they are at `now_ms` (ms since 1970, the clock
-    /// of file times). Never throws.
+    /// Brings the rows up to the files as they are at `now_ms`, ms of the monotonic clock
+    /// (Clock::steady_ms): growth and quiet are measured on it, never on the wall clock,
+    /// which may jump. Never throws.
     RefreshChanges refresh(std::int64_t now_ms);
 
     const std::vector<OverviewRow>& rows() const { return rows_; }
@@ -86,7 +99,13 @@ class ProjectWatch {
         bool listed = true;                   ///< its AN file was in the last listing
         int polls_since_read = 0;
         bool was_running = false;
+        /// When a look-up first found the GRF file missing (monotonic ms), until it is found.
+        std::optional<std::int64_t> missing_since;
     };
+
+    /// Notes what a look-up at `now_ms` found of the row's GRF file: missing on two
+    /// look-ups vanish_confirm_ms apart, or without its folder, it has vanished.
+    void note_look_up(std::size_t index, std::int64_t now_ms);
 
     /// Puts the analysis as found now into row `index`, and reads its GRF file.
     void relocate(std::size_t index, ProjectAnalysis found);

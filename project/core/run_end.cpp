@@ -31,15 +31,11 @@ std::string run_end_text(const RunEndNotice& notice) {
 }
 
 bool grf_gone(const OverviewRow& row) {
-    const AnalysisSummary& s = row.summary;
-    // A missing GRF file leaves the path empty when the files are looked up again; an AN
-    // file that is no longer listed keeps the paths and says so in the error.
-    return s.analysis.grf_path.empty() ||
-           (s.state == RunState::error && s.error.starts_with(texts::file_not_found_prefix) &&
-            s.error.ends_with(s.analysis.an_path));
+    return row.grf_vanished;
 }
 
-std::optional<RunEndNotice> RunEndWatch::observe(const OverviewRow& row, std::int64_t now_ms) {
+std::optional<RunEndNotice> RunEndWatch::observe(const OverviewRow& row, std::int64_t now_ms,
+                                                 std::int64_t wall_ms) {
     // Only growth that was seen makes a run; a run ends once per growth: a later growth
     // (grew_ms moves on) starts the next run.
     if (!row.grew_ms)
@@ -63,7 +59,7 @@ std::optional<RunEndNotice> RunEndWatch::observe(const OverviewRow& row, std::in
         return std::nullopt;
 
     ended_[s.analysis.an_path] = *row.grew_ms;
-    notice.at_ms = now_ms;
+    notice.at_ms = wall_ms;
     notice.an_path = s.analysis.an_path;
     notice.name = s.analysis.name.empty() ? file_name_of(s.analysis.an_path) : s.analysis.name;
     notice.state = s.state;
@@ -74,10 +70,10 @@ std::optional<RunEndNotice> RunEndWatch::observe(const OverviewRow& row, std::in
 }
 
 std::vector<RunEndNotice> RunEndWatch::observe(const std::vector<OverviewRow>& rows,
-                                               std::int64_t now_ms) {
+                                               std::int64_t now_ms, std::int64_t wall_ms) {
     std::vector<RunEndNotice> notices;
     for (const OverviewRow& row : rows)
-        if (std::optional<RunEndNotice> notice = observe(row, now_ms))
+        if (std::optional<RunEndNotice> notice = observe(row, now_ms, wall_ms))
             notices.push_back(std::move(*notice));
     return notices;
 }

@@ -23,7 +23,7 @@ inline constexpr std::int64_t default_quiet_limit_ms = 5 * 60'000;
 /// One run that ended: which analysis, how, and what it had reached.
 struct RunEndNotice {
     RunEnd end = RunEnd::full_load;
-    std::int64_t at_ms = 0; ///< when the end was seen, ms since 1970
+    std::int64_t at_ms = 0; ///< when the end was seen, wall-clock ms since 1970, as shown
     std::string an_path;    ///< the analysis's AN file: who it is
     std::string name;       ///< its name as the overview shows it
     RunState state = RunState::no_data;
@@ -41,8 +41,10 @@ std::string run_end_text(const RunEndNotice& notice);
 /// else whole seconds ("40 s").
 std::string quiet_time_text(std::int64_t ms);
 
-/// True when the row's GRF file is gone: not found where the analysis's files are looked
-/// up, or its AN file is no longer listed.
+/// True when the row's GRF file is gone: missing on two look-ups (or listings, for an AN
+/// file no longer listed) at least vanish_confirm_ms apart, or its folder gone
+/// (OverviewRow::grf_vanished). A single look that misses it is not enough, nor a look-up
+/// that could not read the AN file.
 bool grf_gone(const OverviewRow& row);
 
 /// Tells, from the overview's rows as a ProjectWatch keeps them, when a run ends. A run is
@@ -60,12 +62,15 @@ class RunEndWatch {
     void set_quiet_limit(std::int64_t ms) { quiet_limit_ms_ = ms; }
     std::int64_t quiet_limit() const { return quiet_limit_ms_; }
 
-    /// Returns the end of the row's run when it has ended by `now_ms` (ms since 1970, the
-    /// clock of grew_ms) and was not told before.
-    std::optional<RunEndNotice> observe(const OverviewRow& row, std::int64_t now_ms);
+    /// Returns the end of the row's run when it has ended by `now_ms` (the monotonic
+    /// clock's ms, the clock of grew_ms) and was not told before; its time is `wall_ms`
+    /// (ms since 1970), which only says when, never how long.
+    std::optional<RunEndNotice> observe(const OverviewRow& row, std::int64_t now_ms,
+                                        std::int64_t wall_ms);
 
     /// Returns the runs of the rows that ended by `now_ms`, in the rows' order; each once.
-    std::vector<RunEndNotice> observe(const std::vector<OverviewRow>& rows, std::int64_t now_ms);
+    std::vector<RunEndNotice> observe(const std::vector<OverviewRow>& rows, std::int64_t now_ms,
+                                      std::int64_t wall_ms);
 
   private:
     /// The growth that the last notice of an analysis ended, by AN path: a notice is due

@@ -18,4 +18,8 @@ inline constexpr std::string_view run_end_vanished = "GRF file vanished";
 inline constexpr std::string_view run_end_minutes = " min";
 inline constexpr std::string_view run_end_seconds = " s";
 
+// The status of a run still growing below full load: "running, at 90 %".
+inline constexpr std::string_view status_running_at = "running, at ";
+inline constexpr std::string_view status_percent = " %";
+
 } // namespace convdiag::texts

@@ -81,10 +81,11 @@ void OverviewModel::append_rows(std::vector<OverviewRow> more) {
     endInsertRows();
 }
 
-void OverviewModel::set_now(std::int64_t now_ms) {
-    now_ms_ = now_ms;
+void OverviewModel::set_now(std::int64_t steady_ms, std::int64_t wall_ms) {
+    now_ms_ = steady_ms;
+    wall_ms_ = wall_ms;
     if (!rows_.empty())
-        emit dataChanged(index(0, written), index(static_cast<int>(rows_.size()) - 1, written),
+        emit dataChanged(index(0, status), index(static_cast<int>(rows_.size()) - 1, written),
                          {Qt::DisplayRole, Qt::FontRole, Qt::ForegroundRole});
 }
 
@@ -112,11 +113,11 @@ QVariant OverviewModel::display(const OverviewRow& row, int column) const {
     case converged:
         return s.error.empty() ? QVariant(from_utf8(level_text(s.levels.converged))) : QVariant();
     case status:
-        return from_utf8(reason_first(s));
+        return from_utf8(row_status(row, now_ms_));
     case written: {
         if (!s.written_ms)
             return {};
-        QString text = written_text(*s.written_ms, now_ms_);
+        QString text = written_text(*s.written_ms, wall_ms_);
         if (is_running(row, now_ms_))
             text += from_utf8(texts::overview_running);
         return text;
@@ -173,6 +174,12 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
             return QBrush(QColor(0, 0, 0xc0));
         return {};
     case Qt::FontRole:
+        if (column == name && !s.not_looked_up.empty()) {
+            // Not looked up again: the name is the one from the look before.
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
         if ((column == status && s.state != RunState::full_load) ||
             (column == written && is_running(row, now_ms_))) {
             QFont font;
@@ -181,10 +188,13 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ToolTipRole:
-        if (column == status || column == picture)
-            return wrapping_tip(s.error.empty()
-                                    ? s.verdict + (s.warning.empty() ? "" : "\n" + s.warning)
-                                    : s.error);
+        if (column == status || column == picture) {
+            std::string tip =
+                s.error.empty() ? s.verdict + (s.warning.empty() ? "" : "\n" + s.warning) : s.error;
+            if (!s.not_looked_up.empty())
+                tip += "\n" + std::string(texts::overview_not_looked_up) + s.not_looked_up;
+            return wrapping_tip(tip);
+        }
         if (column == name || column == type)
             return from_utf8(s.analysis.an_path);
         if (column == folder)

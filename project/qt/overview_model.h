@@ -42,9 +42,10 @@ class OverviewModel : public QAbstractTableModel {
     void update_row(std::size_t index, OverviewRow row);
     /// Adds rows at the end.
     void append_rows(std::vector<OverviewRow> more);
-    /// Sets the time "s ago" and the running mark are counted from (ms since 1970) and
-    /// repaints the column that shows them.
-    void set_now(std::int64_t now_ms);
+    /// Sets the times the running mark (`steady_ms`, the monotonic clock of grew_ms) and
+    /// "s ago" (`wall_ms`, ms since 1970, the clock of file times) are counted from, and
+    /// repaints the columns that show them.
+    void set_now(std::int64_t steady_ms, std::int64_t wall_ms);
 
     const OverviewRow& row_at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     std::int64_t now_ms() const { return now_ms_; }
@@ -60,7 +61,8 @@ class OverviewModel : public QAbstractTableModel {
     QVariant sort_key(const OverviewRow& row, int column) const;
 
     std::vector<OverviewRow> rows_;
-    std::int64_t now_ms_ = 0;
+    std::int64_t now_ms_ = 0;  ///< monotonic
+    std::int64_t wall_ms_ = 0; ///< ms since 1970
 };
 
 /// Returns when a GRF file was last written, as the overview shows it: the time, and

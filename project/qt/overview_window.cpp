@@ -34,14 +34,6 @@
 #include <utility>
 
 namespace convdiag {
-namespace {
-
-std::int64_t now_ms() {
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
-} // namespace
-
 QString overview_title(const std::string& base, const std::string& project_order) {
     return from_utf8(texts::overview_title_before_path) + from_utf8(base) +
            from_utf8(texts::overview_title_before_project) + from_utf8(project_order);
@@ -49,9 +41,10 @@ QString overview_title(const std::string& base, const std::string& project_order
 
 ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string project_order,
                                              std::string entity, Platform& platform,
-                                             OpenLogFile open_log, QWidget* parent)
+                                             OpenLogFile open_log, QWidget* parent,
+                                             const Clock& clock)
     : QWidget(parent, Qt::Window), base_(std::move(base)), project_order_(std::move(project_order)),
-      platform_(platform), open_log_(std::move(open_log)) {
+      platform_(platform), clock_(clock), open_log_(std::move(open_log)) {
     setObjectName("project_overview_window");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(overview_title(base_, project_order_));
@@ -186,10 +179,10 @@ ProjectOverviewWindow::~ProjectOverviewWindow() {
 void ProjectOverviewWindow::reopen() {
     watch_ = std::make_shared<ProjectWatch>(base_, project_order_, to_utf8(entity_->currentText()));
     watch_->open();
-    model_->set_now(now_ms());
+    set_now();
     std::vector<OverviewRow> rows = watch_->rows();
     model_->reset_rows(std::move(rows));
-    model_->set_now(now_ms());
+    set_now();
     show_info_error();
 }
 
@@ -212,6 +205,10 @@ void ProjectOverviewWindow::reopen_in_background() {
     });
 }
 
+void ProjectOverviewWindow::set_now() {
+    model_->set_now(clock_.steady_ms(), clock_.wall_ms());
+}
+
 void ProjectOverviewWindow::show_info_error() {
     const std::string& error = watch_->info_error();
     info_line_->setText(from_utf8(error));
@@ -228,14 +225,14 @@ void ProjectOverviewWindow::set_following(bool on) {
 }
 
 void ProjectOverviewWindow::poll() {
-    model_->set_now(now_ms());
+    set_now();
     if (refresh_in_flight_)
         return;
     refresh_in_flight_ = true;
-    start_on_worker(*refreshing_, [watch = watch_] {
+    start_on_worker(*refreshing_, [watch = watch_, now = clock_.steady_ms()] {
         OverviewRefresh result;
         try {
-            result.changes = watch->refresh(now_ms());
+            result.changes = watch->refresh(now);
         } catch (const std::exception& e) {
             // refresh() keeps its failures in the rows; this is only memory running out.
             result.info_error = e.what();
@@ -263,9 +260,9 @@ void ProjectOverviewWindow::refresh_done() {
         switching_entity_ = false;
         if (result.reopened) {
             watch_ = std::move(result.reopened);
-            model_->set_now(now_ms());
+            set_now();
             model_->reset_rows(watch_->rows());
-            model_->set_now(now_ms());
+            set_now();
             show_info_error();
         } else {
             info_line_->setText(from_utf8(result.info_error));
@@ -281,8 +278,8 @@ void ProjectOverviewWindow::refresh_done() {
     model_->append_rows(std::move(result.added_rows));
     info_line_->setText(from_utf8(result.info_error));
     info_line_->setVisible(!result.info_error.empty());
-    model_->set_now(now_ms());
-    run_ends_->observe(*model_, now_ms());
+    set_now();
+    run_ends_->observe(*model_, clock_.steady_ms(), clock_.wall_ms());
     emit refreshed();
 }
 

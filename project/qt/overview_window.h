@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/core/clock.h"
 #include "project/core/project_watch.h"
 
 #include <QWidget>
@@ -55,9 +56,12 @@ class ProjectOverviewWindow : public QWidget {
     /// How often the files are looked at while following.
     static constexpr int poll_interval_ms = 500;
 
-    /// Reads the project's analyses for the entity ("u" or "phi") and shows them.
+    /// Reads the project's analyses for the entity ("u" or "phi") and shows them. The
+    /// running and quiet times are measured on `clock`'s monotonic clock, the times shown
+    /// are its wall clock's; it must outlive the window (tests put their own here).
     ProjectOverviewWindow(std::string base, std::string project_order, std::string entity,
-                          Platform& platform, OpenLogFile open_log = {}, QWidget* parent = nullptr);
+                          Platform& platform, OpenLogFile open_log = {}, QWidget* parent = nullptr,
+                          const Clock& clock = system_clock());
     ~ProjectOverviewWindow() override;
 
     OverviewModel* model() const { return model_; }
@@ -98,8 +102,11 @@ class ProjectOverviewWindow : public QWidget {
     void show_info_error();
     void set_following(bool on);
 
+    void set_now();
+
     std::string base_, project_order_;
     Platform& platform_;
+    const Clock& clock_;
     OpenLogFile open_log_;
     std::shared_ptr<ProjectWatch> watch_; ///< shared with a refresh in flight
     OverviewModel* model_ = nullptr;

@@ -61,9 +61,9 @@ void RunEndPanel::set_notifier(std::unique_ptr<RunEndNotifier> notifier) {
     notifier_ = std::move(notifier);
 }
 
-void RunEndPanel::observe(const OverviewModel& model, std::int64_t now_ms) {
+void RunEndPanel::observe(const OverviewModel& model, std::int64_t now_ms, std::int64_t wall_ms) {
     for (int r = 0; r < model.rowCount(); ++r) {
-        const std::optional<RunEndNotice> notice = watch_.observe(model.row_at(r), now_ms);
+        const std::optional<RunEndNotice> notice = watch_.observe(model.row_at(r), now_ms, wall_ms);
         if (!notice)
             continue;
         const QString line = run_end_line(*notice);

@@ -31,9 +31,10 @@ class RunEndPanel : public QWidget {
     /// Replaces the desktop's notifier (tests put a fake here).
     void set_notifier(std::unique_ptr<RunEndNotifier> notifier);
 
-    /// Looks at every row of the model at `now_ms` (ms since 1970): each run that ended
-    /// gets its line and its notice, once.
-    void observe(const OverviewModel& model, std::int64_t now_ms);
+    /// Looks at every row of the model at `now_ms` (the monotonic clock's ms, as grew_ms),
+    /// which is `wall_ms` (ms since 1970) on the wall clock: each run that ended gets its
+    /// line, stamped with the wall clock's time, and its notice, once.
+    void observe(const OverviewModel& model, std::int64_t now_ms, std::int64_t wall_ms);
 
     QListWidget* events() const { return events_; }
     QSpinBox* quiet_limit() const { return quiet_limit_; }

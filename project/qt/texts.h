@@ -20,6 +20,9 @@ inline constexpr std::string_view overview_entity_label = "Entity:";
 // The table's column headers, in the order of OverviewModel's columns.
 inline constexpr std::array<std::string_view, 9> overview_columns{
     "Type", "Analysis", "Folder", "Rows", "Applied", "Converged", "Status", "Last written", "Run"};
+// Before the reason a row's files were not looked up again (its AN file could not be read
+// at the last look); the row keeps what it showed before.
+inline constexpr std::string_view overview_not_looked_up = "Not looked up again: ";
 inline constexpr std::string_view overview_converged_tip =
     "The highest load level the rows prove converged: a later row applies a higher level, "
     "or the run stopped growing at full load without a refinement.";

@@ -283,7 +283,7 @@ TEST(ComparisonReading, AFileAtRestProvesItsLastLevelOnceItStopsGrowing) {
     tree.file("a.grf", std::string(header) + row(1, "u", 50, 0.01) + row(2, "u", 100, 0.02));
     reading.read(1000);
     EXPECT_EQ(reading.curves()[0].converged, (DataPoint{50, 0.01})); // still being written
-    EXPECT_TRUE(reading.read(1000 + ComparisonReading::growing_window_ms));
+    EXPECT_TRUE(reading.read(1000 + growing_window_ms));
     EXPECT_EQ(reading.curves()[0].converged, (DataPoint{100, 0.02}));
 }
 

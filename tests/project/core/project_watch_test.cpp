@@ -1,5 +1,7 @@
 #include "project/core/project_watch.h"
 
+#include "project/core/run_end.h"
+
 #include "tests/project/core/project_fixture.h"
 
 #include <gmock/gmock.h>
@@ -58,9 +60,9 @@ TEST(ProjectWatch, GrowthIsReadAndMarksTheRowRunning) {
     EXPECT_EQ(watch.rows()[0].summary.status, "refined at 90 %");
 
     // Quiet for 10 s: the running mark goes, which is a change of the row.
-    EXPECT_THAT(watch.refresh(t0 + 1500 + running_window_ms).changed, ::testing::ElementsAre(0));
-    EXPECT_FALSE(is_running(watch.rows()[0], t0 + 1500 + running_window_ms));
-    EXPECT_FALSE(watch.refresh(t0 + 20'000 + running_window_ms).any());
+    EXPECT_THAT(watch.refresh(t0 + 1500 + growing_window_ms).changed, ::testing::ElementsAre(0));
+    EXPECT_FALSE(is_running(watch.rows()[0], t0 + 1500 + growing_window_ms));
+    EXPECT_FALSE(watch.refresh(t0 + 20'000 + growing_window_ms).any());
 }
 
 TEST(ProjectWatch, NewAndDeletedFilesKeepEveryRow) {
@@ -147,6 +149,133 @@ TEST(ProjectWatch, OddFilesShowTheirErrorWithoutHanging) {
     // Nothing about them changes, so nothing is read again.
     EXPECT_FALSE(watch.refresh(5'000).any());
     EXPECT_EQ(watch.last_reads(), 0u);
+}
+
+// A run ends only when it has: a GRF file missed by one look (deleted and written again
+// between two polls), an AN file caught half-written, are not a vanished file; a file
+// missing on two look-ups 2 s apart, or an analysis folder gone, is.
+TEST(ProjectWatch, GrfFileVanishesOnlyWhenItHas) {
+    struct Case {
+        const char* name;
+        void (*change)(const Project& p);         ///< at the first look after the growth
+        void (*after_one_look)(const Project& p); ///< after that look
+        bool vanishes;
+    };
+    const auto an = [](const Project& p) {
+        return p.tree.path(project_dir + "/Info/$001$064.AN4000001");
+    };
+    const std::vector<Case> cases{
+        {"AN file caught half-written",
+         [](const Project& p) {
+             p.tree.file(project_dir + "/Info/$001$064.AN4000001", "\xFF\xFE\x41");
+         },
+         nullptr, false},
+        {"GRF file deleted and written again",
+         [](const Project& p) { std::filesystem::remove(to_fs_path(p.grf)); },
+         [](const Project& p) {
+             p.tree.file(project_dir + "/STAB_IS_0001/$001$064.GRF4000001",
+                         grf_table("u;50;1;1\nu;60;2;2\nu;70;3;3\n"));
+         },
+         false},
+        {"GRF file deleted", [](const Project& p) { std::filesystem::remove(to_fs_path(p.grf)); },
+         nullptr, true},
+        {"analysis folder deleted",
+         [](const Project& p) {
+             std::filesystem::remove_all(to_fs_path(p.tree.path(project_dir + "/STAB_IS_0001")));
+         },
+         nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p;
+        ProjectWatch watch(p.tree.base(), "1", "u");
+        watch.open();
+        RunEndWatch ends;
+        std::vector<std::int64_t> vanished_at;
+        std::int64_t now = 0;
+        auto look = [&] {
+            watch.refresh(now += 500);
+            for (const RunEndNotice& n : ends.observe(watch.rows(), now, now)) {
+                EXPECT_EQ(n.end, RunEnd::vanished);
+                EXPECT_EQ(n.name, "STAB 1");
+                vanished_at.push_back(now);
+            }
+        };
+        append(p.grf, "u;70;3;3\n");
+        touch_later(p.grf);
+        look(); // grows: a run
+        ASSERT_TRUE(is_running(watch.rows()[0], now));
+        c.change(p);
+        look();
+        const std::int64_t changed_at = now;
+        if (c.after_one_look)
+            c.after_one_look(p);
+        for (int pass = 0; pass < 12; ++pass)
+            look();
+        const AnalysisSummary& s = watch.rows()[0].summary;
+        if (c.vanishes) {
+            ASSERT_EQ(vanished_at.size(), 1u);
+            EXPECT_LE(vanished_at[0] - changed_at, 2000 + 4 * 500);
+            EXPECT_TRUE(grf_gone(watch.rows()[0]));
+            continue;
+        }
+        EXPECT_THAT(vanished_at, ::testing::IsEmpty());
+        EXPECT_FALSE(grf_gone(watch.rows()[0]));
+        // The row keeps its name and data.
+        EXPECT_EQ(s.analysis.name, "STAB 1");
+        EXPECT_EQ(s.rows, 3u);
+        EXPECT_EQ(s.status, "stopped at 70 %");
+    }
+
+    // The half-written AN file marks the row as not looked up again, until it reads.
+    Project p;
+    ProjectWatch watch(p.tree.base(), "1", "u");
+    watch.open();
+    std::ifstream in(to_fs_path(an(p)), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    p.tree.file(project_dir + "/Info/$001$064.AN4000001", "\xFF\xFE\x41");
+    for (std::int64_t at = 500; at <= 2000; at += 500)
+        watch.refresh(at);
+    EXPECT_THAT(watch.rows()[0].summary.not_looked_up, ::testing::HasSubstr(an(p)));
+    EXPECT_EQ(watch.rows()[0].summary.analysis.grf_path, p.grf);
+    p.tree.file(project_dir + "/Info/$001$064.AN4000001", good);
+    for (std::int64_t at = 2500; at <= 4000; at += 500)
+        watch.refresh(at);
+    EXPECT_EQ(watch.rows()[0].summary.not_looked_up, "");
+}
+
+// While a run grows below full load its status says so; it stops only once it is quiet.
+TEST(ProjectWatch, GrowingRunSaysRunningNeverStopped) {
+    Project p;
+    ProjectWatch watch(p.tree.base(), "1", "u");
+    watch.open();
+    EXPECT_EQ(row_status(watch.rows()[0], 0), "stopped at 60 %");
+    append(p.grf, "u;90;3;3\n");
+    touch_later(p.grf);
+    watch.refresh(500);
+    EXPECT_EQ(row_status(watch.rows()[0], 500), "running, at 90 %");
+    watch.refresh(500 + growing_window_ms);
+    EXPECT_EQ(row_status(watch.rows()[0], 500 + growing_window_ms), "stopped at 90 %");
+    EXPECT_EQ(watch.rows()[0].summary.status, "stopped at 90 %");
+}
+
+// A tail of NUL bytes filled in place is growth: the row is running, and it reads the rows.
+TEST(ProjectWatch, NulBytesFilledInAreGrowth) {
+    Project p;
+    append(p.grf, std::string(64, '\0'));
+    ProjectWatch watch(p.tree.base(), "1", "u");
+    watch.open();
+    EXPECT_EQ(watch.rows()[0].summary.status, "stopped at 60 %");
+    {
+        std::fstream out(to_fs_path(p.grf), std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(grf_table("u;50;1;1\nu;60;2;2\n").size()));
+        out << "u;80;3;3\nu;100;4;4\n";
+    }
+    touch_later(p.grf);
+    watch.refresh(500);
+    EXPECT_EQ(watch.rows()[0].summary.status, "full load");
+    EXPECT_TRUE(is_running(watch.rows()[0], 500));
 }
 
 TEST(ProjectWatch, ManyAnalysesAppearingAtOnceAreAllListed) {

@@ -79,8 +79,9 @@ std::vector<Told> run(const std::vector<Look>& looks) {
                 s.levels = {look.applied, look.converged};
                 s.analysis.grf_path = look.gone ? "" : "/TEMP/STAB_IS_0001/$001$064.GRF4000001";
                 s.error = look.gone ? "File not found" : "";
+                row.grf_vanished = look.gone;
             }
-            for (RunEndNotice& n : watch.observe(std::vector<OverviewRow>{row}, t0 + at)) {
+            for (RunEndNotice& n : watch.observe(std::vector<OverviewRow>{row}, t0 + at, t0 + at)) {
                 EXPECT_EQ(n.name, "STAB 1");
                 EXPECT_EQ(n.at_ms, t0 + at);
                 told.push_back({at, n.end});
@@ -91,7 +92,7 @@ std::vector<Told> run(const std::vector<Look>& looks) {
 }
 
 TEST(RunEndWatch, TellsEachEndOnceFromSequencesOfLooks) {
-    const std::int64_t after_quiet = running_window_ms;
+    const std::int64_t after_quiet = growing_window_ms;
     const std::vector<Case> cases{
         {"full load, then quiet: told once the running mark goes",
          {grows(0, RunState::stopped, 60), grows(2000, RunState::full_load, 100),
@@ -196,13 +197,13 @@ TEST(RunEndWatch, KeepsEveryAnalysisApart) {
     rows[2].grew_ms = t0 + 5000;
     auto ends = [&](std::int64_t at) {
         std::vector<std::string> paths;
-        for (const RunEndNotice& n : watch.observe(rows, t0 + at))
+        for (const RunEndNotice& n : watch.observe(rows, t0 + at, t0 + at))
             paths.push_back(n.an_path);
         return paths;
     };
-    EXPECT_THAT(ends(running_window_ms), ::testing::ElementsAre("/Info/AN0"));
-    EXPECT_THAT(ends(running_window_ms + 5000), ::testing::ElementsAre("/Info/AN2"));
-    EXPECT_THAT(ends(running_window_ms + 10'000), ::testing::IsEmpty());
+    EXPECT_THAT(ends(growing_window_ms), ::testing::ElementsAre("/Info/AN0"));
+    EXPECT_THAT(ends(growing_window_ms + 5000), ::testing::ElementsAre("/Info/AN2"));
+    EXPECT_THAT(ends(growing_window_ms + 10'000), ::testing::IsEmpty());
 }
 
 // The rules read what ProjectWatch makes of real files: its running mark, its state at
@@ -220,7 +221,7 @@ TEST(RunEndWatch, EndsRunsAsProjectWatchSeesTheirFiles) {
     std::vector<std::pair<std::string, RunEnd>> told;
     auto look = [&](std::int64_t at) {
         watch.refresh(t0 + at);
-        for (const RunEndNotice& n : ends.observe(watch.rows(), t0 + at))
+        for (const RunEndNotice& n : ends.observe(watch.rows(), t0 + at, t0 + at))
             told.emplace_back(n.name, n.end);
     };
     look(0);
@@ -233,8 +234,13 @@ TEST(RunEndWatch, EndsRunsAsProjectWatchSeesTheirFiles) {
     EXPECT_THAT(told, ::testing::IsEmpty());
     std::filesystem::remove(to_fs_path(vanishing));
     look(1500);
+    // One look-up that misses the file is not enough: SCIA Engineer may be about to write
+    // it again. The next look-up, 2 s later, that still misses it is.
+    EXPECT_THAT(told, ::testing::IsEmpty());
+    for (std::int64_t at = 2000; at <= 3500; at += 500)
+        look(at);
     EXPECT_THAT(told, ::testing::ElementsAre(std::pair{std::string("NL 1"), RunEnd::vanished}));
-    for (std::int64_t at = 2000; at <= 30'000; at += 500)
+    for (std::int64_t at = 4000; at <= 30'000; at += 500)
         look(at);
     EXPECT_THAT(told, ::testing::ElementsAre(std::pair{std::string("NL 1"), RunEnd::vanished},
                                              std::pair{std::string("STAB 1"), RunEnd::full_load}));
