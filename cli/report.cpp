@@ -69,9 +69,15 @@ void read_report_analysis(ReportAnalysis& analysis, std::string_view entity,
 std::string overview_outcome(const ReportAnalysis& analysis) {
     if (!analysis.error.empty())
         return std::string(texts::trace_error) + analysis.error;
+    std::string outcome = analysis.verdict;
     if (!analysis.warning.empty())
-        return analysis.verdict + " " + analysis.warning;
-    return analysis.verdict;
+        outcome += " " + analysis.warning;
+    // The logs are extras: the data is reported without them, and the line names them.
+    std::string missing = analysis.analysis.missing_logs;
+    std::replace(missing.begin(), missing.end(), '\n', ' ');
+    if (!missing.empty())
+        outcome += " " + missing;
+    return outcome;
 }
 
 std::string overview_rows(const ReportAnalysis& analysis) {

@@ -113,7 +113,9 @@ QVariant OverviewModel::display(const OverviewRow& row, int column) const {
     case converged:
         return s.error.empty() ? QVariant(from_utf8(level_text(s.levels.converged))) : QVariant();
     case status:
-        return from_utf8(row_status(row, now_ms_));
+        // The logs are extras: the data shows without them, and the row names what is missing.
+        return from_utf8(row_status(row, now_ms_) +
+                         (s.analysis.missing_logs.empty() ? "" : "\n" + s.analysis.missing_logs));
     case written: {
         if (!s.written_ms)
             return {};
@@ -191,6 +193,8 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         if (column == status || column == picture) {
             std::string tip =
                 s.error.empty() ? s.verdict + (s.warning.empty() ? "" : "\n" + s.warning) : s.error;
+            if (!s.analysis.missing_logs.empty())
+                tip += "\n" + s.analysis.missing_logs;
             if (!s.not_looked_up.empty())
                 tip += "\n" + std::string(texts::overview_not_looked_up) + s.not_looked_up;
             return wrapping_tip(tip);

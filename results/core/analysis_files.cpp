@@ -7,6 +7,7 @@
 #include "results/core/texts.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace convdiag {
 std::vector<std::string> grf_names_in(const std::string& folder) {
@@ -20,7 +21,7 @@ std::vector<std::string> grf_names_in(const std::string& folder) {
 }
 
 AnalysisFiles locate_analysis_files(std::string_view base, std::string_view project_order,
-                                    std::string_view analysis_name, char separator) {
+                                    std::string_view analysis_name, char separator, LogFiles logs) {
     AnalysisFiles found;
     try {
         if (analysis_name.empty())
@@ -34,12 +35,25 @@ AnalysisFiles locate_analysis_files(std::string_view base, std::string_view proj
         const std::string log = log_file_path(folder, separator);
         // The project folder is taken as the analysis folder's parent, as the text stands.
         const std::string sm_log = sm_log_file_path(parent_path(folder, separator), separator);
-        if (!path_exists(log))
-            throw Error(std::string(texts::log_not_found) + log);
-        if (!path_exists(sm_log))
-            throw Error(std::string(texts::sm_log_not_found) + sm_log);
-        found.log_path = log;
-        found.sm_log_path = sm_log;
+        if (logs == LogFiles::extras) {
+            // The data is the point: each log found is named, each missing one said.
+            for (const auto& [path, missing, into] :
+                 {std::tuple{&log, texts::log_not_found, &found.log_path},
+                  std::tuple{&sm_log, texts::sm_log_not_found, &found.sm_log_path}}) {
+                if (path_exists(*path))
+                    *into = *path;
+                else
+                    found.missing_logs +=
+                        (found.missing_logs.empty() ? "" : "\n") + std::string(missing) + *path;
+            }
+        } else {
+            if (!path_exists(log))
+                throw Error(std::string(texts::log_not_found) + log);
+            if (!path_exists(sm_log))
+                throw Error(std::string(texts::sm_log_not_found) + sm_log);
+            found.log_path = log;
+            found.sm_log_path = sm_log;
+        }
 
         std::vector<std::string> names = grf_names_in(folder);
         if (names.empty())

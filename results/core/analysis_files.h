@@ -18,14 +18,26 @@ struct AnalysisFiles {
     std::optional<std::string> sm_log_path;
     std::vector<std::string> grf_names; ///< sorted by character codes; set on success only
     std::optional<std::string> error;   ///< the failure's description
+    /// With LogFiles::extras: the missing logs, as the failures would name them ("LOG file
+    /// not found: <path>", "Global LOG file not found: <path>", one a line), or empty.
+    std::string missing_logs;
+};
+
+/// Whether the logs decide the look-up.
+enum class LogFiles {
+    required, ///< the main window's rule: a missing LOG or sm_log file is the failure
+    extras,   ///< where the data is the point (overview, report, comparison): a missing log
+              ///< is named in missing_logs, and the graph data files are listed all the same
 };
 
 /// Finds the folder of the analysis chosen by its folder name, checks its LOG file and the
-/// project's sm_log file, and lists its graph data files. Never throws.
+/// project's sm_log file, and lists its graph data files. Never throws. With
+/// LogFiles::extras a log found sets its path alone, and one missing is only named.
 [[nodiscard]] AnalysisFiles locate_analysis_files(std::string_view base,
                                                   std::string_view project_order,
                                                   std::string_view analysis_name,
-                                                  char separator = native_separator);
+                                                  char separator = native_separator,
+                                                  LogFiles logs = LogFiles::required);
 
 /// Returns the names of a folder's entries that are graph data files (any letter case),
 /// sorted by their characters' code values, so upper case comes before lower case. Throws

@@ -75,12 +75,13 @@ ProjectAnalysis locate_project_analysis(std::string_view base, std::string_view 
             throw Error(no_folder_line_text(analysis.an_path));
         analysis.folder_name = *folder;
 
-        const AnalysisFiles files =
-            locate_analysis_files(base, project_order, analysis.folder_name, separator);
+        const AnalysisFiles files = locate_analysis_files(base, project_order, analysis.folder_name,
+                                                          separator, LogFiles::extras);
         if (files.folder)
             analysis.folder = *files.folder;
         if (files.log_path)
             analysis.log_path = *files.log_path;
+        analysis.missing_logs = files.missing_logs;
         if (files.error)
             throw Error(*files.error);
         // Another analysis's file is one whose id has an AN file of its own.

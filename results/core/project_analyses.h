@@ -55,7 +55,10 @@ struct ProjectAnalysis {
     std::string name;        ///< its name inside SCIA Engineer, or empty
     std::string grf_path;    ///< its graph data file, once found
     std::string log_path;    ///< its LOG file, once found
-    std::string error;       ///< the failure's description; empty when every file was found
+    /// The logs that are missing, named as the main window's failures name them; the graph
+    /// data is found and read without them (LogFiles::extras).
+    std::string missing_logs;
+    std::string error; ///< the failure's description; empty when every file was found
     friend bool operator==(const ProjectAnalysis&, const ProjectAnalysis&) = default;
 };
 
@@ -75,7 +78,8 @@ std::vector<std::string> project_an_names(const std::string& info,
 
 /// Finds the files of the analysis the AN file `an_name` of the Info folder describes: its
 /// type from the name, then the analysis folder the file names (an_folder_name), that
-/// folder's LOG file (locate_analysis_files) and its graph data file (grf_of_analysis), and
+/// folder's LOG file (locate_analysis_files, the logs as extras: one missing is named in
+/// missing_logs, never a failure) and its graph data file (grf_of_analysis), and
 /// the analysis's name inside SCIA Engineer (an_analysis_name). Never throws: a failure
 /// lands in `error`, and what was found before it stays.
 ProjectAnalysis locate_project_analysis(std::string_view base, std::string_view project_order,

@@ -110,6 +110,35 @@ TEST(Report, ABadAnalysisShowsWhyAndTheOthersFollow) {
     EXPECT_EQ(overview_rows(analyses[4]), "");
 }
 
+// Without the project's sm_log file and an analysis's LOG file the report still shows
+// every analysis's data, and its line names the missing logs.
+TEST(Report, MissingLogsAreNamedAndTheDataReported) {
+    test::TempTree tree;
+    const std::string project = "$001$064.EP_Model_1/";
+    const std::string grf = "PAR;PERCENT_FORCE;VALUE;ITER;ID;STEP;NODE\r\n"
+                            "u;50;0.001;1;1;1;7\r\nu;100;0.002;1;2;2;7\r\n";
+    for (const std::string id : {"4000001", "4000002"}) {
+        tree.an_file("$001$064.AN" + id, "x\r\nA" + id + "\r\nNNC=" + id + "\r\nName " + id);
+        tree.file(project + "A" + id + "/$001$064.GRF" + id, grf);
+    }
+    tree.file(project + "A4000001/$001$064.LOG");
+    const std::vector<ReportAnalysis> analyses =
+        read_all({tree.base(), "1", {AnalysisType::nonlinear_stability_initial_state}, "u"});
+    ASSERT_EQ(analyses.size(), 2u);
+    const std::string sm_log =
+        "Global LOG file not found: " + tree.path(project + "$001$064.sm_log");
+    const std::string log = "LOG file not found: " + tree.path(project + "A4000002/$001$064.LOG");
+    for (const ReportAnalysis& a : analyses) {
+        EXPECT_EQ(a.error, "");
+        EXPECT_EQ(a.rows, 2u);
+        EXPECT_EQ(a.status, "full load");
+        ASSERT_TRUE(a.figures.force && a.figures.step);
+    }
+    EXPECT_THAT(overview_outcome(analyses[0]), ::testing::EndsWith(" " + sm_log));
+    EXPECT_THAT(overview_outcome(analyses[1]), ::testing::EndsWith(" " + log + " " + sm_log));
+    EXPECT_THAT(overview_outcome(analyses[1]), StartsWith("Initial increments"));
+}
+
 TEST(Report, WithoutTheInfoFolderThereIsNoReport) {
     test::TempTree tree;
     try {

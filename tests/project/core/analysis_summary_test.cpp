@@ -120,13 +120,6 @@ TEST(AnalysisSummary, MissingFilesKeepTheNameFromTheAnFile) {
         {"no folder",
          [&](const TempTree& t) { std::filesystem::remove_all(to_fs_path(folder(t))); },
          [&](const TempTree& t) { return "Folder not found: " + folder(t); }},
-        {"no LOG",
-         [&](const TempTree& t) {
-             std::filesystem::remove(to_fs_path(t.path(project_dir + "/NL_0001/$001$064.LOG")));
-         },
-         [&](const TempTree& t) {
-             return "LOG file not found: " + t.path(project_dir + "/NL_0001/$001$064.LOG");
-         }},
         {"no GRF",
          [&](const TempTree& t) {
              std::filesystem::remove(
@@ -164,6 +157,38 @@ TEST(AnalysisSummary, MissingFilesKeepTheNameFromTheAnFile) {
         EXPECT_EQ(s.status, s.error);
         EXPECT_EQ(s.rows, 0u);
         EXPECT_TRUE(s.picture.empty());
+    }
+}
+
+// The logs are extras where the data is the point: without the LOG file, the sm_log file
+// or both, the summary reads the GRF file and names what is missing.
+TEST(AnalysisSummary, MissingLogsAreNamedAndTheDataShown) {
+    const std::string log = project_dir + "/NL_0001/$001$064.LOG";
+    const std::string sm_log = project_dir + "/$001$064.sm_log";
+    struct Case {
+        const char* what;
+        std::vector<std::string> removed;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no LOG", {log}}, {"no sm_log", {sm_log}}, {"neither", {log, sm_log}}}) {
+        SCOPED_TRACE(c.what);
+        const TempTree tree;
+        add_analysis(tree, "1000001", "NL_0001", "BEM 012", grf_table("u;50;1;1\nu;100;2;2\n"));
+        std::string missing;
+        for (const std::string& removed : c.removed) {
+            std::filesystem::remove(to_fs_path(tree.path(removed)));
+            missing += (missing.empty() ? "" : "\n") +
+                       std::string(removed == log ? "LOG file not found: "
+                                                  : "Global LOG file not found: ") +
+                       tree.path(removed);
+        }
+        AnalysisSummary s = locate_summary(tree.base(), "1", "$001$064.AN1000001");
+        read_summary(s, "u");
+        EXPECT_EQ(s.error, "");
+        EXPECT_EQ(s.status, "full load");
+        EXPECT_EQ(s.rows, 2u);
+        EXPECT_EQ(s.analysis.missing_logs, missing);
+        EXPECT_EQ(s.analysis.log_path.empty(), c.removed.front() == log);
     }
 }
 
