@@ -1,5 +1,6 @@
 #include "graphs/qt/comparison_window.h"
 
+#include "base/core/clock.h"
 #include "base/core/error.h"
 #include "base/qt/off_ui_thread.h"
 #include "base/qt/qt_text.h"
@@ -8,9 +9,6 @@
 #include "graphs/qt/texts.h"
 
 #include <QAction>
-#include <QDateTime>
-#include <QFutureWatcher>
-#include <QTimer>
 
 #include <exception>
 #include <utility>
@@ -22,7 +20,9 @@ namespace {
 /// worker thread, with `reading` touched by nothing else until the result is handed over.
 ComparisonUpdate read_and_describe(ComparisonReading& reading, bool describe_anyway) {
     ComparisonUpdate update;
-    const bool changed = reading.read(QDateTime::currentMSecsSinceEpoch());
+    // Growth is measured on the monotonic clock: a wall clock put forward or back changes
+    // nothing of what is still being written.
+    const bool changed = reading.read(system_clock().steady_ms());
     update.read_at = QTime::currentTime();
     if (changed || describe_anyway)
         update.figure = reading.describe();
@@ -51,51 +51,39 @@ ComparisonFollower::ComparisonFollower(FigureWindow& window,
                                        std::unique_ptr<ComparisonReading> reading,
                                        const ComparisonUpdate& shown)
     : QObject(&window), window_(window), reading_(std::move(reading)) {
-    poll_timer_ = new QTimer(this);
-    poll_timer_->setInterval(poll_interval_ms);
-    reading_watcher_ = new QFutureWatcher<ComparisonUpdate>(this);
-    connect(poll_timer_, &QTimer::timeout, this, &ComparisonFollower::poll);
-    connect(reading_watcher_, &QFutureWatcher<ComparisonUpdate>::finished, this,
-            &ComparisonFollower::read_done);
+    live_ = new LiveReads([this] { return start_read(); }, this);
+    // Every poll reads: each file's reader looks at its own bytes.
+    connect(live_, &LiveReads::polled, live_, &LiveReads::changed);
     connect(window.follow_action(), &QAction::toggled, this, [this](bool on) {
-        if (on) {
-            poll_timer_->start();
-            poll();
-        } else {
-            poll_timer_->stop();
-        }
+        live_->set_polling(on);
+        if (on)
+            live_->changed();
+        else
+            live_->drop_pending();
     });
     show(shown);
 }
 
-ComparisonFollower::~ComparisonFollower() {
-    // A read in flight holds its own share of the reading; its result is dropped.
-    reading_watcher_->disconnect(this);
-}
+ComparisonFollower::~ComparisonFollower() = default;
 
 bool ComparisonFollower::following() const {
-    return poll_timer_->isActive();
+    return live_->polling();
 }
 
-void ComparisonFollower::poll() {
-    if (in_flight_)
-        return;
-    in_flight_ = true;
-    start_on_worker(*reading_watcher_, [reading = reading_, describe_anyway = drawn_behind_] {
-        ComparisonUpdate update;
+LiveReads::Read ComparisonFollower::start_read() {
+    return [this, reading = reading_, describe_anyway = drawn_behind_] {
+        auto update = std::make_shared<ComparisonUpdate>();
         try {
-            update = read_and_describe(*reading, describe_anyway);
+            *update = read_and_describe(*reading, describe_anyway);
         } catch (const std::exception&) {
             // read() keeps every file's failure to itself; only memory running out lands
             // here, and the window keeps what it shows.
         }
-        return update;
-    });
+        return LiveReads::HandOver([this, update] { read_done(*update); });
+    };
 }
 
-void ComparisonFollower::read_done() {
-    in_flight_ = false;
-    const ComparisonUpdate update = reading_watcher_->future().takeResult();
+void ComparisonFollower::read_done(const ComparisonUpdate& update) {
     if (update.read_at.isValid()) {
         if (following()) {
             show(update);
@@ -116,8 +104,16 @@ void ComparisonFollower::show(const ComparisonUpdate& update) {
 }
 
 FigureWindow* open_comparison_window(ComparisonRequest request, Platform& platform) {
-    auto reading = std::make_unique<ComparisonReading>(std::move(request));
-    ComparisonUpdate shown = read_and_describe(*reading, true);
+    // The first read runs on a worker thread, as every other read does, while the windows
+    // keep answering.
+    auto reading = std::make_shared<std::unique_ptr<ComparisonReading>>(
+        std::make_unique<ComparisonReading>(std::move(request)));
+    std::optional<ComparisonUpdate> first = run_off_ui_thread<ComparisonUpdate>(
+        [reading] { return read_and_describe(**reading, true); },
+        from_utf8(texts::reading_comparison));
+    if (!first)
+        return nullptr;
+    ComparisonUpdate& shown = *first;
     if (shown.analyses == 0) {
         std::string text;
         for (const ComparisonFailure& failure : shown.failures)
@@ -127,7 +123,7 @@ FigureWindow* open_comparison_window(ComparisonRequest request, Platform& platfo
     // The status lines get their texts before the window is shown, so it is sized with them.
     auto* window = new FigureWindow(*shown.figure, platform);
     shown.figure.reset();
-    new ComparisonFollower(*window, std::move(reading), shown);
+    new ComparisonFollower(*window, std::move(*reading), shown);
     // A comparison draws no point labels: their toggle (and its key) would do nothing.
     window->labels_action()->setVisible(false);
     window->labels_action()->setEnabled(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/qt/live_reads.h"
 #include "graphs/core/comparison.h"
 
 #include <QObject>
@@ -9,9 +10,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QTimer;
-template <class T> class QFutureWatcher;
 
 namespace convdiag {
 
@@ -35,14 +33,12 @@ struct ComparisonUpdate {
 
 /// Keeps a comparison's figure up to date with its files while the window's "Follow file"
 /// toggle is on: every poll_interval_ms the files are read on a worker thread, one read at
-/// a time, each only for what it gained (FollowReader); the window only draws. A file that
-/// fails keeps its last curve, and the status line says so. Owned by its window.
+/// a time (LiveReads), each only for what it gained (FollowReader); the window only draws. A file
+/// that fails keeps its last curve, and the status line says so. Owned by its window.
 class ComparisonFollower : public QObject {
     Q_OBJECT
 
   public:
-    static constexpr int poll_interval_ms = 500;
-
     ComparisonFollower(FigureWindow& window, std::unique_ptr<ComparisonReading> reading,
                        const ComparisonUpdate& shown);
     ~ComparisonFollower() override;
@@ -54,18 +50,13 @@ class ComparisonFollower : public QObject {
     void read_finished();
 
   private:
-    void poll();
-    void read_done();
+    LiveReads::Read start_read();
+    void read_done(const ComparisonUpdate& update);
     void show(const ComparisonUpdate& update);
 
     FigureWindow& window_;
     std::shared_ptr<ComparisonReading> reading_; ///< shared with a read in flight
-    QTimer* poll_timer_ = nullptr;
-    QFutureWatcher<ComparisonUpdate>* reading_watcher_ = nullptr;
-    /// A read was started and its result not yet taken: the worker may have finished while
-    /// the signal handing the result over still waits in the event queue, and a read
-    /// started meanwhile would replace it, losing what it took in from the files.
-    bool in_flight_ = false;
+    LiveReads* live_ = nullptr;
     /// A read's new figure came while following was off: the next read describes the
     /// figure even when the files did not change since, so it is drawn after all.
     bool drawn_behind_ = false;
@@ -73,8 +64,10 @@ class ComparisonFollower : public QObject {
 
 /// Reads every file of the request and opens one figure window that overlays their Graph
 /// #A curves (describe_comparison), with the status and verdict lines, ready to follow the
-/// files. A file that cannot be read is named in the status line and the others are drawn;
-/// throws Error, before any window exists, when none can be read.
+/// files. The files are read on a worker thread while the windows keep answering
+/// (run_off_ui_thread). A file that cannot be read is named in the status line and the
+/// others are drawn; throws Error, before any window exists, when none can be read. Returns
+/// nothing when the application quit during the reading.
 FigureWindow* open_comparison_window(ComparisonRequest request, Platform& platform);
 
 } // namespace convdiag

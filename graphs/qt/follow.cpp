@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QFutureWatcher>
 #include <QTimer>
 #include <qcustomplot.h>
 
@@ -56,18 +55,17 @@ FigureFollower::FigureFollower(FigureWindow& window, std::unique_ptr<GraphReadin
     : QObject(&window), window_(window), graph_(std::move(graph)),
       path_(from_utf8(graph_->request().path)), rows_drawn_(shown.rows_drawn), read_at_(read_at) {
     watcher_ = new QFileSystemWatcher(this);
-    poll_timer_ = new QTimer(this);
-    poll_timer_->setInterval(poll_interval_ms);
+    live_ = new LiveReads([this] { return start_read(); }, this);
+    // A change seen while no read is in flight waits for the least interval between reads,
+    // and after a drawing for twice its time.
+    live_->set_change_handler([this] { read_when_allowed(); });
     read_timer_ = new QTimer(this);
     read_timer_->setSingleShot(true);
-    reading_watcher_ = new QFutureWatcher<FollowUpdate>(this);
     since_read_.start();
 
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &FigureFollower::file_changed);
-    connect(poll_timer_, &QTimer::timeout, this, &FigureFollower::poll);
-    connect(read_timer_, &QTimer::timeout, this, &FigureFollower::start_read);
-    connect(reading_watcher_, &QFutureWatcher<FollowUpdate>::finished, this,
-            &FigureFollower::read_done);
+    connect(live_, &LiveReads::polled, this, &FigureFollower::poll);
+    connect(read_timer_, &QTimer::timeout, live_, &LiveReads::read_now);
     connect(window.follow_action(), &QAction::toggled, this, &FigureFollower::set_following);
     connect(window.plot(), &QCustomPlot::afterReplot, this, [this] {
         if (drawing_.isValid()) {
@@ -93,16 +91,16 @@ void FigureFollower::set_following(bool on) {
         return;
     following_ = on;
     if (!on) {
-        poll_timer_->stop();
+        live_->set_polling(false);
         read_timer_->stop();
-        changed_while_reading_ = false;
+        live_->drop_pending();
         if (!watcher_->files().isEmpty())
             watcher_->removePaths(watcher_->files());
         return;
     }
     watch();
     seen_ = file_state();
-    poll_timer_->start();
+    live_->set_polling(true);
     // Whatever the analysis wrote since the figure was drawn.
     file_changed();
 }
@@ -125,12 +123,11 @@ void FigureFollower::poll() {
 }
 
 void FigureFollower::file_changed() {
-    if (!following_)
-        return;
-    if (reading_) {
-        changed_while_reading_ = true;
-        return;
-    }
+    if (following_)
+        live_->changed();
+}
+
+void FigureFollower::read_when_allowed() {
     if (read_timer_->isActive())
         return;
     const qint64 wait = follow_read_delay_ms(
@@ -140,34 +137,29 @@ void FigureFollower::file_changed() {
     if (wait > 0)
         read_timer_->start(static_cast<int>(wait));
     else
-        start_read();
+        live_->read_now();
 }
 
-void FigureFollower::start_read() {
-    reading_ = true;
+LiveReads::Read FigureFollower::start_read() {
     polls_since_read_ = 0;
     seen_ = file_state();
     since_read_.restart();
-    start_on_worker(*reading_watcher_,
-                    [graph = graph_, lineage = lineage_, describe_anyway = drawn_behind_] {
-                        return read_and_describe(*graph, *lineage, describe_anyway);
-                    });
+    return [this, graph = graph_, lineage = lineage_, describe_anyway = drawn_behind_] {
+        // Handed over whole, never copied: a large figure's description would be copied
+        // on the UI thread.
+        auto update = std::make_shared<const FollowUpdate>(
+            read_and_describe(*graph, *lineage, describe_anyway));
+        return LiveReads::HandOver([this, update] { read_done(*update); });
+    };
 }
 
-void FigureFollower::read_done() {
-    reading_ = false;
-    // Taken, not copied: a large figure's description would be copied on the UI thread.
-    const FollowUpdate update = reading_watcher_->future().takeResult();
+void FigureFollower::read_done(const FollowUpdate& update) {
     if (following_) {
         show(update);
     } else if (update.figure) {
         drawn_behind_ = true;
     }
     emit read_finished();
-    if (changed_while_reading_) {
-        changed_while_reading_ = false;
-        file_changed();
-    }
 }
 
 void FigureFollower::show(const FollowUpdate& update) {

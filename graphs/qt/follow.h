@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/core/files.h"
+#include "base/qt/live_reads.h"
 #include "graphs/core/figure_growth.h"
 #include "graphs/core/graph_reading.h"
 
@@ -15,7 +16,6 @@
 
 class QFileSystemWatcher;
 class QTimer;
-template <class T> class QFutureWatcher;
 
 namespace convdiag {
 
@@ -39,16 +39,15 @@ struct FollowUpdate {
 /// file" toggle is on. A change is noticed by a file-system watcher and, because watchers
 /// miss appends on some systems and let go of a replaced file, by a look at the file's
 /// size and time every poll_interval_ms as well. Reads are incremental; reading and
-/// describing the figure run on a worker thread, one read at a time, so that a large file
-/// never holds up the windows; the window only draws the result. Reads come no closer
-/// than 200 ms, and after a drawing leave the UI thread free twice as long as it took.
-/// Owned by its window: closing the window ends the watching.
+/// describing the figure run on a worker thread, one read at a time (LiveReads, the one
+/// road of the live views), so that a large file never holds up the windows; the window
+/// only draws the result. Reads come no closer than 200 ms, and after a drawing leave the
+/// UI thread free twice as long as it took. Owned by its window: closing the window ends
+/// the watching.
 class FigureFollower : public QObject {
     Q_OBJECT
 
   public:
-    static constexpr int poll_interval_ms = 500;
-
     /// Follows `graph` for `window`, which shows `shown`, described from the graph's
     /// first read at `read_at`. Following starts off.
     FigureFollower(FigureWindow& window, std::unique_ptr<GraphReading> graph,
@@ -69,8 +68,9 @@ class FigureFollower : public QObject {
     FileStamp file_state() const;
     void poll();
     void file_changed();
-    void start_read();
-    void read_done();
+    void read_when_allowed();
+    LiveReads::Read start_read();
+    void read_done(const FollowUpdate& update);
     void show(const FollowUpdate& update);
     void watch();
 
@@ -79,8 +79,6 @@ class FigureFollower : public QObject {
     std::shared_ptr<FigureLineage> lineage_ = std::make_shared<FigureLineage>(); ///< likewise
     QString path_;
     bool following_ = false;
-    bool reading_ = false;
-    bool changed_while_reading_ = false;
     bool drawn_behind_ = false; ///< a read's figure was dropped; draw at the next read
     FileStamp seen_;
     QString warning_; ///< what the last reading left out, shown in the status line
@@ -92,9 +90,8 @@ class FigureFollower : public QObject {
     std::size_t rows_drawn_ = 0;
     QTime read_at_;
     QFileSystemWatcher* watcher_ = nullptr;
-    QTimer* poll_timer_ = nullptr;
+    LiveReads* live_ = nullptr;
     QTimer* read_timer_ = nullptr; ///< holds a read back to the least interval between reads
-    QFutureWatcher<FollowUpdate>* reading_watcher_ = nullptr;
 };
 
 } // namespace convdiag

@@ -51,5 +51,7 @@ inline constexpr std::string_view figure_save_failed = "Could not write the file
 inline constexpr std::string_view reading_graph_file = "Reading ";
 inline constexpr std::string_view reading_size_before = " (";
 inline constexpr std::string_view reading_size_after = " MB)";
+// The progress line while a comparison's files are read for its window.
+inline constexpr std::string_view reading_comparison = "Reading the compared GRF files";
 
 } // namespace convdiag::texts

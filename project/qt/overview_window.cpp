@@ -17,7 +17,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -26,7 +25,6 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -132,22 +130,18 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     run_ends_ = new RunEndPanel;
     column->addWidget(run_ends_);
 
-    poll_timer_ = new QTimer(this);
-    poll_timer_->setInterval(poll_interval_ms);
-    refreshing_ = new QFutureWatcher<OverviewRefresh>(this);
-    connect(poll_timer_, &QTimer::timeout, this, &ProjectOverviewWindow::poll);
-    connect(refreshing_, &QFutureWatcher<OverviewRefresh>::finished, this,
-            &ProjectOverviewWindow::refresh_done);
+    live_ = new LiveReads([this] { return start_read(); }, this);
+    connect(live_, &LiveReads::polled, this, &ProjectOverviewWindow::poll);
     connect(follow_, &QCheckBox::toggled, this, &ProjectOverviewWindow::set_following);
     connect(entity_, &QComboBox::activated, this, [this] {
-        // The rows shown are the other entity's until the new reading is in.
+        // The rows shown are the other entity's until the new reading is in. Every GRF
+        // file is read again for it by the next read, after the one in flight, so no
+        // refresh of the old rows overlaps it.
         switching_entity_ = true;
+        reopen_due_ = true;
         table_->setEnabled(false);
         setCursor(Qt::BusyCursor);
-        if (refresh_in_flight_)
-            reopen_after_refresh_ = true;
-        else
-            reopen_in_background();
+        live_->changed();
     });
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         open_graph(proxy_->mapToSource(index).row(), false);
@@ -171,14 +165,23 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     follow_->setChecked(true);
 }
 
-ProjectOverviewWindow::~ProjectOverviewWindow() {
-    // A refresh in flight holds its own share of the watch; its result is dropped.
-    refreshing_->disconnect(this);
-}
+ProjectOverviewWindow::~ProjectOverviewWindow() = default;
 
 void ProjectOverviewWindow::reopen() {
-    watch_ = std::make_shared<ProjectWatch>(base_, project_order_, to_utf8(entity_->currentText()));
-    watch_->open();
+    // The first reading runs on a worker thread, as every other read does, while the
+    // windows keep answering.
+    const std::string entity = to_utf8(entity_->currentText());
+    std::optional<std::shared_ptr<ProjectWatch>> opened =
+        run_off_ui_thread<std::shared_ptr<ProjectWatch>>(
+            [base = base_, order = project_order_, entity] {
+                auto watch = std::make_shared<ProjectWatch>(base, order, entity);
+                watch->open();
+                return watch;
+            },
+            from_utf8(texts::overview_reading) + overview_title(base_, project_order_));
+    // The application quitting meanwhile leaves an empty overview behind.
+    watch_ =
+        opened ? std::move(*opened) : std::make_shared<ProjectWatch>(base_, project_order_, entity);
     set_now();
     std::vector<OverviewRow> rows = watch_->rows();
     model_->reset_rows(std::move(rows));
@@ -186,23 +189,40 @@ void ProjectOverviewWindow::reopen() {
     show_info_error();
 }
 
-void ProjectOverviewWindow::reopen_in_background() {
-    // Every GRF file is read again for the new entity, on a worker thread through the
-    // refresh's own watcher, so that no refresh of the old rows runs meanwhile.
-    refresh_in_flight_ = true;
-    start_on_worker(*refreshing_, [base = base_, order = project_order_,
-                                   entity = to_utf8(entity_->currentText())] {
-        OverviewRefresh result;
+LiveReads::Read ProjectOverviewWindow::start_read() {
+    if (reopen_due_) {
+        reopen_due_ = false;
+        return
+            [this, base = base_, order = project_order_, entity = to_utf8(entity_->currentText())] {
+                auto result = std::make_shared<OverviewRefresh>();
+                try {
+                    result->reopened = std::make_shared<ProjectWatch>(base, order, entity);
+                    result->reopened->open();
+                } catch (const std::exception& e) {
+                    // open() keeps its failures in the rows; this is only memory running out.
+                    result->reopened.reset();
+                    result->info_error = e.what();
+                }
+                return LiveReads::HandOver([this, result] { reopen_done(*result); });
+            };
+    }
+    return [this, watch = watch_, now = clock_.steady_ms()] {
+        auto result = std::make_shared<OverviewRefresh>();
         try {
-            result.reopened = std::make_shared<ProjectWatch>(base, order, entity);
-            result.reopened->open();
+            result->changes = watch->refresh(now);
         } catch (const std::exception& e) {
-            // open() keeps its failures in the rows; this is only memory running out.
-            result.reopened.reset();
-            result.info_error = e.what();
+            // refresh() keeps its failures in the rows; this is only memory running out.
+            result->info_error = e.what();
         }
-        return result;
-    });
+        const std::vector<OverviewRow>& rows = watch->rows();
+        for (const std::size_t i : result->changes.changed)
+            result->changed_rows.push_back(rows[i]);
+        for (std::size_t i = rows.size() - result->changes.added; i < rows.size(); ++i)
+            result->added_rows.push_back(rows[i]);
+        if (result->info_error.empty())
+            result->info_error = watch->info_error();
+        return LiveReads::HandOver([this, result] { refresh_done(*result); });
+    };
 }
 
 void ProjectOverviewWindow::set_now() {
@@ -216,63 +236,40 @@ void ProjectOverviewWindow::show_info_error() {
 }
 
 void ProjectOverviewWindow::set_following(bool on) {
-    if (on) {
-        poll_timer_->start();
+    live_->set_polling(on);
+    if (on)
         poll();
-    } else {
-        poll_timer_->stop();
-    }
 }
 
 void ProjectOverviewWindow::poll() {
     set_now();
-    if (refresh_in_flight_)
-        return;
-    refresh_in_flight_ = true;
-    start_on_worker(*refreshing_, [watch = watch_, now = clock_.steady_ms()] {
-        OverviewRefresh result;
-        try {
-            result.changes = watch->refresh(now);
-        } catch (const std::exception& e) {
-            // refresh() keeps its failures in the rows; this is only memory running out.
-            result.info_error = e.what();
-        }
-        const std::vector<OverviewRow>& rows = watch->rows();
-        for (const std::size_t i : result.changes.changed)
-            result.changed_rows.push_back(rows[i]);
-        for (std::size_t i = rows.size() - result.changes.added; i < rows.size(); ++i)
-            result.added_rows.push_back(rows[i]);
-        if (result.info_error.empty())
-            result.info_error = watch->info_error();
-        return result;
-    });
+    live_->changed();
 }
 
-void ProjectOverviewWindow::refresh_done() {
-    refresh_in_flight_ = false;
-    OverviewRefresh result = refreshing_->result();
-    if (reopen_after_refresh_) {
-        reopen_after_refresh_ = false;
-        reopen_in_background();
+void ProjectOverviewWindow::reopen_done(OverviewRefresh& result) {
+    // Another entity chosen meanwhile: its reading follows, and this one is passed over.
+    if (reopen_due_)
         return;
+    switching_entity_ = false;
+    if (result.reopened) {
+        watch_ = std::move(result.reopened);
+        set_now();
+        model_->reset_rows(watch_->rows());
+        set_now();
+        show_info_error();
+    } else {
+        info_line_->setText(from_utf8(result.info_error));
+        info_line_->setVisible(true);
     }
-    if (switching_entity_) {
-        switching_entity_ = false;
-        if (result.reopened) {
-            watch_ = std::move(result.reopened);
-            set_now();
-            model_->reset_rows(watch_->rows());
-            set_now();
-            show_info_error();
-        } else {
-            info_line_->setText(from_utf8(result.info_error));
-            info_line_->setVisible(true);
-        }
-        table_->setEnabled(true);
-        unsetCursor();
-        emit refreshed();
+    table_->setEnabled(true);
+    unsetCursor();
+    emit refreshed();
+}
+
+void ProjectOverviewWindow::refresh_done(OverviewRefresh& result) {
+    // The rows of the entity left behind: the reading for the new one follows.
+    if (switching_entity_)
         return;
-    }
     for (std::size_t k = 0; k < result.changes.changed.size(); ++k)
         model_->update_row(result.changes.changed[k], std::move(result.changed_rows[k]));
     model_->append_rows(std::move(result.added_rows));

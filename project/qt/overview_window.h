@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/core/clock.h"
+#include "base/qt/live_reads.h"
 #include "project/core/project_watch.h"
 
 #include <QWidget>
@@ -17,8 +18,6 @@ class QLabel;
 class QMenu;
 class QSortFilterProxyModel;
 class QTableView;
-class QTimer;
-template <class T> class QFutureWatcher;
 
 namespace convdiag {
 
@@ -53,9 +52,6 @@ class ProjectOverviewWindow : public QWidget {
     Q_OBJECT
 
   public:
-    /// How often the files are looked at while following.
-    static constexpr int poll_interval_ms = 500;
-
     /// Reads the project's analyses for the entity ("u" or "phi") and shows them. The
     /// running and quiet times are measured on `clock`'s monotonic clock, the times shown
     /// are its wall clock's; it must outlive the window (tests put their own here).
@@ -96,9 +92,10 @@ class ProjectOverviewWindow : public QWidget {
 
   private:
     void reopen();
-    void reopen_in_background();
     void poll();
-    void refresh_done();
+    LiveReads::Read start_read();
+    void refresh_done(OverviewRefresh& result);
+    void reopen_done(OverviewRefresh& result);
     void show_info_error();
     void set_following(bool on);
 
@@ -117,13 +114,10 @@ class ProjectOverviewWindow : public QWidget {
     QLabel* info_line_ = nullptr;
     RunEndPanel* run_ends_ = nullptr;
     QPushButton* compare_ = nullptr;
-    QTimer* poll_timer_ = nullptr;
-    QFutureWatcher<OverviewRefresh>* refreshing_ = nullptr;
-    bool reopen_after_refresh_ = false;
-    /// A refresh was started and its result not yet taken: the worker may have finished
-    /// while the signal that hands the result over still waits in the event queue, and a
-    /// refresh started meanwhile would replace it, losing the rows it changed.
-    bool refresh_in_flight_ = false;
+    /// The refreshes while following and the readings for another entity, one at a time.
+    LiveReads* live_ = nullptr;
+    /// The next read reads every file again, for the entity chosen last.
+    bool reopen_due_ = false;
     bool switching_entity_ = false; ///< the new entity's rows are being read
     int graphs_opening_ = 0;        ///< graphs being read; the window is not deleted meanwhile
 };

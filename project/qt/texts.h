@@ -10,6 +10,8 @@ namespace convdiag::texts {
 
 // The window's title: the base TEMP path stands between the first two, the project order
 // after the second.
+// The progress line while an overview's files are read: "Reading " and the title.
+inline constexpr std::string_view overview_reading = "Reading ";
 inline constexpr std::string_view overview_title_before_path = "Project overview - ";
 inline constexpr std::string_view overview_title_before_project = ", project ";
 

@@ -40,7 +40,7 @@ class GraphFollowTest : public test::FollowSuite {
 
         // Not following: the window keeps showing the file as it was at the request.
         write(path_, steps(5, 6), QIODevice::Append);
-        QTest::qWait(FigureFollower::poll_interval_ms * 2);
+        QTest::qWait(poll_interval_ms * 2);
         QCOMPARE(rows_in_status(window), 4);
         QCOMPARE(points_drawn(window), 4);
 

@@ -124,7 +124,7 @@ class FollowTest : public test::FollowSuite {
         window->follow_action()->trigger();
         QVERIFY(follower->watched_paths().isEmpty());
         write(path_, steps(5, 9), QIODevice::Append);
-        QTest::qWait(FigureFollower::poll_interval_ms * 3);
+        QTest::qWait(poll_interval_ms * 3);
         QCOMPARE(rows_in_status(window), 4);
         QCOMPARE(points_drawn(window), 4);
 
@@ -144,7 +144,7 @@ class FollowTest : public test::FollowSuite {
         QTRY_VERIFY(!follower);
         QVERIFY(!watcher);
         write(path_, steps(7, 8), QIODevice::Append);
-        QTest::qWait(FigureFollower::poll_interval_ms * 2);
+        QTest::qWait(poll_interval_ms * 2);
     }
 
     void a_window_opened_from_its_file_draws_as_its_figure_drawn_here() {

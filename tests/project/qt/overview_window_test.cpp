@@ -172,10 +172,10 @@ void OverviewWindowTest::follow_toggle_stops_and_starts() {
     QVERIFY(refreshed.wait(10000));
     w.follow_toggle()->setChecked(false);
     // Let a refresh started before the toggle land.
-    QTest::qWait(3 * ProjectOverviewWindow::poll_interval_ms);
+    QTest::qWait(3 * poll_interval_ms);
     refreshed.clear();
     append(s.growing, "u;100;0.03;3\n");
-    QTest::qWait(3 * ProjectOverviewWindow::poll_interval_ms);
+    QTest::qWait(3 * poll_interval_ms);
     QCOMPARE(refreshed.count(), 0);
     QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::rows), "2");
     w.follow_toggle()->setChecked(true);
@@ -191,7 +191,7 @@ void OverviewWindowTest::entity_switch_reads_again() {
     QCOMPARE(cell(w, row_named(w, "NL 1"), OverviewModel::rows), "1");
     QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "no data");
     w.follow_toggle()->setChecked(false);
-    QTest::qWait(2 * ProjectOverviewWindow::poll_interval_ms);
+    QTest::qWait(2 * poll_interval_ms);
     w.entity_menu()->setCurrentIndex(0);
     emit w.entity_menu()->activated(0);
     QTRY_COMPARE_WITH_TIMEOUT(cell(w, row_named(w, "STAB 1"), OverviewModel::status),
@@ -206,7 +206,7 @@ void OverviewWindowTest::entity_switch_reads_on_a_worker_and_shows_the_last_choi
     FakePlatform platform;
     ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
     w.follow_toggle()->setChecked(false);
-    QTest::qWait(2 * ProjectOverviewWindow::poll_interval_ms);
+    QTest::qWait(2 * poll_interval_ms);
     QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
 
     QSignalSpy refreshed(&w, &ProjectOverviewWindow::refreshed);
