@@ -92,6 +92,10 @@ class FollowTest : public test::FollowSuite {
         QTest::addRow("file deleted") << QByteArray() << "the file does not exist";
         QTest::addRow("garbage appended") << QByteArray("4000001;9;5;5;1;u;fifty;0.1;1\r\n")
                                           << "line 10, column \"PERCENT_FORCE\"";
+        // Grown past the size a table is drawn up to (sparse: nothing written): said as
+        // opening it says it, not followed on without a word.
+        QTest::addRow("grown past the limit")
+            << QByteArray("past the limit") << "is too large to draw: 134217729 bytes";
     }
     void a_failure_shows_in_the_status_and_following_goes_on() {
         QFETCH(QByteArray, trouble);
@@ -100,6 +104,8 @@ class FollowTest : public test::FollowSuite {
         QTRY_COMPARE(rows_in_status(window), 4);
         if (trouble.isEmpty())
             QVERIFY(QFile::remove(path_));
+        else if (trouble == "past the limit")
+            QVERIFY(QFile::resize(path_, qint64{128} * 1024 * 1024 + 1));
         else
             write(path_, trouble, QIODevice::Append);
         QTRY_VERIFY2(window->status().contains(said), qPrintable(window->status()));
