@@ -31,11 +31,12 @@ std::string row_status(const OverviewRow& row, std::int64_t now_ms) {
 namespace {
 
 /// True when a look-up failed only because the AN file could not be read: SCIA Engineer
-/// rewrites it during a run, and a look-up may catch it half-written. The row then keeps
-/// what it knew; the next look-up tries again.
+/// rewrites it during a run, and a look-up may catch it half-written, or between its
+/// deletion and its new copy. The row then keeps what it knew; the next look-up tries
+/// again. An AN file that is gone for good is the listing's to report (or, when the Info
+/// folder went with it, the line above the table's).
 bool an_file_unreadable(const ProjectAnalysis& found, const ProjectAnalysis& known) {
-    return !found.error.empty() && found.folder_name.empty() && !known.folder_name.empty() &&
-           path_exists(found.an_path);
+    return !found.error.empty() && found.folder_name.empty() && !known.folder_name.empty();
 }
 
 } // namespace

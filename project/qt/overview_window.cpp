@@ -239,6 +239,8 @@ void ProjectOverviewWindow::set_following(bool on) {
     live_->set_polling(on);
     if (on)
         poll();
+    else if (!reopen_due_)
+        live_->drop_pending(); // a refresh asked for while following is no longer due
 }
 
 void ProjectOverviewWindow::poll() {
