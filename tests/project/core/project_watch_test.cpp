@@ -245,6 +245,43 @@ TEST(ProjectWatch, GrfFileVanishesOnlyWhenItHas) {
     EXPECT_EQ(watch.rows()[0].summary.not_looked_up, "");
 }
 
+// A new analysis whose GRF file grows before its LOG file exists shows its data and runs;
+// the LOG file appearing changes neither, and the run ends as any other.
+TEST(ProjectWatch, GrowthBeforeTheLogFileIsARun) {
+    Project p;
+    const std::string log = project_dir + "/STAB_IS_0001/$001$064.LOG";
+    std::filesystem::remove(to_fs_path(p.tree.path(log)));
+    ProjectWatch watch(p.tree.base(), "1", "u");
+    watch.open();
+    RunEndWatch ends;
+    std::vector<RunEnd> told;
+    std::int64_t now = 0;
+    auto look = [&] {
+        watch.refresh(now += 500);
+        for (const RunEndNotice& n : ends.observe(watch.rows(), now, now))
+            told.push_back(n.end);
+    };
+    EXPECT_EQ(watch.rows()[0].summary.status, "stopped at 60 %");
+    EXPECT_EQ(watch.rows()[0].summary.analysis.missing_logs,
+              "LOG file not found: " + p.tree.path(log));
+    append(p.grf, "u;80;3;3\n");
+    touch_later(p.grf);
+    look();
+    EXPECT_EQ(watch.rows()[0].summary.rows, 3u);
+    EXPECT_EQ(row_status(watch.rows()[0], now), "running, at 80 %");
+    p.tree.file(log, "log");
+    append(p.grf, "u;100;4;4\n");
+    touch_later(p.grf);
+    for (int pass = 0; pass < 4; ++pass)
+        look();
+    EXPECT_EQ(watch.rows()[0].summary.analysis.missing_logs, "");
+    EXPECT_EQ(watch.rows()[0].summary.rows, 4u);
+    EXPECT_TRUE(is_running(watch.rows()[0], now));
+    while (now < 30'000)
+        look();
+    EXPECT_THAT(told, ::testing::ElementsAre(RunEnd::full_load));
+}
+
 // While a run grows below full load its status says so; it stops only once it is quiet.
 TEST(ProjectWatch, GrowingRunSaysRunningNeverStopped) {
     Project p;
