@@ -46,6 +46,16 @@ bool adds_columns(ColumnSet required, ColumnSet optional) {
     return !((required | optional) == required);
 }
 
+ColumnSet without(ColumnSet set, Column left_out) {
+    ColumnSet out;
+    for (std::size_t c = 0; c < column_count; ++c) {
+        const auto column = static_cast<Column>(c);
+        if (column != left_out && set.contains(column))
+            out = out | ColumnSet{column};
+    }
+    return out;
+}
+
 } // namespace
 
 PurposeColumns purpose_columns(ReadPurpose purpose) {
@@ -55,8 +65,10 @@ PurposeColumns purpose_columns(ReadPurpose purpose) {
     case ReadPurpose::step_graph:
         return {step_graph_columns, {}};
     case ReadPurpose::summary:
+        // ID picks each level's point for the stiffness left, as Graph #A labels it; a
+        // table without it still has every other cell of its row.
         return {ColumnSet{Column::par, Column::percent_force, Column::value, Column::step},
-                ColumnSet{Column::node}};
+                ColumnSet{Column::node, Column::id}};
     case ReadPurpose::report:
         // Graph #B draws NODE, but the report still shows Graph #A and the summary of a
         // table whose NODE column is broken: Graph #B alone then says why it is missing.
@@ -92,11 +104,26 @@ FollowRead FollowReader::restart(const FileStamp& stamp) {
             with_optional_ = true;
             warning_.clear();
         } catch (const Error& e) {
-            // The required columns decide: when the table cannot be read without the
-            // optional ones either, that failure is the one to report.
-            table_ = read_convergence_table(path_, required_);
-            with_optional_ = false;
-            warning_ = optional_columns_warning(e.what());
+            std::string why = e.what();
+            // ID serves the stiffness left only, which a table without it does without:
+            // the nodes are still read and nothing is said.
+            const ColumnSet without_id = without(optional_, Column::id);
+            if (!(without_id == optional_) && adds_columns(required_, without_id)) {
+                try {
+                    table_ = read_convergence_table(path_, required_ | without_id);
+                    with_optional_ = true;
+                    warning_.clear();
+                } catch (const Error& e2) {
+                    why = e2.what();
+                }
+            }
+            if (!table_) {
+                // The required columns decide: when the table cannot be read without the
+                // optional ones either, that failure is the one to report.
+                table_ = read_convergence_table(path_, required_);
+                with_optional_ = false;
+                warning_ = optional_columns_warning(why);
+            }
         }
     } else {
         table_ = read_convergence_table(path_, required_);

@@ -31,9 +31,9 @@ std::string plain_number_text(double value) {
     return std::string(buffer, result.ptr);
 }
 
-LoadLevels load_levels(const ConvergenceTable& table, const ConvergenceSeries& series,
-                       bool still_growing) {
-    LoadLevels levels;
+std::vector<double> converged_levels(const ConvergenceTable& table, const ConvergenceSeries& series,
+                                     bool still_growing) {
+    std::vector<double> levels;
     if (series.rows.empty())
         return levels;
     const std::span<const double> force = table.numbers(Column::percent_force);
@@ -42,20 +42,43 @@ LoadLevels load_levels(const ConvergenceTable& table, const ConvergenceSeries& s
     double applied = later_high;
     for (std::size_t i = series.rows.size() - 1; i-- > 0;) {
         const double level = force[series.rows[i]];
-        if (level < later_high && (!levels.converged || level > *levels.converged))
-            levels.converged = level;
+        // A level's iterations stand together: one entry per run of them, sorted below.
+        if (level < later_high && (levels.empty() || levels.back() != level))
+            levels.push_back(level);
         later_high = std::max(later_high, level);
         applied = std::max(applied, level);
     }
-    levels.applied = applied;
     constexpr double full_load_percent = 100;
     if (series.split == 0 && !still_growing && applied >= full_load_percent)
-        levels.converged = applied;
+        levels.push_back(applied);
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    return levels;
+}
+
+LoadLevels load_levels(const ConvergenceTable& table, const ConvergenceSeries& series,
+                       bool still_growing) {
+    LoadLevels levels;
+    if (series.rows.empty())
+        return levels;
+    const std::span<const double> force = table.numbers(Column::percent_force);
+    double applied = force[series.rows.front()];
+    for (const std::size_t row : series.rows)
+        applied = std::max(applied, force[row]);
+    levels.applied = applied;
+    const std::vector<double> converged = converged_levels(table, series, still_growing);
+    if (!converged.empty())
+        levels.converged = converged.back();
     return levels;
 }
 
 std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries& series,
-                         std::string_view entity) {
+                         std::string_view entity, bool still_growing) {
+    return verdict_text(table, series, entity, stiffness_left(table, series, still_growing));
+}
+
+std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries& series,
+                         std::string_view entity, const StiffnessLeft& stiffness) {
     const std::span<const std::size_t> rows = series.rows;
     if (rows.empty())
         return "No rows of " + std::string(entity) + " in this file.";
@@ -105,6 +128,8 @@ std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries&
         text += refinement.empty() ? "; last at node " : ", last at node ";
         text += node;
     }
+    if (const std::string clause = stiffness_clause(stiffness); !clause.empty())
+        text += "; " + clause;
     text += '.';
     return text;
 }

@@ -2,10 +2,12 @@
 
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/series.h"
+#include "graphs/core/stiffness.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace convdiag {
 
@@ -30,8 +32,16 @@ namespace convdiag {
 ///   before any refinement, whether or not it converged.
 /// - the node: NODE of the last kept row as written, left out when the table was read
 ///   without that column or the cell is empty.
+///
+/// Where the rows give a stiffness left (stiffness_left), the sentence ends with it:
+/// "...; stiffness left at 85 %: 12 % of the first increments'." `still_growing`: see
+/// load_levels.
 std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries& series,
-                         std::string_view entity);
+                         std::string_view entity, bool still_growing = false);
+
+/// As verdict_text, with the stiffness left found already (stiffness_left of the same rows).
+std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries& series,
+                         std::string_view entity, const StiffnessLeft& stiffness);
 
 /// What the rows of an analysis prove about its load.
 struct LoadLevels {
@@ -50,6 +60,11 @@ struct LoadLevels {
 /// analysis may still be writing, so its last level is not proven by the run's end.
 LoadLevels load_levels(const ConvergenceTable& table, const ConvergenceSeries& series,
                        bool still_growing);
+
+/// Returns every level the entity's rows prove converged, as LoadLevels::converged proves
+/// its highest one, in ascending order without repeats. `still_growing`: see load_levels.
+std::vector<double> converged_levels(const ConvergenceTable& table, const ConvergenceSeries& series,
+                                     bool still_growing);
 
 /// Returns a number as the point labels write force levels: the shortest decimal that
 /// reads back as the same double, without exponent or trailing zeros ("87.5", "100",

@@ -115,7 +115,8 @@ void summarise_table(AnalysisSummary& summary, const ConvergenceTable& table,
     const ConvergenceSeries series = select_series(table, entity);
     summary.error.clear();
     summary.rows = series.rows.size();
-    summary.verdict = verdict_text(table, series, entity);
+    summary.stiffness = stiffness_left(table, series, still_growing);
+    summary.verdict = verdict_text(table, series, entity, summary.stiffness);
     summary.picture = run_picture(table, series);
     summary.levels = load_levels(table, series, still_growing);
     summary.increments = summary.iterations = 0;
@@ -159,6 +160,7 @@ void set_summary_error(AnalysisSummary& summary, std::string error) {
     summary.warning.clear();
     summary.rows = 0;
     summary.levels = {};
+    summary.stiffness = {};
     summary.increments = summary.iterations = 0;
     summary.verdict.clear();
     summary.picture = {};

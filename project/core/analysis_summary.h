@@ -5,6 +5,7 @@
 #include "graphs/core/figure.h"
 #include "graphs/core/follow_reader.h"
 #include "graphs/core/series.h"
+#include "graphs/core/stiffness.h"
 #include "graphs/core/verdict.h"
 #include "results/core/project_analyses.h"
 #include "results/core/result_tree.h"
@@ -44,6 +45,7 @@ struct AnalysisSummary {
     ProjectAnalysis analysis;   ///< where its files are (locate_project_analysis)
     std::size_t rows = 0;       ///< the rows of the entity, one point each
     LoadLevels levels;          ///< applied and converged (load_levels)
+    StiffnessLeft stiffness;    ///< of the path between its converged levels (stiffness_left)
     std::size_t increments = 0; ///< as verdict_text counts them
     std::size_t iterations = 0; ///< as verdict_text counts them
     RunState state = RunState::error;
@@ -66,9 +68,9 @@ struct AnalysisSummary {
 std::string status_text(RunState state, double reached, double refined_low, double refined_high,
                         std::string_view error = {});
 
-/// Fills rows, load levels, increments, iterations, state, status, verdict and picture of
-/// the summary from the entity's rows of `table` (read for ReadPurpose::summary or more),
-/// and clears its error. `still_growing`: see load_levels.
+/// Fills rows, load levels, stiffness left, increments, iterations, state, status, verdict and
+/// picture of the summary from the entity's rows of `table` (read for ReadPurpose::summary or
+/// more), and clears its error. `still_growing`: see load_levels.
 void summarise_table(AnalysisSummary& summary, const ConvergenceTable& table,
                      std::string_view entity, bool still_growing = false);
 

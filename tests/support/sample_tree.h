@@ -19,20 +19,25 @@ struct Analysis {
     std::string_view grf;
     std::string_view name; ///< the name SCIA Engineer gives the analysis
     std::size_t rows;      ///< the rows of its convergence table
+    /// The stiffness left of its u rows, as the overview shows it: the secant stiffness
+    /// between its last two converged levels against that between its first two, worked
+    /// out by hand from the rows.
+    std::string_view stiffness_left;
 };
 
 inline constexpr std::array<Analysis, 5> analyses{{
     {"stability, refined", "Nonlinear stability - initial state", "STAB_IS_0001",
-     "$001$064.GRF4000001", "BEM 012", 174},
+     "$001$064.GRF4000001", "BEM 012", 174, "2.2 %"},
     {"stability, big-endian AN file", "Nonlinear stability - initial state", "STAB_IS_0002",
-     "$001$064.GRF4000002", "BEM 015 Stütze", 62},
-    {"nonlinear analysis", "Nonlinear analysis", "NL_0001", "$001$064.GRF1000001", "NC 101", 162},
+     "$001$064.GRF4000002", "BEM 015 Stütze", 62, "48 %"},
+    {"nonlinear analysis", "Nonlinear analysis", "NL_0001", "$001$064.GRF1000001", "NC 101", 162,
+     "1.4 %"},
     {"imperfection, shared folder", "Initial global geometrical imperfection analysis",
-     "GLOB_IMP_0001", "$001$064.GRF6000001", "IMP 001", 28},
+     "GLOB_IMP_0001", "$001$064.GRF6000001", "IMP 001", 28, "45 %"},
     // The lower-case name finds $001$064.AN6000002; its AN file names the same folder.
     {"imperfection, shared folder, lower-case name",
      "Initial global geometrical imperfection analysis", "GLOB_IMP_0001", "$001$064.grf6000002",
-     "IMP 002", 104},
+     "IMP 002", 104, "6.6 %"},
 }};
 
 /// Returns the folders the analysis scan lists for a type, sorted: one per AN file, so a
