@@ -7,6 +7,7 @@
 #include "graphs/core/follow_reader.h"
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
+#include "graphs/core/stiffness.h"
 #include "graphs/core/verdict.h"
 #include "project/core/analysis_summary.h"
 #include "results/core/project_analyses.h"
@@ -85,20 +86,20 @@ std::string overview_rows(const ReportAnalysis& analysis) {
 }
 
 std::string overview_text_table(const std::vector<ReportAnalysis>& analyses) {
-    constexpr std::size_t columns = 8;
+    constexpr std::size_t columns = 9;
     using Row = std::array<std::string, columns>;
     constexpr std::size_t rows_column = 3, applied_column = 4, converged_column = 5,
-                          status_column = 6, last = columns - 1;
+                          stiffness_column = 6, status_column = 7, last = columns - 1;
     std::vector<Row> rows(1);
     std::copy(texts::report_text_columns.begin(), texts::report_text_columns.end(),
               rows.front().begin());
     for (const ReportAnalysis& a : analyses) {
         const bool read = a.error.empty();
-        rows.push_back({std::string(analysis_type_option(a.analysis.type)), a.analysis.name,
-                        a.analysis.folder_name, overview_rows(a),
-                        read ? level_text(a.levels.applied) : "",
-                        read ? level_text(a.levels.converged) : "", reason_first(a),
-                        read ? overview_outcome(a) : ""});
+        rows.push_back(
+            {std::string(analysis_type_option(a.analysis.type)), a.analysis.name,
+             a.analysis.folder_name, overview_rows(a), read ? level_text(a.levels.applied) : "",
+             read ? level_text(a.levels.converged) : "", read ? stiffness_text(a.stiffness) : "",
+             reason_first(a), read ? overview_outcome(a) : ""});
     }
     std::array<std::size_t, last> widths{};
     for (const Row& row : rows)
@@ -111,7 +112,8 @@ std::string overview_text_table(const std::vector<ReportAnalysis>& analyses) {
     for (const Row& row : rows) {
         for (std::size_t c = 0; c < widths.size(); ++c) {
             // Numbers line up on the right.
-            if (c == rows_column || c == applied_column || c == converged_column)
+            if (c == rows_column || c == applied_column || c == converged_column ||
+                c == stiffness_column)
                 out += std::string(widths[c] - character_count(row[c]), ' ') + row[c];
             else
                 out += padded(row[c], widths[c]);

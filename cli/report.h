@@ -61,7 +61,7 @@ std::string overview_rows(const ReportAnalysis& analysis);
 
 /// Returns the overview as a text table for a terminal: a header line, then one line per
 /// analysis with its type (as --type names it), name, folder, rows, applied and converged
-/// load, status and verdict (and the reading's warning after it),
+/// load, stiffness left (stiffness_text), status and verdict (and the reading's warning after it),
 /// the columns padded with spaces to line up. A failed analysis has no verdict, and its
 /// status (the error) runs on to the end of its line without widening the column.
 std::string overview_text_table(const std::vector<ReportAnalysis>& analyses);

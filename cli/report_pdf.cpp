@@ -4,6 +4,7 @@
 #include "base/core/texts.h"
 #include "base/qt/qt_text.h"
 #include "cli/texts.h"
+#include "graphs/core/stiffness.h"
 #include "graphs/qt/figure_export.h"
 #include "graphs/qt/figure_plot.h"
 #include "project/qt/run_picture_delegate.h"
@@ -371,7 +372,8 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
     page.paragraph(from_utf8(a.verdict), report_font(10));
     page.paragraph(from_utf8(texts::report_applied) + from_utf8(level_text(a.levels.applied)) +
                        from_utf8(texts::report_converged) +
-                       from_utf8(level_text(a.levels.converged)),
+                       from_utf8(level_text(a.levels.converged)) +
+                       from_utf8(texts::report_stiffness) + from_utf8(stiffness_text(a.stiffness)),
                    report_font(10));
     if (!a.warning.empty())
         page.paragraph(from_utf8(a.warning), report_font(9),

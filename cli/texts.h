@@ -140,8 +140,8 @@ inline constexpr std::string_view cli_registry_not_found_after_version =
     " not found; give the base TEMP path instead.";
 
 // The report's overview table on standard output: the column headers.
-inline constexpr std::array<std::string_view, 8> report_text_columns{
-    "TYPE", "ANALYSIS", "FOLDER", "ROWS", "APPLIED", "CONVERGED", "STATUS", "VERDICT"};
+inline constexpr std::array<std::string_view, 9> report_text_columns{
+    "TYPE", "ANALYSIS", "FOLDER", "ROWS", "APPLIED", "CONVERGED", "STIFFNESS", "STATUS", "VERDICT"};
 
 // The report PDF. The overview's title is followed by the project order; so is the PDF's
 // own title.
@@ -156,9 +156,11 @@ inline constexpr std::string_view report_written = " · written ";
 inline constexpr std::string_view report_by = " by convdiag ";
 inline constexpr std::array<std::string_view, 9> report_columns{
     "Type", "Analysis", "Folder", "Rows", "Applied", "Converged", "Status", "Run", "Verdict"};
-// Under an analysis's verdict: the levels its rows applied and proved converged.
+// Under an analysis's verdict: the levels its rows applied and proved converged, and the
+// stiffness its path has left.
 inline constexpr std::string_view report_applied = "Applied: ";
 inline constexpr std::string_view report_converged = " · converged: ";
+inline constexpr std::string_view report_stiffness = " · stiffness left: ";
 // Instead of Graph #B, when its NODE column cannot be read.
 inline constexpr std::string_view report_no_step_graph = "Graph #B: ";
 inline constexpr std::string_view report_no_analyses =

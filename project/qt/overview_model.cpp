@@ -1,6 +1,7 @@
 #include "project/qt/overview_model.h"
 
 #include "base/qt/qt_text.h"
+#include "graphs/core/stiffness.h"
 #include "graphs/core/verdict.h"
 #include "project/qt/texts.h"
 
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QFont>
 
+#include <limits>
 #include <utility>
 
 namespace convdiag {
@@ -112,6 +114,8 @@ QVariant OverviewModel::display(const OverviewRow& row, int column) const {
         return s.error.empty() ? QVariant(from_utf8(level_text(s.levels.applied))) : QVariant();
     case converged:
         return s.error.empty() ? QVariant(from_utf8(level_text(s.levels.converged))) : QVariant();
+    case stiffness:
+        return s.error.empty() ? QVariant(from_utf8(stiffness_text(s.stiffness))) : QVariant();
     case status:
         // The logs are extras: the data shows without them, and the row names what is missing.
         return from_utf8(row_status(row, now_ms_) +
@@ -140,6 +144,9 @@ QVariant OverviewModel::sort_key(const OverviewRow& row, int column) const {
         return s.levels.applied.value_or(-1.0);
     case converged:
         return s.levels.converged.value_or(-1.0);
+    case stiffness:
+        // The rows without one sort below any stiffness, the path going back included.
+        return s.stiffness.percent.value_or(-std::numeric_limits<double>::infinity());
     case status:
         return QString::number(static_cast<int>(s.state)) + from_utf8(s.status);
     case written:
@@ -166,7 +173,7 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         return column == picture ? QVariant::fromValue(reinterpret_cast<quintptr>(&s.picture))
                                  : QVariant();
     case Qt::TextAlignmentRole:
-        if (column == rows || column == applied || column == converged)
+        if (column == rows || column == applied || column == converged || column == stiffness)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
@@ -205,6 +212,8 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
             return from_utf8(s.analysis.grf_path.empty() ? s.analysis.folder : s.analysis.grf_path);
         if (column == converged)
             return from_utf8(texts::overview_converged_tip);
+        if (column == stiffness)
+            return wrapping_tip(std::string(texts::overview_stiffness_tip));
         return {};
     default:
         return {};

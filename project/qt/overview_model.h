@@ -22,6 +22,7 @@ class OverviewModel : public QAbstractTableModel {
         rows,
         applied,
         converged,
+        stiffness,
         status,
         written,
         picture,

@@ -117,6 +117,8 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     for (const int column : {OverviewModel::applied, OverviewModel::converged})
         header->resizeSection(
             column, metrics.horizontalAdvance(from_utf8(texts::overview_columns[column])) + pad);
+    header->resizeSection(OverviewModel::stiffness,
+                          metrics.horizontalAdvance("48 % (node changed)") + pad);
     header->resizeSection(OverviewModel::status,
                           bold.horizontalAdvance("refined at 87.5-99.5 %") + pad);
     header->resizeSection(OverviewModel::written,

@@ -20,14 +20,24 @@ inline constexpr std::string_view overview_follow_tip = "Keep every row up to da
 inline constexpr std::string_view overview_entity_label = "Entity:";
 
 // The table's column headers, in the order of OverviewModel's columns.
-inline constexpr std::array<std::string_view, 9> overview_columns{
-    "Type", "Analysis", "Folder", "Rows", "Applied", "Converged", "Status", "Last written", "Run"};
+inline constexpr std::array<std::string_view, 10> overview_columns{
+    "Type",      "Analysis",       "Folder", "Rows",         "Applied",
+    "Converged", "Stiffness left", "Status", "Last written", "Run"};
 // Before the reason a row's files were not looked up again (its AN file could not be read
 // at the last look); the row keeps what it showed before.
 inline constexpr std::string_view overview_not_looked_up = "Not looked up again: ";
 inline constexpr std::string_view overview_converged_tip =
     "The highest load level the rows prove converged: a later row applies a higher level, "
     "or the run stopped growing at full load without a refinement.";
+
+inline constexpr std::string_view overview_stiffness_tip =
+    "How stiff the load path still is: the secant stiffness ΔP/Δu between the last two "
+    "converged levels, as a percentage of that between the first two. Near 100 % the "
+    "structure still answers the load as at first; towards 0 it softens, below 0 the path "
+    "goes back. A hint on whether the structure or the solver stopped the run, not a limit "
+    "load. “–”: fewer than three converged levels, or no change of the value between two. "
+    "“node changed”: the maximum moved to another node, so the last two levels compare "
+    "two places.";
 
 // The "Last written" cell: the time, then for a recent file how long ago (the seconds
 // stand between the two), then the mark of an analysis that is still writing.

@@ -252,11 +252,11 @@ class CommandLineEndToEndTest : public QObject {
         QCOMPARE(lines.size(), 6);
         QVERIFY(lines[0].startsWith("TYPE"));
         const QStringList expected{
-            R"(^stability\s+BEM 012\s+STAB_IS_0001\s+87\s+90 %\s+85 %\s+refined at [0-9.-]+ %\s+Initial increments up to 90 % of the load)",
-            R"(^stability\s+BEM 015 Stütze\s+STAB_IS_0002\s+31\s+100 %\s+100 %\s+full load\s+Initial increments only, up to 100 %)",
-            R"(^nonlinear\s+NC 101\s+NL_0001\s+81\s+80 %\s+77.5 %\s+refined at [0-9.-]+ %\s+Initial increments up to 80 %)",
-            R"(^imperfection\s+IMP 001\s+GLOB_IMP_0001\s+14\s+100 %\s+100 %\s+full load\s+Initial increments only, up to 100 %)",
-            R"(^imperfection\s+IMP 002\s+GLOB_IMP_0001\s+52\s+100 %\s+90 %\s+refined at [0-9.-]+ %\s+Initial increments up to 100 %)",
+            R"(^stability\s+BEM 012\s+STAB_IS_0001\s+87\s+90 %\s+85 %\s+2.2 %\s+refined at [0-9.-]+ %\s+Initial increments up to 90 % of the load)",
+            R"(^stability\s+BEM 015 Stütze\s+STAB_IS_0002\s+31\s+100 %\s+100 %\s+48 %\s+full load\s+Initial increments only, up to 100 %)",
+            R"(^nonlinear\s+NC 101\s+NL_0001\s+81\s+80 %\s+77.5 %\s+1.4 %\s+refined at [0-9.-]+ %\s+Initial increments up to 80 %)",
+            R"(^imperfection\s+IMP 001\s+GLOB_IMP_0001\s+14\s+100 %\s+100 %\s+45 %\s+full load\s+Initial increments only, up to 100 %)",
+            R"(^imperfection\s+IMP 002\s+GLOB_IMP_0001\s+52\s+100 %\s+90 %\s+6.6 %\s+refined at [0-9.-]+ %\s+Initial increments up to 100 %)",
         };
         for (int i = 0; i < expected.size(); ++i)
             QVERIFY2(QRegularExpression(expected[i]).match(lines[i + 1]).hasMatch(),

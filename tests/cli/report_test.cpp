@@ -164,6 +164,7 @@ TEST(Report, TheTextTableLinesUpItsColumns) {
     refined.levels = {90, 85};
     refined.status = "refined at 85-87.5 %";
     refined.verdict = "Refined.";
+    refined.stiffness = {-33.3, 85, true};
     ReportAnalysis bad;
     bad.analysis.type = AnalysisType::initial_imperfection;
     bad.analysis.folder_name = "G";
@@ -172,14 +173,14 @@ TEST(Report, TheTextTableLinesUpItsColumns) {
     bad.state = RunState::error;
     const std::string table = overview_text_table({good, refined, bad});
     EXPECT_EQ(table,
-              "TYPE          ANALYSIS        FOLDER        ROWS  APPLIED  CONVERGED  STATUS        "
-              "        VERDICT\n"
-              "stability     BEM 015 Stütze  STAB_IS_0002    31    100 %      100 %  full load     "
-              "        Initial increments only.\n"
-              "stability     B               STAB_IS_0002     4     90 %       85 %  refined at "
-              "85-87.5 %  Refined.\n"
-              "imperfection                  G                                       Folder not "
-              "found: /t/G\n");
+              "TYPE          ANALYSIS        FOLDER        ROWS  APPLIED  CONVERGED             "
+              "STIFFNESS  STATUS                VERDICT\n"
+              "stability     BEM 015 Stütze  STAB_IS_0002    31    100 %      100 %            "
+              "         –  full load             Initial increments only.\n"
+              "stability     B               STAB_IS_0002     4     90 %       85 %  -33 % (node "
+              "changed)  refined at 85-87.5 %  Refined.\n"
+              "imperfection                  G                                                  "
+              "           Folder not found: /t/G\n");
 }
 
 TEST(Report, StatusesOfTheSampleTreeAreTheOverviewsRowForRow) {

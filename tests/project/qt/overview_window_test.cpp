@@ -5,6 +5,7 @@
 #include "tests/project/core/project_fixture.h"
 #include "tests/project/qt/overview_fixture.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/sample_tree.h"
 #include "tests/support/sample_tree_copy.h"
 
 #include <QAction>
@@ -62,6 +63,7 @@ class OverviewWindowTest : public QObject {
     void rows_open_their_graphs_and_files();
     void bad_input_keeps_rows_and_says_why();
     void an_analysis_never_shows_another_ones_file();
+    void shows_the_stiffness_left_of_the_sample_tree();
     void chosen_rows_compare_in_one_figure();
     void rows_are_chosen_and_compared_from_the_keyboard();
 };
@@ -77,7 +79,7 @@ void OverviewWindowTest::shows_every_analysis_with_its_status() {
     for (int c = 0; c < w.model()->columnCount(); ++c)
         headers << w.model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(headers, QStringList({"Type", "Analysis", "Folder", "Rows", "Applied", "Converged",
-                                   "Status", "Last written", "Run"}));
+                                   "Stiffness left", "Status", "Last written", "Run"}));
     const int stab1 = row_named(w, "STAB 1");
     QCOMPARE(cell(w, stab1, OverviewModel::type), "Nonlinear stability - initial state");
     QCOMPARE(cell(w, stab1, OverviewModel::folder), "STAB_IS_0001");
@@ -394,6 +396,29 @@ void OverviewWindowTest::an_analysis_never_shows_another_ones_file() {
     QTRY_COMPARE_WITH_TIMEOUT(cell(w, row_named(w, "IMP 002"), OverviewModel::status),
                               QString("refined at 90-95 %"), 6000);
     QCOMPARE(cell(w, row_named(w, "IMP 002"), OverviewModel::converged), "90 %");
+}
+
+// The stiffness left of each analysis of the sample tree, worked out by hand from its rows;
+// its header says what it is and that it is no limit load.
+void OverviewWindowTest::shows_the_stiffness_left_of_the_sample_tree() {
+    TempTree tree;
+    test::copy_sample_tree(tree);
+    FakePlatform platform;
+    ProjectOverviewWindow w(tree.base(), "1", "u", platform);
+    w.follow_toggle()->setChecked(false);
+    QCOMPARE(w.model()->rowCount(), static_cast<int>(sample_tree::analyses.size()));
+    for (const sample_tree::Analysis& a : sample_tree::analyses) {
+        const int row = row_named(w, QString::fromUtf8(a.name.data(), a.name.size()));
+        QVERIFY(row >= 0);
+        QCOMPARE(cell(w, row, OverviewModel::stiffness),
+                 QString::fromUtf8(a.stiffness_left.data(), a.stiffness_left.size()));
+    }
+    const QString tip =
+        w.model()->index(0, OverviewModel::stiffness).data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains("secant stiffness") && tip.contains("not a limit load"), qPrintable(tip));
+    // Sorted by it, the softest path comes first.
+    w.table()->sortByColumn(OverviewModel::stiffness, Qt::AscendingOrder);
+    QCOMPARE(w.proxy()->index(0, OverviewModel::stiffness).data().toString(), "1.4 %");
 }
 
 void OverviewWindowTest::chosen_rows_compare_in_one_figure() {
