@@ -111,6 +111,16 @@ std::string entity_option(const ParsedArgs& parsed) {
     return it->second;
 }
 
+/// --labels on|off, on when not given.
+bool labels_option(const ParsedArgs& parsed) {
+    const auto it = parsed.options.find("--labels");
+    if (it == parsed.options.end() || it->second == "on")
+        return true;
+    if (it->second == "off")
+        return false;
+    throw UsageError(std::string(texts::cli_labels_values) + in_quotes(it->second));
+}
+
 /// The project order as the project entry would hold it: digits only, since it becomes
 /// part of a folder name ("$00" + order + "$064.EP_Model_1").
 std::optional<std::string> project_option(const ParsedArgs& parsed) {
@@ -134,11 +144,12 @@ std::string_view extension_of(std::string_view path) {
 }
 
 ExportCommand parse_export(std::span<const std::string> args, CommandLine& line) {
-    static constexpr std::array<OptionName, 6> known{{{"--graph", ""},
+    static constexpr std::array<OptionName, 7> known{{{"--graph", ""},
                                                       {"--entity", ""},
                                                       {"--name", ""},
                                                       {"--project", ""},
                                                       {"--dpi", ""},
+                                                      {"--labels", ""},
                                                       {"--output", "-o"}}};
     ParsedArgs parsed = split_arguments(args, known);
     ExportCommand command;
@@ -197,14 +208,18 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
             throw UsageError(std::string(texts::cli_dpi_values) + in_quotes(*dpi));
         command.dpi = value;
     }
+    command.labels = labels_option(parsed);
+    if (!command.labels && command.format == ExportFormat::csv)
+        throw UsageError(std::string(texts::cli_labels_not_csv));
     return command;
 }
 
 ReportCommand parse_report(std::span<const std::string> args, CommandLine& line) {
-    static constexpr std::array<OptionName, 6> known{{{"--scia-version", ""},
+    static constexpr std::array<OptionName, 7> known{{{"--scia-version", ""},
                                                       {"--project", ""},
                                                       {"--type", ""},
                                                       {"--entity", ""},
+                                                      {"--labels", ""},
                                                       {"--format", ""},
                                                       {"--output", "-o"}}};
     ParsedArgs parsed = split_arguments(args, known);
@@ -228,6 +243,7 @@ ReportCommand parse_report(std::span<const std::string> args, CommandLine& line)
 
     command.project = project_option(parsed).value_or("1");
     command.entity = entity_option(parsed);
+    command.labels = labels_option(parsed);
 
     const std::string type = take(parsed, "--type").value_or("all");
     if (lower(type) == "all") {

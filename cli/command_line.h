@@ -34,7 +34,8 @@ struct ExportCommand {
     std::optional<std::string> name;    ///< stands for the analysis name in the title
     std::optional<std::string> project; ///< stands for the project entry in the title
     double dpi = 100;                   ///< PNG only: pixels per inch of the 10 by 6 in figure
-    std::string output;                 ///< UTF-8, as given
+    bool labels = true; ///< --labels on|off: the point labels and their legend note drawn
+    std::string output; ///< UTF-8, as given
     ExportFormat format = ExportFormat::png;
 };
 
@@ -49,6 +50,7 @@ struct ReportCommand {
     std::string project = "1";               ///< the project order, as the project entry holds it
     std::vector<AnalysisType> types;         ///< in the order of the analysis-type drop-down
     std::string entity = "u";
+    bool labels = true; ///< --labels on|off: the graphs' point labels and legend notes drawn
     ReportFormat format = ReportFormat::pdf;
     std::string output; ///< empty for the text format
 };

@@ -76,6 +76,7 @@ void run_comparison_export(const ExportCommand& command) {
         return;
     }
     FigurePlot drawn(describe_comparison(curves, request.entity, request.project_order));
+    drawn.show_labels(command.labels);
     write_figure(drawn, from_utf8(command.output), figure_format(command.format), command.dpi);
 }
 
@@ -101,6 +102,8 @@ void run_export(const ExportCommand& command) {
         return;
     }
     FigurePlot drawn(figure);
+    // The window's Labels toggle: a file drawn without them is what the window shows then.
+    drawn.show_labels(command.labels);
     write_figure(drawn, from_utf8(command.output), figure_format(command.format), command.dpi);
 }
 
@@ -124,6 +127,7 @@ void run_report(const ReportCommand& command) {
     document.base_path = base_path_of(command, platform);
     document.project_order = command.project;
     document.entity = command.entity;
+    document.labels = command.labels;
     document.program_version = CONVDIAG_VERSION;
     document.analyses =
         find_report_analyses({document.base_path, command.project, command.types, command.entity});

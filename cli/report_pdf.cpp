@@ -388,6 +388,7 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
         if (!*figure)
             continue;
         FigurePlot drawn(**figure);
+        drawn.show_labels(doc.labels);
         const double ratio = double(drawn.figure_size().height()) / drawn.figure_size().width();
         const double figures_left = count - drawn_count;
         const double height = std::min(page.area().width() * ratio,

@@ -18,6 +18,7 @@ struct ReportDocument {
     std::string project_order;
     std::string entity = "u";
     std::string program_version;
+    bool labels = true;                   ///< the graphs' point labels and legend notes drawn
     std::vector<ReportAnalysis> analyses; ///< read: rows and verdict, or error
 };
 

@@ -22,11 +22,13 @@ inline constexpr std::string_view cli_usage =
     "  convdiag                  (the main window)\n"
     "  convdiag GRF_FILE         (the main window, with GRF_FILE as the graph file)\n"
     "  convdiag export GRF_FILE --graph A|B [--entity u|phi] [--name TEXT]\n"
-    "                  [--project N] [--dpi N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv\n"
+    "                  [--project N] [--dpi N] [--labels on|off]\n"
+    "                  -o OUT.png|OUT.svg|OUT.pdf|OUT.csv\n"
     "  convdiag export GRF_FILE GRF_FILE... --graph A [--entity u|phi] [--project N]\n"
     "                  [--dpi N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv   (a comparison)\n"
     "  convdiag report BASE_TEMP_PATH|--scia-version V [--project N]\n"
-    "                  [--type TYPE|all] [--entity u|phi] -o REPORT.pdf | --format text\n"
+    "                  [--type TYPE|all] [--entity u|phi] [--labels on|off]\n"
+    "                  -o REPORT.pdf | --format text\n"
     "  convdiag --help | --version   (--version: convdiag's own version)\n";
 
 // After the usage in --help.
@@ -44,6 +46,8 @@ export: draws one graph of a GRF file into a file, with no window and no display
   --project N        the project order in the title; by default the order of the project
                      folder the file lies in, else 1
   --dpi N            PNG only: pixels per inch, 10 to 600 (default 100: 1000 by 600)
+  --labels on|off    off: no black numbers at the points and no legend note on them, as
+                     the window's Labels toggle shows the figure (default on; not for .csv)
   -o, --output OUT   the ending picks the format:
                      .png, .svg, .pdf  the figure the graph window shows, 10 by 6 inches
                      .csv              the drawn points: part;x;y;label, UTF-8, "."
@@ -71,6 +75,7 @@ then a page per analysis with Graph #A, Graph #B, the GRF and LOG paths and the 
                      all           all three (default)
                      The texts of the analysis-type drop-down are taken too.
   --entity u|phi     the entity of the graphs, rows and verdicts (default u)
+  --labels on|off    off: the graphs without their black numbers (default on)
   --format pdf|text  text: print the overview table on standard output, no PDF
   -o, --output FILE  the PDF to write
 
@@ -115,6 +120,10 @@ inline constexpr std::string_view cli_export_formats =
     "the output's ending picks the format: .png, .svg, .pdf or .csv, not ";
 inline constexpr std::string_view cli_dpi_png_only = "--dpi sets the resolution of a PNG file only";
 inline constexpr std::string_view cli_dpi_values = "--dpi takes a number from 10 to 600, not ";
+inline constexpr std::string_view cli_labels_values = "--labels takes on or off, not ";
+inline constexpr std::string_view cli_labels_not_csv =
+    "--labels off leaves the labels out of a drawn figure: .png, .svg or .pdf; the CSV keeps "
+    "its label column";
 inline constexpr std::string_view cli_report_one_path =
     "report takes one base TEMP path; unexpected ";
 inline constexpr std::string_view cli_report_path_or_version =

@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+
 using namespace convdiag;
 
 namespace {
@@ -189,6 +191,63 @@ class CommandLineEndToEndTest : public QObject {
         // The name comes from the tree's AN file, the project order from its folder.
         QVERIFY(contents(svg).contains(
             "Project 1, combination &quot;BEM 012&quot;, graph of u-values vs step"));
+    }
+
+    // --labels off: the file the window saves with its Labels toggle off. The texts of the
+    // SVG are those with labels, less Graph #A's iteration numbers (the ITER of each level's
+    // row with the largest ID, read here from the file) and their legend note.
+    void labels_off_leaves_the_numbers_out_of_files() {
+        QTemporaryDir out;
+        auto texts_of = [&](const QStringList& options) {
+            const QString svg = out.filePath("graph.svg");
+            const Run run = run_convdiag(QStringList{"export", stab_grf, "--graph", "A"} + options +
+                                         QStringList{"-o", svg});
+            [&] { QVERIFY2(run.exit_code == 0, qPrintable(run.err)); }();
+            QStringList texts;
+            QXmlStreamReader xml(contents(svg));
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text")
+                    texts << xml.readElementText();
+            texts.sort();
+            return texts;
+        };
+        const QStringList on = texts_of({});
+        QCOMPARE(texts_of({"--labels", "on"}), on);
+        const QStringList off = texts_of({"--labels", "off"});
+
+        QStringList expected_gone{"'Black numbers' = iterations within increment"};
+        {
+            const QStringList lines = QString::fromUtf8(contents(stab_grf)).split('\n');
+            const QStringList header = lines[0].trimmed().split(';');
+            const auto col = [&](const char* name) { return header.indexOf(name); };
+            std::map<double, std::pair<double, QString>> latest; // level -> (ID, ITER)
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QStringList f = lines[i].trimmed().split(';');
+                if (f.size() != header.size() || f[col("PAR")] != "u")
+                    continue;
+                const double level = f[col("PERCENT_FORCE")].toDouble();
+                const double id = f[col("ID")].toDouble();
+                auto it = latest.find(level);
+                if (it == latest.end() || id > it->second.first)
+                    latest[level] = {id, f[col("ITER")]};
+            }
+            for (const auto& [level, row] : latest)
+                expected_gone << row.second;
+        }
+        QStringList gone = on;
+        for (const QString& t : off) {
+            QVERIFY2(gone.removeOne(t), qPrintable(t));
+        }
+        gone.sort();
+        expected_gone.sort();
+        QCOMPARE(gone, expected_gone);
+
+        // The report's graphs likewise: the same pages, without the labels' ink.
+        const QString with = out.filePath("with.pdf"), without = out.filePath("without.pdf");
+        QCOMPARE(run_convdiag({"report", sample, "-o", with}).exit_code, 0);
+        QCOMPARE(run_convdiag({"report", sample, "--labels", "off", "-o", without}).exit_code, 0);
+        QCOMPARE(pdf_pages(contents(without)), pdf_pages(contents(with)));
+        QVERIFY(contents(without).size() < contents(with).size());
     }
 
     void pdf_has_its_header_and_one_page() {

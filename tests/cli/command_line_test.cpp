@@ -185,6 +185,23 @@ const std::vector<Case> cases{
      {"export", "in.grf", "--graph", "A", "--dpi", "200", "-o", "o.pdf"},
      nullptr,
      "PNG file only"},
+    {"export_labels_off",
+     {"export", "in.grf", "--graph", "B", "--labels", "off", "-o", "o.svg"},
+     [](const CommandLine& l) { EXPECT_FALSE(l.exporting.labels); }},
+    {"export_labels_on_by_default",
+     {"export", "in.grf", "--graph", "B", "-o", "o.svg"},
+     [](const CommandLine& l) { EXPECT_TRUE(l.exporting.labels); }},
+    {"export_labels_bad_value",
+     {"export", "in.grf", "--graph", "A", "--labels=no", "-o", "o.png"},
+     nullptr,
+     "--labels takes on or off, not 'no'"},
+    {"export_labels_off_for_csv",
+     {"export", "in.grf", "--graph", "A", "--labels", "off", "-o", "o.csv"},
+     nullptr,
+     "the CSV keeps its label column"},
+    {"report_labels_off",
+     {"report", "T", "--labels", "off", "-o", "r.pdf"},
+     [](const CommandLine& l) { EXPECT_FALSE(l.report.labels); }},
     {"export_project_not_a_number",
      {"export", "in.grf", "--graph", "A", "--project", "1a", "-o", "o.png"},
      nullptr,
@@ -264,9 +281,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseCommandLine, ::testing::ValuesIn(cases),
 
 TEST(CommandLineHelp, NamesEveryOptionAndTheTypeNames) {
     const std::string help = help_text("7.3");
-    for (const char* word : {"--graph", "--entity", "--name", "--project", "--dpi", "--output",
-                             "--scia-version", "--type", "--format", "stability", "nonlinear",
-                             "imperfection", "Exit codes", "convdiag 7.3"})
+    for (const char* word : {"--graph", "--entity", "--name", "--project", "--dpi", "--labels",
+                             "--output", "--scia-version", "--type", "--format", "stability",
+                             "nonlinear", "imperfection", "Exit codes", "convdiag 7.3"})
         EXPECT_THAT(help, HasSubstr(word));
 }
 
