@@ -75,8 +75,8 @@ void run_comparison_export(const ExportCommand& command) {
         write_bytes_atomically(command.output, comparison_csv(curves));
         return;
     }
+    // A comparison has no point labels; its legend's note ("and N more") always shows.
     FigurePlot drawn(describe_comparison(curves, request.entity, request.project_order));
-    drawn.show_labels(command.labels);
     write_figure(drawn, from_utf8(command.output), figure_format(command.format), command.dpi);
 }
 

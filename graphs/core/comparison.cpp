@@ -18,6 +18,11 @@ constexpr std::string_view title_start = "Comparison, project ";
 constexpr std::string_view title_before_entity = ", graph of ";
 constexpr std::string_view converged_marker = "Highest converged level";
 constexpr std::string_view end_marker = "Last point";
+// The dashed line each analysis draws, explained once in black as the markers are.
+constexpr std::string_view refinement_line = "Refinement of the last increment";
+// The legend's last row when it names only some of the analyses.
+constexpr std::string_view more_before_count = "and ";
+constexpr std::string_view more_after_count = " more";
 constexpr std::string_view lowest_converged = "Lowest converged level: ";
 constexpr std::string_view highest_converged = "; highest: ";
 constexpr std::string_view none_converged = "No converged level proven: ";
@@ -66,6 +71,31 @@ SeriesPart marker_part(std::string_view name, Rgb colour, DataPoint at, Marker m
     return part;
 }
 
+/// Which analyses have a legend row: every one up to comparison_legend_limit; beyond it
+/// comparison_legend_shown of them, those that converged lowest (the ones that govern)
+/// first, then the others in order, so that the legend stays clear of the curves.
+std::vector<bool> legend_rows(const std::vector<const ComparisonCurve*>& curves) {
+    if (curves.size() <= comparison_legend_limit)
+        return std::vector<bool>(curves.size(), true);
+    std::optional<double> lowest;
+    for (const ComparisonCurve* curve : curves)
+        if (curve->converged)
+            lowest = lowest ? std::min(*lowest, curve->converged->x) : curve->converged->x;
+    std::vector<bool> shown(curves.size(), false);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < curves.size() && count < comparison_legend_shown; ++i)
+        if (curves[i]->converged && curves[i]->converged->x == *lowest) {
+            shown[i] = true;
+            ++count;
+        }
+    for (std::size_t i = 0; i < curves.size() && count < comparison_legend_shown; ++i)
+        if (!shown[i]) {
+            shown[i] = true;
+            ++count;
+        }
+    return shown;
+}
+
 FigureDescription describe(const std::vector<const ComparisonCurve*>& curves,
                            std::string_view entity, std::string_view project_order) {
     FigureDescription figure;
@@ -76,11 +106,14 @@ FigureDescription describe(const std::vector<const ComparisonCurve*>& curves,
     figure.title = comparison_title(project_order, entity);
     figure.name = comparison_figure_name(project_order, entity);
     const std::vector<std::string> names = legend_names(curves);
+    const std::vector<bool> in_legend = legend_rows(curves);
 
     std::size_t parts = 0;
     for (const ComparisonCurve* curve : curves)
         parts += curve->graph.parts.size() + 2;
     figure.parts.reserve(parts);
+    bool any_refinement = false;
+    std::size_t left_out = 0;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const ComparisonStyle style = comparison_style(i);
         for (const SeriesPart& part : curves[i]->graph.parts) {
@@ -89,13 +122,21 @@ FigureDescription describe(const std::vector<const ComparisonCurve*>& curves,
             // analysis's.
             drawn.colour = style.colour;
             drawn.line = part.line == LineStyle::dashed ? LineStyle::dashed : style.initial;
+            any_refinement = any_refinement || part.line == LineStyle::dashed;
             // A hundred thousand markers per analysis would bury the other curves; the
             // markers that matter are drawn below.
             drawn.marker = Marker::none;
             figure.parts.push_back(std::move(drawn));
         }
-        figure.legend.push_back({names[i], style.colour, style.initial, Marker::none});
+        if (in_legend[i])
+            figure.legend.push_back({names[i], style.colour, style.initial, Marker::none});
+        else
+            ++left_out;
     }
+    if (left_out > 0)
+        figure.legend.push_back({std::string(more_before_count) + std::to_string(left_out) +
+                                     std::string(more_after_count),
+                                 std::nullopt, LineStyle::none, Marker::none});
     // The markers come after every curve, so that no other analysis's line hides them.
     bool any_converged = false, any_end = false;
     for (std::size_t i = 0; i < curves.size(); ++i) {
@@ -111,6 +152,9 @@ FigureDescription describe(const std::vector<const ComparisonCurve*>& curves,
             any_end = true;
         }
     }
+    if (any_refinement)
+        figure.legend.push_back(
+            {std::string(refinement_line), marker_legend_colour, LineStyle::dashed, Marker::none});
     if (any_converged)
         figure.legend.push_back({std::string(converged_marker), marker_legend_colour,
                                  LineStyle::none, Marker::open_circle});
@@ -120,12 +164,30 @@ FigureDescription describe(const std::vector<const ComparisonCurve*>& curves,
     return figure;
 }
 
+/// The names the verdict gives the curves: their own, without the type the legend adds in
+/// parentheses (the verdict puts each level's analyses in parentheses itself); the type
+/// follows in brackets only where another curve has the same name.
+std::vector<std::string> verdict_names(const std::vector<const ComparisonCurve*>& curves) {
+    std::vector<std::string> names;
+    names.reserve(curves.size());
+    for (const ComparisonCurve* curve : curves) {
+        bool shared = false;
+        for (const ComparisonCurve* other : curves)
+            shared = shared || (other != curve && other->name == curve->name);
+        std::string name = curve->name;
+        if (shared && !curve->type.empty())
+            name += " [" + curve->type + "]";
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
 /// The verdict of curves given by pointer (see comparison_verdict).
 std::string verdict(const std::vector<const ComparisonCurve*>& curves) {
     if (curves.empty())
         return {};
-    const std::vector<std::string> names = legend_names(curves);
-    std::optional<std::size_t> lowest, highest;
+    const std::vector<std::string> names = verdict_names(curves);
+    std::optional<double> lowest, highest;
     std::string unproven;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         if (!curves[i]->converged) {
@@ -135,18 +197,27 @@ std::string verdict(const std::vector<const ComparisonCurve*>& curves) {
             continue;
         }
         const double level = curves[i]->converged->x;
-        if (!lowest || level < curves[*lowest]->converged->x)
-            lowest = i;
-        if (!highest || level > curves[*highest]->converged->x)
-            highest = i;
+        lowest = lowest ? std::min(*lowest, level) : level;
+        highest = highest ? std::max(*highest, level) : level;
     }
+    // Every analysis at that level: a tie governs together.
+    auto at = [&](double level) {
+        std::string list;
+        for (std::size_t i = 0; i < curves.size(); ++i)
+            if (curves[i]->converged && curves[i]->converged->x == level) {
+                if (!list.empty())
+                    list += ", ";
+                list += names[i];
+            }
+        return percent(level) + " (" + list + ")";
+    };
     std::string text;
     if (lowest) {
         text += lowest_converged;
-        text += percent(curves[*lowest]->converged->x) + " (" + names[*lowest] + ")";
+        text += at(*lowest);
         if (*highest != *lowest) {
             text += highest_converged;
-            text += percent(curves[*highest]->converged->x) + " (" + names[*highest] + ")";
+            text += at(*highest);
         }
         text += '.';
     }

@@ -78,10 +78,18 @@ std::vector<std::string> comparison_legend_names(std::span<const ComparisonCurve
 /// force", the entity part as Graph #A's title has it.
 std::string comparison_title(std::string_view project_order, std::string_view entity);
 
+/// The most analyses a comparison's legend names one by one. Beyond it the legend names
+/// comparison_legend_shown of them (those that converged lowest first, then the others in
+/// order) and ends with "and N more", so that it does not cover the curves it explains.
+inline constexpr std::size_t comparison_legend_limit = 11;
+inline constexpr std::size_t comparison_legend_shown = 8;
+
 /// Describes the comparison: each curve's parts in its style (comparison_style of its
 /// position), without point markers; over them an open circle at each highest converged
-/// level and an open square at each end, in the curve's colour; a legend row per analysis,
-/// then one per kind of marker drawn; no point labels.
+/// level and an open square at each end, in the curve's colour; a legend row per analysis
+/// (see comparison_legend_limit), then, in black, the dashed line of a refinement of the
+/// last increment where one is drawn and one row per kind of marker drawn; no point
+/// labels.
 FigureDescription describe_comparison(std::span<const ComparisonCurve> curves,
                                       std::string_view entity, std::string_view project_order);
 
@@ -90,7 +98,9 @@ FigureDescription describe_comparison(std::span<const ComparisonCurve> curves,
 std::string comparison_csv(std::span<const ComparisonCurve> curves);
 
 /// Returns one sentence on which analysis governs: the lowest and highest of the converged
-/// levels and whose they are, and the analyses with none proven. Empty without curves.
+/// levels and whose they are (every analysis of a tie), and the analyses with none proven.
+/// The analyses are named without their types, unless two share a name ("BEM 1
+/// [Nonlinear analysis]"). Empty without curves.
 std::string comparison_verdict(std::span<const ComparisonCurve> curves);
 
 /// One file of a comparison: where it is and what its legend row calls it.

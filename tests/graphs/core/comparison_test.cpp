@@ -143,16 +143,58 @@ TEST(Comparison, FigureOverlaysEachAnalysisInItsColourKeepingTheSplit) {
         EXPECT_THAT(part.y, ElementsAre(markers[i].y));
     }
 
-    ASSERT_EQ(f.legend.size(), 4u);
-    EXPECT_EQ(f.legend[0].text, "BEM 012");
-    EXPECT_EQ(f.legend[0].colour, first);
-    EXPECT_EQ(f.legend[0].marker, Marker::none);
-    EXPECT_EQ(f.legend[1].text, "BEM 013");
-    EXPECT_EQ(f.legend[1].colour, second);
-    EXPECT_EQ(f.legend[2].text, "Highest converged level");
-    EXPECT_EQ(f.legend[2].marker, Marker::open_circle);
-    EXPECT_EQ(f.legend[3].text, "Last point");
-    EXPECT_EQ(f.legend[3].marker, Marker::open_square);
+    // The dashed line, which any analysis may draw, is explained once in black, as the
+    // markers are.
+    const Rgb black{0, 0, 0};
+    EXPECT_THAT(
+        f.legend,
+        ElementsAre(
+            LegendEntry{"BEM 012", first, LineStyle::solid, Marker::none},
+            LegendEntry{"BEM 013", second, LineStyle::solid, Marker::none},
+            LegendEntry{"Refinement of the last increment", black, LineStyle::dashed, Marker::none},
+            LegendEntry{"Highest converged level", black, LineStyle::none, Marker::open_circle},
+            LegendEntry{"Last point", black, LineStyle::none, Marker::open_square}));
+    // Without a refinement there is no dashed line to explain.
+    const std::vector<ComparisonCurve> unrefined{curve_of(full, "A"), curve_of(full, "B")};
+    for (const LegendEntry& e : describe_comparison(unrefined, "u", "1").legend)
+        EXPECT_NE(e.line, LineStyle::dashed) << e.text;
+}
+
+// Past eleven analyses the legend would cover the curves: it names eight, the one that
+// converged lowest among them wherever it stands, and ends with how many it leaves out.
+TEST(Comparison, LegendOfManyAnalysesEndsWithHowManyMore) {
+    // Converged at 10 %, below the others' full load.
+    const std::string low = std::string(header) + row(1, "u", 10, 0.001) + row(2, "u", 20, 0.002) +
+                            row(3, "u", 15, 0.003);
+    const struct {
+        std::size_t count;
+        std::vector<std::string> named; // the analyses' rows, before the markers' rows
+    } cases[] = {
+        {11, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10"}},
+        {12, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A10", "and 4 more"}},
+        {13, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A11", "and 5 more"}},
+        {30, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A28", "and 22 more"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::vector<ComparisonCurve> curves;
+        for (std::size_t i = 0; i < c.count; ++i)
+            curves.push_back(curve_of(i == c.count - 2 ? low : full, "A" + std::to_string(i)));
+        const FigureDescription f = describe_comparison(curves, "u", "1");
+        std::vector<std::string> rows;
+        for (const LegendEntry& e : f.legend)
+            rows.push_back(e.text);
+        std::vector<std::string> expected = c.named;
+        for (const char* marker :
+             {"Refinement of the last increment", "Highest converged level", "Last point"})
+            expected.push_back(marker);
+        EXPECT_EQ(rows, expected);
+        // "and N more" is a note: text alone.
+        if (c.count > 11)
+            EXPECT_FALSE(f.legend[8].colour);
+        // Every curve is drawn all the same, with its markers.
+        EXPECT_EQ(f.parts.size(), c.count + 2 * c.count + 1);
+    }
 }
 
 TEST(Comparison, PhiComparesTheRotationRowsOnly) {
@@ -204,6 +246,40 @@ TEST(Comparison, CsvPutsTheAnalysisInFront) {
     EXPECT_THAT(csv, HasSubstr("\r\nB;Refinement of the last increment;27.5;0.0027;1\r\n"));
     // One row per drawn point of each analysis, and no marker rows.
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 + 6);
+}
+
+// A tie names every analysis in it; the verdict's parentheses hold names, not the types the
+// legend adds in its own parentheses, unless two analyses share a name.
+TEST(Comparison, VerdictNamesEveryAnalysisOfATieOnce) {
+    const struct {
+        const char* name;
+        std::vector<std::tuple<const std::string*, std::string, std::string>> analyses;
+        std::string verdict;
+    } cases[] = {
+        {"ties at both ends",
+         {{&full, "B", ""}, {&refined, "A", ""}, {&full, "D", ""}, {&refined, "C", ""}},
+         "Lowest converged level: 25 % (A, C); highest: 100 % (B, D)."},
+        {"every analysis at one level",
+         {{&full, "B", ""}, {&full, "A", ""}},
+         "Lowest converged level: 100 % (B, A)."},
+        {"types differ",
+         {{&refined, "NC 101", "Nonlinear analysis"},
+          {&full, "BEM 012", "Nonlinear stability - initial state"}},
+         "Lowest converged level: 25 % (NC 101); highest: 100 % (BEM 012)."},
+        {"two analyses of one name",
+         {{&refined, "BEM 1", "Nonlinear analysis"},
+          {&full, "BEM 1", "Nonlinear stability - initial state"},
+          {&full, "BEM 2", "Nonlinear analysis"}},
+         "Lowest converged level: 25 % (BEM 1 [Nonlinear analysis]); highest: 100 % (BEM 1 "
+         "[Nonlinear stability - initial state], BEM 2)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ComparisonCurve> curves;
+        for (const auto& [bytes, name, type] : c.analyses)
+            curves.push_back(curve_of(*bytes, name, type));
+        EXPECT_EQ(comparison_verdict(curves), c.verdict);
+    }
 }
 
 TEST(Comparison, VerdictNamesTheGoverningAnalysis) {
