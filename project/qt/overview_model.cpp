@@ -213,7 +213,8 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         if (column == converged)
             return from_utf8(texts::overview_converged_tip);
         if (column == stiffness)
-            return wrapping_tip(std::string(texts::overview_stiffness_tip));
+            return wrapping_tip((s.error.empty() ? stiffness_text(s.stiffness) + "\n" : "") +
+                                std::string(texts::overview_stiffness_tip));
         return {};
     default:
         return {};

@@ -114,11 +114,11 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     header->resizeSection(OverviewModel::name, metrics.horizontalAdvance("BEM 015 Stütze") + pad);
     header->resizeSection(OverviewModel::folder, metrics.horizontalAdvance("GLOB_IMP_0001") + pad);
     header->resizeSection(OverviewModel::rows, metrics.horizontalAdvance("100000") + pad);
-    for (const int column : {OverviewModel::applied, OverviewModel::converged})
+    // A stiffness whose node changed is cut short; its tooltip gives it whole.
+    for (const int column :
+         {OverviewModel::applied, OverviewModel::converged, OverviewModel::stiffness})
         header->resizeSection(
             column, metrics.horizontalAdvance(from_utf8(texts::overview_columns[column])) + pad);
-    header->resizeSection(OverviewModel::stiffness,
-                          metrics.horizontalAdvance("48 % (node changed)") + pad);
     header->resizeSection(OverviewModel::status,
                           bold.horizontalAdvance("refined at 87.5-99.5 %") + pad);
     header->resizeSection(OverviewModel::written,
