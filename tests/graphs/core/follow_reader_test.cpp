@@ -407,5 +407,38 @@ TEST(FollowReader, BrokenNodeColumnIsLeftOutWithAWarning) {
     EXPECT_NE(reader.warning(), "");
 }
 
+// The summary reads ID for the stiffness left only: a table without it, or with an ID the
+// summary cannot read, keeps its nodes and says nothing; a broken NODE is still told.
+TEST(FollowReader, SummaryTakesIdWhereTheTableHasIt) {
+    TempFolder folder;
+    const std::string path = folder.file("a.GRF");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool id, node;
+        const char* warning_start;
+    } cases[] = {
+        {"both", std::string(header) + rows(1, 4), true, true, ""},
+        {"no ID column", "PAR;PERCENT_FORCE;VALUE;STEP;NODE\r\nu;10;0.1;1;7\r\n", false, true, ""},
+        {"an ID that is no number", "PAR;PERCENT_FORCE;VALUE;STEP;NODE;ID\r\nu;10;0.1;1;7;x\r\n",
+         false, true, ""},
+        {"no ID column and a broken NODE",
+         "PAR;PERCENT_FORCE;VALUE;STEP;NODE\r\nu;10;0.1;1;\xff\r\n", false, false,
+         "Nodes left out, the NODE column cannot be read: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(path, c.bytes);
+        FollowReader reader(path, ReadPurpose::summary);
+        EXPECT_EQ(reader.read(), FollowRead::restarted);
+        EXPECT_EQ(reader.table().has(Column::id), c.id);
+        EXPECT_EQ(reader.table().has(Column::node), c.node);
+        if (*c.warning_start)
+            EXPECT_THAT(reader.warning(), ::testing::StartsWith(c.warning_start));
+        else
+            EXPECT_EQ(reader.warning(), "");
+    }
+}
+
 } // namespace
 } // namespace convdiag
