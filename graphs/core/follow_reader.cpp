@@ -63,7 +63,8 @@ PurposeColumns purpose_columns(ReadPurpose purpose) {
     case ReadPurpose::force_graph:
         return {force_graph_columns, ColumnSet{Column::node}};
     case ReadPurpose::step_graph:
-        return {step_graph_columns, {}};
+        // ID for the verdict's stiffness left, so that both graphs of a file say the same.
+        return {step_graph_columns, ColumnSet{Column::id}};
     case ReadPurpose::summary:
         // ID picks each level's point for the stiffness left, as Graph #A labels it; a
         // table without it still has every other cell of its row.
@@ -122,7 +123,9 @@ FollowRead FollowReader::restart(const FileStamp& stamp) {
                 // optional ones either, that failure is the one to report.
                 table_ = read_convergence_table(path_, required_);
                 with_optional_ = false;
-                warning_ = optional_columns_warning(why);
+                // Only the nodes' loss is told: ID serves the stiffness left alone.
+                warning_ = adds_columns(required_, without_id) ? optional_columns_warning(why)
+                                                               : std::string();
             }
         }
     } else {

@@ -27,7 +27,7 @@ enum class ReadPurpose {
 
 /// The columns a purpose reads: those it cannot do without (`required`), and NODE beside
 /// them where only the verdict's "last at node" uses it (`optional`), and ID where only
-/// the stiffness left uses it (a table without ID is read without a warning).
+/// the verdict's stiffness left uses it (a table without ID is read without a warning).
 struct PurposeColumns {
     ColumnSet required;
     ColumnSet optional;

@@ -35,8 +35,10 @@ class GraphFollowTest : public test::FollowSuite {
         QVERIFY2(
             window->status().contains(QRegularExpression("^4 rows · read \\d\\d:\\d\\d:\\d\\d$")),
             qPrintable(window->status()));
-        QCOMPARE(window->verdict(), QString("Initial increments only, up to 40 % of the load (4 "
-                                            "increments, 4 iterations); last at node 104."));
+        QCOMPARE(window->verdict(),
+                 QString("Initial increments only, up to 40 % of the load (4 increments, 4 "
+                         "iterations); last at node 104; stiffness left at 30 %: 100 % of the "
+                         "first increments' (node changed)."));
 
         // Not following: the window keeps showing the file as it was at the request.
         write(path_, steps(5, 6), QIODevice::Append);

@@ -1,6 +1,7 @@
 #include "graphs/core/stiffness.h"
 
 #include "graphs/core/follow_reader.h"
+#include "graphs/core/graph_request.h"
 #include "graphs/core/verdict.h"
 #include "tests/support/sample_tree.h"
 
@@ -172,6 +173,12 @@ TEST(StiffnessLeft, OfTheSampleTreesAnalyses) {
         const StiffnessLeft s =
             stiffness_left(reader.table(), select_series(reader.table(), "u"), false);
         EXPECT_EQ(stiffness_text(s), a.stiffness_left);
+        // Both graph windows of the file say it in their verdict line.
+        const std::string force = read_graph({path, GraphKind::force, "u", "1", ""}).verdict;
+        EXPECT_EQ(read_graph({path, GraphKind::step, "u", "1", ""}).verdict, force);
+        EXPECT_NE(force.find(": " + std::string(a.stiffness_left) + " of the first increments'."),
+                  std::string::npos)
+            << force;
     }
 }
 

@@ -57,7 +57,8 @@ class FollowTest : public test::FollowSuite {
         QCOMPARE(window->verdict(),
                  QString("Initial increments up to 60 % of the load (6 increments, 6 iterations); "
                          "refinement of the last increment: 2 steps between 52 % and 53 %, last "
-                         "at node 108."));
+                         "at node 108; stiffness left at 50 %: 100 % of the first increments' "
+                         "(node changed)."));
 
         // Back to home: home now holds every point.
         window->go_home();
