@@ -2,7 +2,7 @@
 // window, drawing every layer into a new image, and the repaint after a pan.
 
 #include "bench/qt_bench.h"
-#include "graphs/core/graph_request.h"
+#include "graphs/core/graph_reading.h"
 #include "graphs/core/graphs.h"
 #include "graphs/qt/figure_window.h"
 

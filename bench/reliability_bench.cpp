@@ -15,7 +15,7 @@
 #include "base/qt/platform.h"
 #include "bench/grf_generator.h"
 #include "bench/heap_counter.h"
-#include "graphs/core/graph_request.h"
+#include "graphs/core/graph_reading.h"
 #include "graphs/core/graphs.h"
 #include "graphs/qt/figure_window.h"
 #include "results/core/analysis_scan.h"

@@ -12,7 +12,7 @@
 #include "cli/texts.h"
 #include "graphs/core/comparison.h"
 #include "graphs/core/figure_csv.h"
-#include "graphs/core/graph_request.h"
+#include "graphs/core/graph_reading.h"
 #include "graphs/qt/figure_export.h"
 #include "graphs/qt/figure_plot.h"
 #include "results/core/analysis_files.h"

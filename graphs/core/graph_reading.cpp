@@ -1,6 +1,7 @@
 #include "graphs/core/graph_reading.h"
 
 #include "base/core/error.h"
+#include "graphs/core/graph_description.h"
 
 namespace convdiag {
 
@@ -24,6 +25,16 @@ GraphDescription GraphReading::describe() const {
         // A value no figure can show is a fault of the file, named as the reader names one.
         throw Error(request_.path + ": " + e.what());
     }
+}
+
+GraphDescription read_graph(const GraphRequest& request) {
+    GraphReading reading(request);
+    reading.read();
+    return reading.describe();
+}
+
+FigureDescription read_graph_figure(const GraphRequest& request) {
+    return read_graph(request).figure;
 }
 
 } // namespace convdiag

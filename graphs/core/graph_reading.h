@@ -31,4 +31,11 @@ class GraphReading {
     FollowReader reader_;
 };
 
+/// Reads the request's whole file once, as its window would (GraphReading), and describes
+/// its graph; throws Error on any failure, before anything is drawn.
+[[nodiscard]] GraphDescription read_graph(const GraphRequest& request);
+
+/// The figure of read_graph.
+[[nodiscard]] FigureDescription read_graph_figure(const GraphRequest& request);
+
 } // namespace convdiag

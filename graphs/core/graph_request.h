@@ -9,9 +9,10 @@
 namespace convdiag {
 
 // The graph road, from a button to the pixels: a GraphRequest fixes what to draw; its
-// reading (GraphReading, or read_graph at once) brings the file's table in;
-// describe_graph turns the table into a GraphDescription; the graph window
-// (graphs/qt/graph_window.h) draws it. Following a file is an addition to the window.
+// reading (GraphReading, or read_graph at once: graph_reading.h) brings the file's table
+// in; describe_graph (graph_description.h) turns the table into a GraphDescription; the
+// graph window (graphs/qt/graph_window.h) draws it. Following a file is an addition to the
+// window. This file holds the types alone, so that every step of the road can name them.
 
 enum class GraphKind {
     force, ///< Graph #A, values against the applied force
@@ -39,17 +40,5 @@ struct GraphDescription {
 
 /// Returns the columns the graph draws (force_graph_columns or step_graph_columns).
 ColumnSet graph_columns(GraphKind graph);
-
-/// Describes the request's graph, its verdict and row count from `table`, which holds at
-/// least graph_columns(request.graph). The entity's series is selected once, here.
-[[nodiscard]] GraphDescription describe_graph(const ConvergenceTable& table,
-                                              const GraphRequest& request);
-
-/// Reads the request's whole file once, as its window would (GraphReading), and describes
-/// its graph; throws Error on any failure, before anything is drawn.
-[[nodiscard]] GraphDescription read_graph(const GraphRequest& request);
-
-/// The figure of read_graph.
-[[nodiscard]] FigureDescription read_graph_figure(const GraphRequest& request);
 
 } // namespace convdiag

@@ -2,7 +2,7 @@
 // no display: what it writes, what it prints, and its exit codes.
 
 #include "base/core/fs_text.h"
-#include "graphs/core/graph_request.h"
+#include "graphs/core/graph_reading.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
-#include "graphs/core/graph_request.h"
+#include "graphs/core/graph_reading.h"
 #include "project/core/project_watch.h"
 #include "results/core/analysis_files.h"
 #include "tests/support/sample_tree_copy.h"

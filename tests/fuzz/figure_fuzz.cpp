@@ -14,7 +14,7 @@
 //   columns it reads).
 
 #include "base/core/error.h"
-#include "graphs/core/graph_request.h"
+#include "graphs/core/graph_reading.h"
 #include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
 #include "tests/fuzz/fuzz_check.h"

@@ -2,7 +2,6 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
-#include "graphs/core/graph_request.h"
 #include "graphs/core/graphs.h"
 
 #include <gmock/gmock.h>

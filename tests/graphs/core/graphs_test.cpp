@@ -1,4 +1,4 @@
-#include "graphs/core/graph_request.h"
+#include "graphs/core/graph_reading.h"
 #include "graphs/core/graphs.h"
 
 #include "base/core/error.h"

@@ -6,7 +6,7 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
-#include "graphs/core/graph_request.h"
+#include "graphs/core/graph_reading.h"
 #include "graphs/core/graphs.h"
 #include "tests/reliability/grf_cases.h"
 

@@ -1,7 +1,7 @@
 #include "graphs/core/stiffness.h"
 
 #include "graphs/core/follow_reader.h"
-#include "graphs/core/graph_request.h"
+#include "graphs/core/graph_reading.h"
 #include "graphs/core/verdict.h"
 #include "tests/support/sample_tree.h"
 

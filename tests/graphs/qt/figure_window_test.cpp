@@ -1,4 +1,4 @@
-#include "graphs/core/graph_request.h"
+#include "graphs/core/graph_reading.h"
 #include "graphs/qt/figure_export.h"
 #include "graphs/qt/figure_legend.h"
 #include "graphs/qt/figure_plot.h"
