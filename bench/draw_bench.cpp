@@ -2,8 +2,8 @@
 // window, drawing every layer into a new image, and the repaint after a pan.
 
 #include "bench/qt_bench.h"
+#include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_reading.h"
-#include "graphs/core/graphs.h"
 #include "graphs/qt/figure_window.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // the file; the peak heap is relative to the file size.
 #include "bench/grf_generator.h"
 #include "bench/heap_counter.h"
+#include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_reading.h"
-#include "graphs/core/graphs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "cli/texts.h"
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/follow_reader.h"
-#include "graphs/core/graphs.h"
+#include "graphs/core/force_step_figures.h"
 #include "graphs/core/series.h"
 #include "graphs/core/stiffness.h"
 #include "graphs/core/verdict.h"

@@ -3,7 +3,7 @@
 #include "base/core/error.h"
 #include "graphs/core/figure_csv.h"
 #include "graphs/core/figure_name.h"
-#include "graphs/core/graphs.h"
+#include "graphs/core/force_step_figures.h"
 #include "graphs/core/series.h"
 #include "graphs/core/verdict.h"
 

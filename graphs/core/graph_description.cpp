@@ -1,7 +1,7 @@
 #include "graphs/core/graph_description.h"
 
 #include "graphs/core/figure_name.h"
-#include "graphs/core/graphs.h"
+#include "graphs/core/force_step_figures.h"
 #include "graphs/core/series.h"
 #include "graphs/core/verdict.h"
 

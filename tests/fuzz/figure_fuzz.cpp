@@ -14,8 +14,8 @@
 //   columns it reads).
 
 #include "base/core/error.h"
+#include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_reading.h"
-#include "graphs/core/graphs.h"
 #include "graphs/core/series.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/temp_file.h"

@@ -1,7 +1,7 @@
 #include "graphs/core/figure_csv.h"
 
 #include "graphs/core/convergence_table.h"
-#include "graphs/core/graphs.h"
+#include "graphs/core/force_step_figures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
-#include "graphs/core/graphs.h"
+#include "graphs/core/force_step_figures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

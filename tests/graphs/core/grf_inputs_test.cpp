@@ -6,8 +6,8 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
+#include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_reading.h"
-#include "graphs/core/graphs.h"
 #include "tests/reliability/grf_cases.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
+#include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_reading.h"
-#include "graphs/core/graphs.h"
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/follow.h"
 #include "graphs/qt/graph_window.h"

@@ -1,4 +1,4 @@
-#include "graphs/core/graphs.h"
+#include "graphs/core/force_step_figures.h"
 
 #include "base/core/error.h"
 #include "graphs/core/plot_scale.h"
