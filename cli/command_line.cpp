@@ -134,15 +134,6 @@ std::optional<std::string> project_option(const ParsedArgs& parsed) {
     return value;
 }
 
-std::string_view extension_of(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return {};
-    return name.substr(dot + 1);
-}
-
 ExportCommand parse_export(std::span<const std::string> args, CommandLine& line) {
     static constexpr std::array<OptionName, 7> known{{{"--graph", ""},
                                                       {"--entity", ""},
@@ -185,20 +176,13 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
     if (!output || output->empty())
         throw UsageError(std::string(texts::cli_export_needs_output));
     command.output = *output;
-    const std::string ext = lower(extension_of(command.output));
-    if (ext == "png")
-        command.format = ExportFormat::png;
-    else if (ext == "svg")
-        command.format = ExportFormat::svg;
-    else if (ext == "pdf")
-        command.format = ExportFormat::pdf;
-    else if (ext == "csv")
-        command.format = ExportFormat::csv;
-    else
+    const std::optional<FigureFormat> format = figure_format_of(command.output);
+    if (!format)
         throw UsageError(std::string(texts::cli_export_formats) + in_quotes(command.output));
+    command.format = *format;
 
     if (const std::optional<std::string> dpi = take(parsed, "--dpi")) {
-        if (command.format != ExportFormat::png)
+        if (command.format != FigureFormat::png)
             throw UsageError(std::string(texts::cli_dpi_png_only));
         double value = 0;
         const char* end = dpi->data() + dpi->size();
@@ -209,7 +193,7 @@ ExportCommand parse_export(std::span<const std::string> args, CommandLine& line)
         command.dpi = value;
     }
     command.labels = labels_option(parsed);
-    if (!command.labels && command.format == ExportFormat::csv)
+    if (!command.labels && command.format == FigureFormat::csv)
         throw UsageError(std::string(texts::cli_labels_not_csv));
     return command;
 }
@@ -270,7 +254,7 @@ ReportCommand parse_report(std::span<const std::string> args, CommandLine& line)
     } else {
         if (!output || output->empty())
             throw UsageError(std::string(texts::cli_report_needs_output));
-        if (lower(extension_of(*output)) != "pdf")
+        if (figure_format_of(*output) != FigureFormat::pdf)
             throw UsageError(std::string(texts::cli_report_is_pdf) + in_quotes(*output));
         command.output = *output;
     }

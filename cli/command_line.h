@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/core/error.h"
+#include "graphs/core/figure_format.h"
 #include "graphs/core/graph_request.h"
 #include "results/core/result_tree.h"
 
@@ -21,8 +22,6 @@ class UsageError : public Error {
 };
 
 /// What `convdiag export` writes, chosen by the output's ending.
-enum class ExportFormat { png, svg, pdf, csv };
-
 /// `convdiag export GRF_FILE --graph A|B ...`: one graph of one file, without a window.
 /// With several files, `--graph A` only: their Graph #A curves compared in one figure.
 struct ExportCommand {
@@ -36,7 +35,7 @@ struct ExportCommand {
     double dpi = 100;                   ///< PNG only: pixels per inch of the 10 by 6 in figure
     bool labels = true; ///< --labels on|off: the point labels and their legend note drawn
     std::string output; ///< UTF-8, as given
-    ExportFormat format = ExportFormat::png;
+    FigureFormat format = FigureFormat::png;
 };
 
 enum class ReportFormat { pdf, text };

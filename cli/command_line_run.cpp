@@ -50,12 +50,6 @@ std::string analysis_type_of_file(const std::string& grf_path) {
     return {};
 }
 
-FigureFormat figure_format(ExportFormat format) {
-    return format == ExportFormat::png   ? FigureFormat::png
-           : format == ExportFormat::svg ? FigureFormat::svg
-                                         : FigureFormat::pdf;
-}
-
 void run_comparison_export(const ExportCommand& command) {
     ComparisonRequest request;
     request.entity = command.entity;
@@ -71,13 +65,13 @@ void run_comparison_export(const ExportCommand& command) {
     }
     // A hole in the comparison is an error: the engineer asked for these analyses.
     const std::vector<ComparisonCurve> curves = read_comparison(request);
-    if (command.format == ExportFormat::csv) {
+    if (command.format == FigureFormat::csv) {
         write_bytes_atomically(command.output, comparison_csv(curves));
         return;
     }
     // A comparison has no point labels; its legend's note ("and N more") always shows.
     FigurePlot drawn(describe_comparison(curves, request.entity, request.project_order));
-    write_figure(drawn, from_utf8(command.output), figure_format(command.format), command.dpi);
+    write_figure(drawn, from_utf8(command.output), command.format, command.dpi);
 }
 
 void run_export(const ExportCommand& command) {
@@ -97,14 +91,14 @@ void run_export(const ExportCommand& command) {
     const FigureDescription figure =
         read_graph_figure({command.grf_path, command.graph, command.entity, project, name});
 
-    if (command.format == ExportFormat::csv) {
+    if (command.format == FigureFormat::csv) {
         write_bytes_atomically(command.output, figure_csv(figure));
         return;
     }
     FigurePlot drawn(figure);
     // The window's Labels toggle: a file drawn without them is what the window shows then.
     drawn.show_labels(command.labels);
-    write_figure(drawn, from_utf8(command.output), figure_format(command.format), command.dpi);
+    write_figure(drawn, from_utf8(command.output), command.format, command.dpi);
 }
 
 std::string base_path_of(const ReportCommand& command, Platform& platform) {

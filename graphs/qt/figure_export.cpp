@@ -11,7 +11,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -319,17 +318,6 @@ QByteArray pdf_of(FigurePlot& plot) {
 
 } // namespace
 
-std::optional<FigureFormat> figure_format_of(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == "png")
-        return FigureFormat::png;
-    if (suffix == "svg")
-        return FigureFormat::svg;
-    if (suffix == "pdf")
-        return FigureFormat::pdf;
-    return std::nullopt;
-}
-
 QByteArray figure_file(FigurePlot& plot, FigureFormat format, double dpi) {
     const AtFigureSize layout(plot);
     switch (format) {
@@ -339,6 +327,8 @@ QByteArray figure_file(FigurePlot& plot, FigureFormat format, double dpi) {
         return svg_of(plot);
     case FigureFormat::pdf:
         return pdf_of(plot);
+    case FigureFormat::csv:
+        break;
     }
     throw Error("the figure could not be drawn");
 }
@@ -355,10 +345,10 @@ void paint_figure(FigurePlot& plot, QCPPainter& painter, const QRectF& target) {
 
 std::optional<QString> save_figure(FigurePlot& plot, const QString& path) {
     QString target = path;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (file_name_ending(to_utf8(path)).empty())
         target += ".png";
-    const std::optional<FigureFormat> format = figure_format_of(target);
-    if (!format)
+    const std::optional<FigureFormat> format = figure_format_of(to_utf8(target));
+    if (!format || *format == FigureFormat::csv)
         return from_utf8(texts::figure_save_unknown_format);
     try {
         write_figure(plot, target, *format);

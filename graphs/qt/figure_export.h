@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/core/figure_format.h"
 #include "graphs/qt/figure_style.h"
 
 #include <QByteArray>
@@ -14,18 +15,14 @@ namespace convdiag {
 
 class FigurePlot;
 
-enum class FigureFormat { png, svg, pdf };
-
-/// Returns the format that the ending of `path` names, in any case, or nothing.
-std::optional<FigureFormat> figure_format_of(const QString& path);
-
 /// Returns the file of `plot` as it shows now (its view, grid and labels), drawn in memory
 /// and laid out at its figure size whatever size a window gives it, so that a figure
 /// window and the command line write the same file for the same figure: a PNG of `dpi`
 /// pixels per inch (1000 by 600 at the figure's 100), an SVG or a one-page PDF of 10 by 6
 /// inches. A vector file holds what its page shows: curves thinned to what each device
 /// column shows, and labels too dense for text as one image (graphs/core/vector_thinning.h).
-/// Throws Error when the drawing fails.
+/// Throws Error when the drawing fails, and for FigureFormat::csv, which is no drawing
+/// (figure_csv writes its points).
 [[nodiscard]] QByteArray figure_file(FigurePlot& plot, FigureFormat format,
                                      double dpi = figure_style::figure_dpi);
 

@@ -86,7 +86,7 @@ const std::vector<Case> cases{
          EXPECT_EQ(e.project, "2");
          EXPECT_EQ(e.dpi, 200);
          EXPECT_EQ(e.output, "out.png");
-         EXPECT_EQ(e.format, ExportFormat::png);
+         EXPECT_EQ(e.format, FigureFormat::png);
      }},
     {"export_defaults_and_equals_form",
      {"export", "--graph=a", "in.grf", "--output=Out.SVG"},
@@ -97,19 +97,19 @@ const std::vector<Case> cases{
          EXPECT_FALSE(e.name);
          EXPECT_FALSE(e.project);
          EXPECT_EQ(e.dpi, 100);
-         EXPECT_EQ(e.format, ExportFormat::svg);
+         EXPECT_EQ(e.format, FigureFormat::svg);
      }},
     {"export_empty_name_is_a_name",
      {"export", "in.grf", "--graph", "A", "--name=", "-o", "o.csv"},
      [](const CommandLine& l) {
          EXPECT_EQ(l.exporting.name, "");
-         EXPECT_EQ(l.exporting.format, ExportFormat::csv);
+         EXPECT_EQ(l.exporting.format, FigureFormat::csv);
      }},
     {"export_dash_dash_ends_options",
      {"export", "--graph", "A", "-o", "o.pdf", "--", "-odd.grf"},
      [](const CommandLine& l) {
          EXPECT_EQ(l.exporting.grf_path, "-odd.grf");
-         EXPECT_EQ(l.exporting.format, ExportFormat::pdf);
+         EXPECT_EQ(l.exporting.format, FigureFormat::pdf);
      }},
     {"export_help",
      {"export", "--graph", "Q", "-h"},

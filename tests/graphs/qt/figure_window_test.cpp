@@ -529,7 +529,7 @@ class FigureWindowTest : public QObject {
         const QString exported = dir.filePath("exported." + ending);
         {
             FigurePlot drawn(figure);
-            write_figure(drawn, exported, *figure_format_of(exported));
+            write_figure(drawn, exported, *figure_format_of(exported.toStdString()));
         }
 
         const QByteArray a = contents(saved), b = contents(exported);
