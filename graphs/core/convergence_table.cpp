@@ -72,46 +72,6 @@ std::size_t count_byte(const char* p, const char* end, char byte) {
     return count;
 }
 
-/// Returns the length of the valid UTF-8 prefix of `text`.
-std::size_t valid_utf8_prefix(std::string_view text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0)
-                lo = 0xA0; // no overlong forms
-            if (c == 0xED)
-                hi = 0x9F; // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0)
-                lo = 0x90;
-            if (c == 0xF4)
-                hi = 0x8F; // nothing above U+10FFFF
-        } else {
-            return i;
-        }
-        if (i + len > n || s[i + 1] < lo || s[i + 1] > hi)
-            return i;
-        for (std::size_t k = 2; k < len; ++k)
-            if (s[i + k] < 0x80 || s[i + k] > 0xBF)
-                return i;
-        i += len;
-    }
-    return n;
-}
-
 /// Returns the text made safe to quote in an error description: valid UTF-8 is kept,
 /// control characters and invalid bytes are written as \xNN, long texts are cut.
 std::string printable(std::string_view text) {
@@ -119,12 +79,12 @@ std::string printable(std::string_view text) {
     std::string out;
     std::size_t i = 0;
     while (i < text.size() && out.size() < limit) {
-        const std::size_t valid = valid_utf8_prefix(text.substr(i, 4));
+        const std::size_t character = utf8_character_size(text.substr(i));
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t len = 1;
-        if (c >= 0x80 && valid > 0) {
+        if (c >= 0x80 && character > 0) {
             // one whole multi-byte character
-            len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            len = character;
             out.append(text.substr(i, len));
         } else if (c >= 0x80 || c < 0x20 || c == 0x7F) {
             out += "\\x";

@@ -3,7 +3,6 @@
 #include "base/core/encoding.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 namespace convdiag {
@@ -30,22 +29,21 @@ std::u32string code_points(std::string_view text) {
     std::u32string out;
     std::size_t i = 0;
     while (i < text.size()) {
+        const std::size_t length = utf8_character_size(text.substr(i));
+        if (length == 0) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         char32_t cp = length == 1   ? lead
                       : length == 2 ? lead & 0x1Fu
                       : length == 3 ? lead & 0x0Fu
                                     : lead & 0x07u;
-        bool valid = (lead < 0x80 || lead >= 0xC0) && lead < 0xF8 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3Fu);
-        }
-        constexpr std::array<char32_t, 5> shortest{0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && cp >= shortest[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        out.push_back(valid ? cp : U'\uFFFD');
-        i += valid ? length : 1;
+        for (std::size_t k = 1; k < length; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        out.push_back(cp);
+        i += length;
     }
     return out;
 }
