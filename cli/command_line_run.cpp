@@ -37,19 +37,6 @@ void print(std::FILE* stream, std::string_view text) {
     std::fflush(stream);
 }
 
-/// Returns the display text of the type of analysis a GRF file belongs to, from the id in
-/// its name, or nothing.
-std::string analysis_type_of_file(const std::string& grf_path) {
-    const std::string name = file_name_of(grf_path);
-    if (!is_grf_name(name))
-        return {};
-    const std::string id = grf_analysis_id(name);
-    for (const AnalysisType type : all_analysis_types)
-        if (!id.empty() && an_prefix(type).back() == id.front())
-            return std::string(analysis_type_text(type));
-    return {};
-}
-
 void run_comparison_export(const ExportCommand& command) {
     ComparisonRequest request;
     request.entity = command.entity;
@@ -61,7 +48,9 @@ void run_comparison_export(const ExportCommand& command) {
         std::string name = scia_analysis_name_of_file(path);
         if (name.empty())
             name = file_name_of(path);
-        request.files.push_back({path, std::move(name), analysis_type_of_file(path), {}});
+        const std::optional<AnalysisType> type = analysis_type_of_file(path);
+        request.files.push_back(
+            {path, std::move(name), type ? std::string(analysis_type_text(*type)) : "", {}});
     }
     // A hole in the comparison is an error: the engineer asked for these analyses.
     const std::vector<ComparisonCurve> curves = read_comparison(request);

@@ -186,6 +186,17 @@ std::string grf_analysis_id(std::string_view grf_name) {
     return id;
 }
 
+std::optional<AnalysisType> analysis_type_of_file(std::string_view grf_path, char separator) {
+    const std::string name = file_name_of(grf_path, separator);
+    if (!is_grf_name(name))
+        return std::nullopt;
+    const std::string id = grf_analysis_id(name);
+    for (const TypeRow& row : type_rows)
+        if (!id.empty() && row.digit == id.front())
+            return row.type;
+    return std::nullopt;
+}
+
 std::string first_characters(std::string_view utf8, std::size_t count) {
     std::size_t end = 0;
     for (std::size_t seen = 0; end < utf8.size() && seen < count; ++seen) {

@@ -106,6 +106,13 @@ bool is_grf_name(std::string_view name);
 /// "$001$064.GRF" removed.
 std::string grf_analysis_id(std::string_view grf_name);
 
+/// Returns the type of analysis a graph data file belongs to, from the first character of
+/// the analysis id in its name (the digit of its AN files: "$001$064.GRF4000001" is of a
+/// nonlinear stability analysis), or nothing for a file that is no GRF file or whose id
+/// names no type.
+std::optional<AnalysisType> analysis_type_of_file(std::string_view grf_path,
+                                                  char separator = native_separator);
+
 /// Returns the first `count` characters (code points, not bytes) of UTF-8 text.
 std::string first_characters(std::string_view utf8, std::size_t count);
 

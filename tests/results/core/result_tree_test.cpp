@@ -71,6 +71,31 @@ TEST(ResultTree, GraphFileNamesInAnyCase) {
     EXPECT_EQ(grf_analysis_id("$001$064.GRF6$001$064.grf1"), "61");
 }
 
+TEST(ResultTree, TheTypeOfAGraphFileIsTheDigitOfItsAnalysisId) {
+    struct Case {
+        std::string_view path;
+        char separator;
+        std::optional<AnalysisType> type;
+    };
+    const Case cases[] = {
+        {"/T/$001$064.EP_Model_1/NL_0001/$001$064.GRF4000001", '/',
+         AnalysisType::nonlinear_stability_initial_state},
+        {"C:\\T\\$001$064.EP_Model_1\\NL_0001\\$001$064.grf1000002", '\\',
+         AnalysisType::nonlinear_analysis},
+        {"C:/T/$001$064.EP_Model_1/$001$064.GRF6000001", '\\', AnalysisType::initial_imperfection},
+        {"$001$064.GRF6000001", '/', AnalysisType::initial_imperfection},
+        {"/T/$001$064.GRF2000001", '/', std::nullopt},
+        {"/T/$001$064.GRF", '/', std::nullopt},
+        {"/T/$001$064.AN4000001", '/', std::nullopt},
+        {"/T/copy of $001$064.GRF4000001", '/', std::nullopt},
+        {"/T/$001$064.GRF4000001/", '/', std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(analysis_type_of_file(c.path, c.separator), c.type);
+    }
+}
+
 TEST(ResultTree, ProjectFolderNamesGiveBackTheirOrder) {
     // The inverse of project_folder, for a file whose project the user did not name.
     for (const std::string order : {"1", "2", "12"})
