@@ -1,4 +1,4 @@
-#include "app/result_handlers.h"
+#include "app/analysis_list.h"
 
 #include "app/main_window.h"
 #include "base/qt/platform.h"

@@ -1,10 +1,12 @@
 #include "app/main_window.h"
 
+#include "app/analysis_list.h"
 #include "app/file_drop.h"
+#include "app/file_selection.h"
 #include "app/graph_handlers.h"
 #include "app/log_files.h"
 #include "app/overview_handlers.h"
-#include "app/result_handlers.h"
+#include "app/registry_path.h"
 #include "app/texts.h"
 #include "app/window_operations.h"
 #include "base/core/texts.h"

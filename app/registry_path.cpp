@@ -1,4 +1,4 @@
-#include "app/result_handlers.h"
+#include "app/registry_path.h"
 
 #include "app/main_window.h"
 #include "app/texts.h"

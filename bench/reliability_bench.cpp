@@ -7,9 +7,9 @@
 //   QT_QPA_PLATFORM=offscreen build/release/bench/reliability_bench
 //   CONVDIAG_BENCH_GRF_MB=1024 build/release/bench/reliability_bench --benchmark_filter=Grf
 
+#include "app/analysis_list.h"
 #include "app/graph_handlers.h"
 #include "app/main_window.h"
-#include "app/result_handlers.h"
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
 #include "base/qt/platform.h"

@@ -3,8 +3,9 @@
 // from the keyboard) and the name look-up (get_scia_analysis_name). Each case ends in the
 // expected error box or the expected fields, and the window holds nothing half done.
 
+#include "app/analysis_list.h"
+#include "app/file_selection.h"
 #include "app/main_window.h"
-#include "app/result_handlers.h"
 #include "base/core/fs_text.h"
 #include "base/qt/qt_text.h"
 #include "tests/support/fake_platform.h"

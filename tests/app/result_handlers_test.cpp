@@ -1,4 +1,5 @@
-#include "app/result_handlers.h"
+#include "app/file_selection.h"
+#include "app/registry_path.h"
 
 #include "app/main_window.h"
 #include "base/core/fs_text.h"

@@ -1,8 +1,6 @@
 // Walks the committed sample TEMP tree (examples/TEMP) the way a user does: analysis type,
 // analysis, graph file, as each choice is made with the keyboard.
 
-#include "app/result_handlers.h"
-
 #include "app/main_window.h"
 #include "base/core/fs_text.h"
 #include "base/qt/qt_text.h"

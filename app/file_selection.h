@@ -6,17 +6,6 @@ namespace convdiag {
 
 class MainWindow;
 
-/// Writes the base TEMP path of the version in the version entry into the base entry:
-/// the registry value as stored, or, when the registry has none, a folder the user picks
-/// (empty when declined or cancelled). Returns what it wrote; on any other registry
-/// failure it shows the error, leaves the entry as it was and returns an empty text.
-QString get_registry_path(MainWindow& window);
-
-/// Fills the analysis list with the analysis folders of the chosen type that the project's
-/// Info folder records, tracing each step to standard output. On failure the list keeps
-/// what it showed and the error is shown.
-void populate_dropdown(MainWindow& window);
-
 /// Handles a choice in the analysis list: empties the file fields, then finds the files.
 void on_dropdown_change(MainWindow& window);
 
