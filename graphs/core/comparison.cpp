@@ -5,6 +5,7 @@
 #include "graphs/core/figure_name.h"
 #include "graphs/core/force_step_figures.h"
 #include "graphs/core/series.h"
+#include "graphs/core/texts.h"
 #include "graphs/core/verdict.h"
 
 #include <algorithm>
@@ -13,21 +14,6 @@
 
 namespace convdiag {
 namespace {
-
-constexpr std::string_view title_start = "Comparison, project ";
-constexpr std::string_view title_before_entity = ", graph of ";
-constexpr std::string_view converged_marker = "Highest converged level";
-constexpr std::string_view end_marker = "Last point";
-// The dashed line each analysis draws, explained once in black as the markers are.
-constexpr std::string_view refinement_line = "Refinement of the last increment";
-// The legend's last row when it names only some of the analyses.
-constexpr std::string_view more_before_count = "and ";
-constexpr std::string_view more_after_count = " more";
-constexpr std::string_view lowest_converged = "Lowest converged level: ";
-constexpr std::string_view highest_converged = "; highest: ";
-constexpr std::string_view none_converged = "No converged level proven: ";
-constexpr std::string_view no_rows_before_entity = "no rows of ";
-constexpr std::string_view no_rows_after_entity = " in this file";
 
 // The markers are explained in black: each curve draws them in its own colour.
 constexpr Rgb marker_legend_colour{0, 0, 0};
@@ -134,33 +120,34 @@ FigureDescription describe(const std::vector<const ComparisonCurve*>& curves,
             ++left_out;
     }
     if (left_out > 0)
-        figure.legend.push_back({std::string(more_before_count) + std::to_string(left_out) +
-                                     std::string(more_after_count),
+        figure.legend.push_back({std::string(texts::comparison_more_before_count) +
+                                     std::to_string(left_out) +
+                                     std::string(texts::comparison_more_after_count),
                                  std::nullopt, LineStyle::none, Marker::none});
     // The markers come after every curve, so that no other analysis's line hides them.
     bool any_converged = false, any_end = false;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const Rgb colour = comparison_style(i).colour;
         if (curves[i]->converged) {
-            figure.parts.push_back(
-                marker_part(converged_marker, colour, *curves[i]->converged, Marker::open_circle));
+            figure.parts.push_back(marker_part(texts::comparison_converged_marker, colour,
+                                               *curves[i]->converged, Marker::open_circle));
             any_converged = true;
         }
         if (curves[i]->end) {
-            figure.parts.push_back(
-                marker_part(end_marker, colour, *curves[i]->end, Marker::open_square));
+            figure.parts.push_back(marker_part(texts::comparison_end_marker, colour,
+                                               *curves[i]->end, Marker::open_square));
             any_end = true;
         }
     }
     if (any_refinement)
-        figure.legend.push_back(
-            {std::string(refinement_line), marker_legend_colour, LineStyle::dashed, Marker::none});
+        figure.legend.push_back({std::string(texts::comparison_refinement_line),
+                                 marker_legend_colour, LineStyle::dashed, Marker::none});
     if (any_converged)
-        figure.legend.push_back({std::string(converged_marker), marker_legend_colour,
-                                 LineStyle::none, Marker::open_circle});
+        figure.legend.push_back({std::string(texts::comparison_converged_marker),
+                                 marker_legend_colour, LineStyle::none, Marker::open_circle});
     if (any_end)
-        figure.legend.push_back(
-            {std::string(end_marker), marker_legend_colour, LineStyle::none, Marker::open_square});
+        figure.legend.push_back({std::string(texts::comparison_end_marker), marker_legend_colour,
+                                 LineStyle::none, Marker::open_square});
     return figure;
 }
 
@@ -213,10 +200,10 @@ std::string verdict(const std::vector<const ComparisonCurve*>& curves) {
     };
     std::string text;
     if (lowest) {
-        text += lowest_converged;
+        text += texts::comparison_lowest_converged;
         text += at(*lowest);
         if (*highest != *lowest) {
-            text += highest_converged;
+            text += texts::comparison_highest_converged;
             text += at(*highest);
         }
         text += '.';
@@ -224,7 +211,7 @@ std::string verdict(const std::vector<const ComparisonCurve*>& curves) {
     if (!unproven.empty()) {
         if (!text.empty())
             text += ' ';
-        text += none_converged;
+        text += texts::comparison_none_converged;
         text += unproven + '.';
     }
     return text;
@@ -270,9 +257,9 @@ std::vector<std::string> comparison_legend_names(std::span<const ComparisonCurve
 }
 
 std::string comparison_title(std::string_view project_order, std::string_view entity) {
-    std::string title(title_start);
+    std::string title(texts::comparison_words);
     title += project_order;
-    title += title_before_entity;
+    title += texts::comparison_title_before_entity;
     title += entity;
     title += force_title_ending();
     return title;
@@ -394,8 +381,9 @@ std::vector<ComparisonFailure> ComparisonReading::failures() const {
             result.push_back({where, f->failure, f->curve.has_value()});
         else if (f->curve && f->curve->rows == 0)
             result.push_back({where,
-                              std::string(no_rows_before_entity) + request_.entity +
-                                  std::string(no_rows_after_entity),
+                              std::string(texts::comparison_no_rows_before_entity) +
+                                  request_.entity +
+                                  std::string(texts::comparison_no_rows_after_entity),
                               false});
     }
     return result;

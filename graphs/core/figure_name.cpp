@@ -1,6 +1,7 @@
 #include "graphs/core/figure_name.h"
 
 #include "base/core/encoding.h"
+#include "graphs/core/texts.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,10 +9,6 @@
 namespace convdiag {
 namespace {
 
-constexpr std::string_view force_words = "Graph #A";
-constexpr std::string_view step_words = "Graph #B";
-constexpr std::string_view words_separator = " - ";
-constexpr std::string_view comparison_words = "Comparison, project ";
 /// The name of a figure whose words leave nothing a file name may hold.
 constexpr std::u32string_view fallback_name = U"figure";
 /// NTFS and FAT keep at most 255 UTF-16 code units per name.
@@ -96,8 +93,8 @@ std::string figure_name(const GraphRequest& request) {
         const std::string_view file = last_component(request.path);
         name = file.empty() ? request.path : std::string(file);
     }
-    name += words_separator;
-    name += request.graph == GraphKind::force ? force_words : step_words;
+    name += texts::figure_name_separator;
+    name += request.graph == GraphKind::force ? texts::force_graph_words : texts::step_graph_words;
     name += " (";
     name += request.entity;
     name += ")";
@@ -105,10 +102,10 @@ std::string figure_name(const GraphRequest& request) {
 }
 
 std::string comparison_figure_name(std::string_view project_order, std::string_view entity) {
-    std::string name(comparison_words);
+    std::string name(texts::comparison_words);
     name += project_order;
-    name += words_separator;
-    name += force_words;
+    name += texts::figure_name_separator;
+    name += texts::force_graph_words;
     name += " (";
     name += entity;
     name += ")";

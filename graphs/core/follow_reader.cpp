@@ -3,6 +3,7 @@
 #include "base/core/error.h"
 #include "base/core/files.h"
 #include "base/core/read_file.h"
+#include "graphs/core/texts.h"
 
 #include <algorithm>
 #include <utility>
@@ -83,7 +84,7 @@ PurposeColumns purpose_columns(ReadPurpose purpose) {
 }
 
 std::string optional_columns_warning(std::string_view why) {
-    std::string text = "Nodes left out, the NODE column cannot be read: ";
+    std::string text(texts::nodes_left_out);
     text += why;
     return text;
 }

@@ -3,6 +3,7 @@
 #include "base/core/error.h"
 #include "graphs/core/plot_scale.h"
 #include "graphs/core/series.h"
+#include "graphs/core/texts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,13 +12,6 @@
 namespace convdiag {
 
 namespace {
-
-constexpr std::string_view force_note = "'Black numbers' = iterations within increment";
-constexpr std::string_view step_note = "'Black numbers' = Node (top) & Load factor (bottom)";
-constexpr std::string_view force_x_label = "Percentage of the applied force [%]";
-constexpr std::string_view step_x_label = "Step number (cumulative iteration number)";
-constexpr std::string_view force_title_ending_text = "-values vs applied force";
-constexpr std::string_view step_title_ending = "-values vs step";
 
 /// A table read for the other graph lacks columns; indexing them would read out of bounds.
 void check_columns(const ConvergenceTable& table, ColumnSet needed) {
@@ -74,24 +68,24 @@ LegendEntry note(std::string_view text) {
 } // namespace
 
 std::string_view force_x_axis_label() {
-    return force_x_label;
+    return texts::force_x_label;
 }
 
 std::string_view force_title_ending() {
-    return force_title_ending_text;
+    return texts::force_title_ending;
 }
 
 std::string_view y_axis_label(std::string_view entity) {
-    return entity == "phi" ? "Max. rotation phi [rad]" : "Max. displacement u_total [m]";
+    return entity == "phi" ? texts::rotation_y_label : texts::displacement_y_label;
 }
 
 std::string graph_title(std::string_view project_order, std::string_view scia_name,
                         std::string_view entity, std::string_view ending) {
-    std::string title = "Project ";
+    std::string title(texts::graph_title_start);
     title += project_order;
-    title += ", combination \"";
+    title += texts::graph_title_before_name;
     title += scia_name;
-    title += "\", graph of ";
+    title += texts::graph_title_before_entity;
     title += entity;
     title += ending;
     return title;
@@ -113,8 +107,8 @@ FigureDescription describe_force_figure(const ConvergenceTable& table,
     const std::vector<std::size_t> levels = level_rows(table, series.rows);
 
     FigureDescription figure = frame(table, series, Column::percent_force, entity, project_order,
-                                     scia_name, force_x_label, force_title_ending_text);
-    figure.legend.push_back(note(force_note));
+                                     scia_name, texts::force_x_label, texts::force_title_ending);
+    figure.legend.push_back(note(texts::force_note));
     figure.labels.reserve(levels.size());
     for (std::size_t row : levels) {
         PointLabel label;
@@ -146,7 +140,7 @@ FigureDescription describe_step_figure(const ConvergenceTable& table,
     // of one file divide their points at the same row.
 
     FigureDescription figure = frame(table, series, Column::step, entity, project_order, scia_name,
-                                     step_x_label, step_title_ending);
+                                     texts::step_x_label, texts::step_title_ending);
     figure.labels.reserve(series.rows.size());
     for (std::size_t row : series.rows) {
         PointLabel label;
@@ -162,7 +156,7 @@ FigureDescription describe_step_figure(const ConvergenceTable& table,
         label.arrow = false;
         figure.labels.push_back(std::move(label));
     }
-    figure.legend.push_back(note(step_note));
+    figure.legend.push_back(note(texts::step_note));
     return figure;
 }
 

@@ -1,5 +1,7 @@
 #include "graphs/core/series.h"
 
+#include "graphs/core/texts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <utility>
@@ -14,9 +16,9 @@ struct PartStyle {
     LineStyle line;
 };
 
-constexpr PartStyle only_initial{"Initial increments only", {0, 128, 0}, LineStyle::solid};
-constexpr PartStyle initial{"Initial increments", {0, 0, 255}, LineStyle::solid};
-constexpr PartStyle refinement{"Refinement of the last increment", {255, 0, 0}, LineStyle::dashed};
+constexpr PartStyle only_initial{texts::part_initial_only, {0, 128, 0}, LineStyle::solid};
+constexpr PartStyle initial{texts::part_initial, {0, 0, 255}, LineStyle::solid};
+constexpr PartStyle refinement{texts::part_refinement, {255, 0, 0}, LineStyle::dashed};
 
 SeriesPart make_part(const PartStyle& style, const ConvergenceTable& table,
                      std::span<const std::size_t> rows, Column x_column) {

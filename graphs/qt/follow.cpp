@@ -4,6 +4,7 @@
 #include "base/qt/qt_text.h"
 #include "graphs/core/follow_policy.h"
 #include "graphs/qt/figure_window.h"
+#include "graphs/qt/texts.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -40,13 +41,15 @@ FollowUpdate read_and_describe(GraphReading& graph, FigureLineage& lineage, bool
 
 QString follow_status_text(std::size_t rows_drawn, QTime read_at, const QString& failure,
                            QTime failed_at, const QString& warning) {
-    QString text = QString::number(rows_drawn) + (rows_drawn == 1 ? " row" : " rows");
-    text += QStringLiteral(" · read ") + read_at.toString(QStringLiteral("HH:mm:ss"));
+    const QString time_format = from_utf8(texts::follow_time_format);
+    QString text = QString::number(rows_drawn) +
+                   from_utf8(rows_drawn == 1 ? texts::follow_one_row : texts::follow_rows);
+    text += from_utf8(texts::follow_read) + read_at.toString(time_format);
     if (!failure.isEmpty())
-        text += QStringLiteral(" · read at ") + failed_at.toString(QStringLiteral("HH:mm:ss")) +
-                QStringLiteral(" failed: ") + failure;
+        text += from_utf8(texts::follow_read_at) + failed_at.toString(time_format) +
+                from_utf8(texts::follow_failed) + failure;
     if (!warning.isEmpty())
-        text += QStringLiteral(" · ") + warning;
+        text += from_utf8(texts::follow_separator) + warning;
     return text;
 }
 

@@ -7,6 +7,16 @@
 
 namespace convdiag::texts {
 
+// The status line of a followed figure: "<N> rows · read HH:mm:ss", then
+// " · read at HH:mm:ss failed: <why>" after a failed read and " · <warning>".
+inline constexpr std::string_view follow_one_row = " row";
+inline constexpr std::string_view follow_rows = " rows";
+inline constexpr std::string_view follow_read = " · read ";
+inline constexpr std::string_view follow_read_at = " · read at ";
+inline constexpr std::string_view follow_failed = " failed: ";
+inline constexpr std::string_view follow_separator = " · ";
+inline constexpr std::string_view follow_time_format = "HH:mm:ss";
+
 // The status line of a comparison: "<N> analyses · " before the rows and time of reading,
 // then each file that shows no new curve, with why, and whether its last curve stays.
 inline constexpr std::string_view comparison_analyses = " analyses · ";
