@@ -272,6 +272,7 @@ class TableParser {
         if (t_.bytes_.size() > max_offset)
             fail_file("is too large to read (" + std::to_string(t_.bytes_.size()) + " bytes)");
         action_ = t_.field_columns_;
+        known_ = t_.field_known_;
         field_count_ = action_.size();
         header_line_ = t_.header_line_;
         line_ = t_.consumed_line_;
@@ -483,6 +484,11 @@ class TableParser {
                 "a quoted field opened on this line is not closed before the end of the file");
         field_count_ = names.size();
         action_.assign(field_count_, -1);
+        known_.assign(field_count_, -1);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (std::size_t c = 0; c < column_count; ++c)
+                if (names[i] == column_name(static_cast<Column>(c)))
+                    known_[i] = static_cast<int>(c);
         for (std::size_t c = 0; c < column_count; ++c) {
             const auto column = static_cast<Column>(c);
             if (!required_.contains(column))
@@ -516,6 +522,7 @@ class TableParser {
         }
         t_.header_line_ = header_line_;
         t_.field_columns_ = action_;
+        t_.field_known_ = known_;
         if (terminated) {
             t_.header_complete_ = true;
             commit();
@@ -641,6 +648,15 @@ class TableParser {
             }
             report(fault, row_line, fields);
         }
+        // An unfinished last line is one rule for every reading: a cell that is not yet a
+        // number or whole UTF-8 in a column this reading skips holds the line back too, as
+        // it does for a reading that takes that column. Otherwise the graphs, the overview,
+        // the report and a comparison of the same file at the same moment would count
+        // different rows.
+        if (!terminated && on_last_line(row_begin) && unfinished_in_skipped_cell(row_begin)) {
+            t_.unquoted_.resize(unquoted_size);
+            return false;
+        }
 
         for (std::size_t c = 0; c < column_count; ++c) {
             if (!required_.contains(static_cast<Column>(c)))
@@ -656,6 +672,32 @@ class TableParser {
         else
             t_.last_row_unterminated_ = true;
         return true;
+    }
+
+    /// True when a cell of the row at `row_begin`, in a column the header names but this
+    /// reading skips, is not what that column holds: a number, or valid UTF-8 text. Reads
+    /// the row again; only called for the last line, which has no line break.
+    bool unfinished_in_skipped_cell(const char* row_begin) {
+        const char* const pos = pos_;
+        const std::size_t line = line_;
+        pos_ = row_begin;
+        bool unfinished = false;
+        std::string scratch;
+        bool terminated = false, open_quote = false;
+        read_record(
+            [&](std::size_t index, const Field& f) {
+                if (unfinished || index >= field_count_ || action_[index] >= 0 || known_[index] < 0)
+                    return;
+                const std::string_view text = field_text(f, scratch);
+                double value = 0;
+                unfinished = is_numeric(static_cast<Column>(known_[index]))
+                                 ? parse_number(text, value) != NumberFault::none
+                                 : valid_utf8_prefix(text) != text.size();
+            },
+            terminated, open_quote);
+        pos_ = pos;
+        line_ = line;
+        return unfinished;
     }
 
     /// True when no line break lies between `p` and the end of the buffer.
@@ -707,6 +749,7 @@ class TableParser {
     std::size_t header_line_ = 1;
     std::size_t field_count_ = 0;
     std::vector<int> action_; ///< per header field: the column it holds, or -1
+    std::vector<int> known_;  ///< per header field: the column it names, asked for or not
     std::array<double, column_count> row_numbers_{};
     std::array<ConvergenceTable::TextRef, column_count> row_texts_{};
 };

@@ -81,7 +81,9 @@ class ConvergenceTable {
     std::size_t consumed_bytes() const { return consumed_; }
 
     /// True when the last row had no line break after it: it is complete and was kept, but
-    /// lies after consumed_bytes() and may still grow.
+    /// lies after consumed_bytes() and may still grow. Whether such a line is complete is
+    /// judged by every column the header names, whichever were asked for, so that every
+    /// reading of the same bytes keeps it or leaves it out alike.
     bool last_row_unterminated() const { return last_row_unterminated_; }
 
     /// Returns the file's bytes the table was parsed from, valid while the table lives.
@@ -116,6 +118,7 @@ class ConvergenceTable {
     // What continue_convergence_table needs to parse on from consumed_ without the header.
     bool header_complete_ = false;   ///< the header line ended with a line break
     std::vector<int> field_columns_; ///< per header field: the column it holds, or -1
+    std::vector<int> field_known_;   ///< per header field: the column it names, asked or not
     std::size_t header_line_ = 1;
     std::size_t consumed_line_ = 1;     ///< line number at consumed_
     std::size_t consumed_rows_ = 0;     ///< rows that end before consumed_

@@ -10,8 +10,8 @@
 //   ITER of its latest row, Graph #B one per point, NODE above the load factor;
 // - the figure read from a file is the figure described from the same bytes, and a table
 //   read with every column describes the same figures as one read with only the columns
-//   the graph uses (but for an unfinished last line, which each graph judges by the
-//   columns it reads).
+//   the graph uses, an unfinished last line included: every reading judges it by all the
+//   columns the header names.
 
 #include "base/core/error.h"
 #include "graphs/core/force_step_figures.h"
@@ -219,15 +219,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check_figure(graph, *table, entity, figure, bytes);
             check(same_figure(figure, *from_file),
                   "the file-level request describes the same figure");
-            // Each graph judges an unfinished last line by the columns it reads, so a line
-            // SCIA Engineer is still writing may already be a row for one graph and not yet
-            // for the other; every other row is the same for both.
-            if (all && all->row_count() == table->row_count())
-                check(same_figure(figure, describe(graph, *all, entity)),
-                      "reading more columns changes no figure");
-            else if (all)
-                check(table->row_count() == all->row_count() + 1 && table->last_row_unterminated(),
-                      "reading more columns leaves out at most an unfinished last line");
+            // A line SCIA Engineer is still writing is a row for every reading or for none.
+            if (all)
+                check(all->row_count() == table->row_count() &&
+                          same_figure(figure, describe(graph, *all, entity)),
+                      "reading more columns changes no figure", printable(bytes));
         }
     }
     return 0;

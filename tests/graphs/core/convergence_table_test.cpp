@@ -317,6 +317,39 @@ TEST(ConvergenceTable, OnlyAnUnfinishedLastLineIsForgiven) {
     }
 }
 
+// Whether a last line without a line break is complete does not depend on the columns a
+// reading asks for: every column the header names counts, so Graph #A, Graph #B, the
+// overview and a comparison of the same bytes keep the same rows.
+TEST(ConvergenceTable, AnUnfinishedLastLineIsJudgedByEveryColumnTheHeaderNames) {
+    const std::string head = "PAR;PERCENT_FORCE;VALUE;ITER;ID;STEP;NODE;NOTE\n"
+                             "u;10;1;1;1;1;N1;a\n";
+    struct Case {
+        std::string tail;
+        std::size_t rows; // for every set of columns
+    };
+    const std::vector<Case> cases = {
+        {"u;20;2;1;2;2;N\xC5;b", 1},     // NODE cut inside a character
+        {"u;20;2;1;2;2;\"N\xC5\";b", 1}, // the same, quoted
+        {"u;20;2;\xE2\x82;2;2;N2;b", 1}, // ITER cut inside a character
+        {"u;20;2;1;2;2e;N2;b", 1},       // STEP still being written
+        {"u;20;2;1;;2;N2;b", 1},         // ID not written yet
+        {"u;20;2;1;2;2;N2;b\xC5", 2},    // a column no reading names: the row is complete
+        {"u;20;2;1;2;2;N\xC5\x99;b", 2}, // the character whole
+    };
+    const ColumnSet readings[] = {all_columns, force_graph_columns, step_graph_columns,
+                                  ColumnSet{Column::par, Column::percent_force, Column::value},
+                                  ColumnSet{Column::node}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        for (const ColumnSet columns : readings) {
+            const ConvergenceTable t = parse_convergence_table(head + c.tail, "t.grf", columns);
+            EXPECT_EQ(t.row_count(), c.rows);
+            EXPECT_EQ(t.last_row_unterminated(), c.rows == 2);
+            EXPECT_EQ(t.consumed_bytes(), head.size());
+        }
+    }
+}
+
 TEST(ConvergenceTable, HeaderOnlyGivesNoRows) {
     for (const char* bytes : {"PAR;VALUE", "PAR;VALUE\r\n", "\xEF\xBB\xBFPAR;VALUE\n\n"}) {
         const ConvergenceTable t =

@@ -372,6 +372,31 @@ TEST(FileStamp, TellsFilesApartAndSeesEveryWrite) {
 
 // A broken NODE column costs the verdict its node, with a warning, where the purpose does
 // not draw it; Graph #B, which draws it, fails.
+// SCIA Engineer has written half of the last NODE cell's character: no reading keeps the
+// line, whether it reads NODE or not, until the rest of the line arrives; then all of them
+// keep it. Graph #A and its comparison show the same points of the file at every moment.
+TEST(FollowReader, EveryPurposeHoldsBackTheSameUnfinishedLastLine) {
+    TempFolder folder;
+    const std::string path = folder.file("a.GRF");
+    write(path, std::string(header) + rows(1, 2) + "4000001;3;2;1;1;u;20;0.0003;N\xC5");
+    const ReadPurpose purposes[] = {ReadPurpose::force_graph, ReadPurpose::step_graph,
+                                    ReadPurpose::summary, ReadPurpose::report,
+                                    ReadPurpose::comparison};
+    std::vector<FollowReader> readers;
+    for (const ReadPurpose purpose : purposes) {
+        readers.emplace_back(path, purpose);
+        readers.back().read();
+        EXPECT_EQ(readers.back().table().row_count(), 2u) << static_cast<int>(purpose);
+        EXPECT_EQ(readers.back().warning(), "") << static_cast<int>(purpose);
+    }
+    append(path, "\x99\r\n");
+    for (FollowReader& reader : readers) {
+        EXPECT_EQ(reader.read(), FollowRead::appended);
+        EXPECT_EQ(reader.table().row_count(), 3u);
+        EXPECT_EQ(reader.warning(), "");
+    }
+}
+
 TEST(FollowReader, BrokenNodeColumnIsLeftOutWithAWarning) {
     TempFolder folder;
     const std::string path = folder.file("a.GRF");
