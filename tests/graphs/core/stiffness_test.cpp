@@ -124,8 +124,9 @@ TEST(StiffnessLeft, SecantOfTheLastConvergedLevelsAgainstTheFirst) {
         const StiffnessLeft s = stiffness_left(table, select_series(table, "u"), c.growing);
         EXPECT_EQ(stiffness_text(s), c.text);
         EXPECT_EQ(s.percent.has_value(), c.text != "–");
-        if (s.percent)
+        if (s.percent) {
             EXPECT_EQ(s.at_level, c.at_level);
+        }
     }
 }
 
