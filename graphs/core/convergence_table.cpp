@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -226,6 +227,21 @@ class TableParser {
         return table;
     }
 
+    /// The fields of one record, split as rows are (see record_fields).
+    static std::vector<std::string> fields_of(std::string_view record) {
+        ConvergenceTable scratch;
+        scratch.bytes_ = std::string(record);
+        TableParser parser(scratch, {}, {});
+        parser.pos_ = parser.data_;
+        std::vector<std::string> fields;
+        std::string text;
+        bool terminated = false, open_quote = false;
+        parser.read_record(
+            [&](std::size_t, const Field& f) { fields.emplace_back(parser.field_text(f, text)); },
+            terminated, open_quote);
+        return fields;
+    }
+
     static void resume(ConvergenceTable& table, std::string_view more, std::string_view source) {
         if (!table.header_complete_) {
             std::string bytes = table.bytes_.substr(0, table.consumed_);
@@ -296,6 +312,8 @@ class TableParser {
             if (t.texts_[c].size() > t.consumed_rows_)
                 t.texts_[c].resize(t.consumed_rows_);
         }
+        if (t.places_.size() > t.consumed_rows_)
+            t.places_.resize(t.consumed_rows_);
         t.rows_ = t.consumed_rows_;
         t.unquoted_.resize(t.consumed_unquoted_);
         t.bytes_.resize(t.consumed_);
@@ -523,6 +541,7 @@ class TableParser {
         t_.header_line_ = header_line_;
         t_.field_columns_ = action_;
         t_.field_known_ = known_;
+        t_.header_fields_ = std::move(names);
         if (terminated) {
             t_.header_complete_ = true;
             commit();
@@ -539,6 +558,7 @@ class TableParser {
             lines = count_byte(rest, end_, '\r');
         if (remaining > 0)
             ++lines;
+        t_.places_.reserve(lines);
         for (std::size_t c = 0; c < column_count; ++c) {
             const auto column = static_cast<Column>(c);
             if (!required_.contains(column))
@@ -623,8 +643,10 @@ class TableParser {
         Fault fault;
         std::string scratch;
 
+        const char* row_end = row_begin;
         // Most fields are skipped or plain; keeping this check small lets it inline.
         auto on_field = [&](std::size_t index, const Field& f) {
+            row_end = f.end;
             if (index < field_count_ && action_[index] >= 0 && fault.kind == FaultKind::none)
                 take_cell(index, f, fault, scratch);
         };
@@ -666,6 +688,7 @@ class TableParser {
             else
                 t_.texts_[c].push_back(row_texts_[c]);
         }
+        place_row(row_begin, row_end, row_line);
         ++t_.rows_;
         if (terminated)
             commit();
@@ -698,6 +721,18 @@ class TableParser {
         pos_ = pos;
         line_ = line;
         return unfinished;
+    }
+
+    /// Records where the row taken last lies: the file's bytes of its fields and its line.
+    void place_row(const char* begin, const char* end, std::size_t line) {
+        constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
+        if (line > most)
+            fail_file("has more than " + std::to_string(most) + " lines");
+        const auto size = static_cast<std::size_t>(end - begin);
+        if (size > most)
+            fail_line(line, "the row is longer than 4 GiB");
+        t_.places_.push_back(
+            {offset(begin), static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(line)});
     }
 
     /// True when no line break lies between `p` and the end of the buffer.
@@ -757,6 +792,10 @@ class TableParser {
 ConvergenceTable parse_convergence_table(std::string bytes, std::string_view source,
                                          ColumnSet required) {
     return TableParser::run(std::move(bytes), source, required);
+}
+
+std::vector<std::string> record_fields(std::string_view record) {
+    return TableParser::fields_of(record);
 }
 
 void continue_convergence_table(ConvergenceTable& table, std::string_view more,

@@ -89,6 +89,20 @@ class ConvergenceTable {
     /// Returns the file's bytes the table was parsed from, valid while the table lives.
     std::string_view bytes() const { return bytes_; }
 
+    /// Returns the line of the file a row begins on (the header's is 1 unless blank lines
+    /// come before it), counted as errors count them.
+    std::size_t line_of(std::size_t row) const { return places_[row].line; }
+
+    /// Returns a row's bytes exactly as the file holds them, every field of it whether it
+    /// was asked for or not, without its line break; record_fields splits them. Valid
+    /// while the table lives.
+    std::string_view row_bytes(std::size_t row) const {
+        return std::string_view(bytes_).substr(places_[row].offset, places_[row].size);
+    }
+
+    /// Returns the header's field names, every one, in file order.
+    const std::vector<std::string>& header_fields() const { return header_fields_; }
+
   private:
     friend class TableParser;
 
@@ -106,8 +120,18 @@ class ConvergenceTable {
         bool unquoted() const { return (bits & 1) != 0; }
     };
 
+    /// Where a row lies in the file: its bytes and its first line. 16 bytes per row, so
+    /// that a point of a figure can say which row of the file it is.
+    struct RowPlace {
+        std::uint64_t offset = 0;
+        std::uint32_t size = 0;
+        std::uint32_t line = 0;
+    };
+
     std::string bytes_;
     std::string unquoted_;
+    std::vector<RowPlace> places_;
+    std::vector<std::string> header_fields_;
     ColumnSet columns_;
     std::array<std::vector<double>, column_count> numbers_;
     std::array<std::vector<TextRef>, column_count> texts_;
@@ -165,6 +189,10 @@ std::string table_too_large_text(std::uintmax_t bytes);
 /// `source` names the file in error descriptions.
 [[nodiscard]] ConvergenceTable parse_convergence_table(std::string bytes, std::string_view source,
                                                        ColumnSet required);
+
+/// Splits a row's bytes (ConvergenceTable::row_bytes) into its fields' texts as the table
+/// reads them: quotes removed, "" turned into ". Nothing is checked: the row was read.
+[[nodiscard]] std::vector<std::string> record_fields(std::string_view record);
 
 /// Parses on into `table` as the file grows. `more` is the file's bytes from
 /// table.consumed_bytes() to its end as it is now. The rows after consumed_bytes() (at most

@@ -89,6 +89,12 @@ std::vector<SeriesPart> series_parts(const ConvergenceTable& table, const Conver
     return parts;
 }
 
+std::string_view part_name(const ConvergenceSeries& series, std::size_t position) {
+    if (series.split == 0)
+        return only_initial.name;
+    return position < series.split ? initial.name : refinement.name;
+}
+
 LegendEntry legend_entry(const SeriesPart& part) {
     return {part.name, part.colour, part.line};
 }

@@ -39,6 +39,10 @@ ConvergenceSeries select_series(const ConvergenceTable& table, std::string_view 
 std::vector<SeriesPart> series_parts(const ConvergenceTable& table, const ConvergenceSeries& series,
                                      Column x_column);
 
+/// Returns the name of the part that draws the row at `position` among `series.rows`, as
+/// series_parts names it.
+std::string_view part_name(const ConvergenceSeries& series, std::size_t position);
+
 /// Returns the legend entry of a drawn part.
 LegendEntry legend_entry(const SeriesPart& part);
 
