@@ -87,6 +87,7 @@ class QuietPlatform final : public Platform {
         return std::nullopt;
     }
     RegistryRead read_registry(const std::string&, const std::string&) override { return {}; }
+    void copy_image(const QImage&) override {}
     std::optional<std::string> open_file(const std::string&) override { return std::nullopt; }
 
   private:

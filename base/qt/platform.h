@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QImage;
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +43,8 @@ class Platform {
     /// A string value of a key under HKEY_CURRENT_USER.
     virtual RegistryRead read_registry(const std::string& subkey,
                                        const std::string& value_name) = 0;
+    /// Puts an image on the system's clipboard, in place of what it held.
+    virtual void copy_image(const QImage& image) = 0;
     /// Opens a file with its associated application; nothing, or why it failed.
     [[nodiscard]] virtual std::optional<std::string> open_file(const std::string& path) = 0;
 };

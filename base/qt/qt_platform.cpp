@@ -3,6 +3,7 @@
 #include "base/core/opener.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -47,6 +48,10 @@ std::optional<SavePick> QtPlatform::pick_save_file(const QString& title, const Q
 
 RegistryRead QtPlatform::read_registry(const std::string& subkey, const std::string& value_name) {
     return read_current_user_string(subkey, value_name);
+}
+
+void QtPlatform::copy_image(const QImage& image) {
+    QApplication::clipboard()->setImage(image);
 }
 
 std::optional<std::string> QtPlatform::open_file(const std::string& path) {

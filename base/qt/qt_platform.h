@@ -22,6 +22,7 @@ class QtPlatform final : public Platform {
     std::optional<SavePick> pick_save_file(const QString& title, const QString& suggested,
                                            const QString& filters) override;
     RegistryRead read_registry(const std::string& subkey, const std::string& value_name) override;
+    void copy_image(const QImage& image) override;
     [[nodiscard]] std::optional<std::string> open_file(const std::string& path) override;
 
   private:

@@ -235,6 +235,8 @@ ComparisonCurve comparison_curve(const ConvergenceTable& table, std::string_view
     const ConvergenceSeries series = select_series(table, entity);
     curve.graph = describe_force_figure(table, series, entity, {}, {});
     curve.rows = series.rows.size();
+    curve.points =
+        std::make_shared<const PointRows>(table, series, Column::percent_force, true, curve.name);
     if (series.rows.empty())
         return curve;
     const std::size_t last = series.rows.back();
@@ -367,6 +369,14 @@ FigureDescription ComparisonReading::describe() const {
 
 std::string ComparisonReading::verdict() const {
     return convdiag::verdict(curves_read());
+}
+
+std::shared_ptr<const PointIndex> ComparisonReading::point_index() const {
+    std::vector<std::shared_ptr<const PointRows>> rows;
+    for (const ComparisonCurve* curve : curves_read())
+        if (curve->points)
+            rows.push_back(curve->points);
+    return std::make_shared<const PointIndex>(std::move(rows));
 }
 
 std::size_t ComparisonReading::curve_count() const {

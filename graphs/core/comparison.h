@@ -3,6 +3,7 @@
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/figure.h"
 #include "graphs/core/follow_reader.h"
+#include "graphs/core/point_index.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,8 @@ struct ComparisonCurve {
     std::optional<DataPoint> converged; ///< the point of its highest converged level
     std::optional<DataPoint> end;       ///< its last point in file order
     std::size_t rows = 0;               ///< the kept rows of the entity
+    /// The rows behind its points, named by `name`, for the window's data cursor.
+    std::shared_ptr<const PointRows> points;
 };
 
 /// Describes one analysis's curve from its table, read with (at least) force_graph_columns:
@@ -155,6 +158,9 @@ class ComparisonReading {
 
     /// The comparison_verdict of the curves read so far.
     std::string verdict() const;
+
+    /// The rows behind the points of the curves read so far, in drawing order.
+    std::shared_ptr<const PointIndex> point_index() const;
 
     /// How many files have a curve.
     std::size_t curve_count() const;

@@ -2,6 +2,7 @@
 
 #include "base/core/error.h"
 #include "graphs/core/graph_description.h"
+#include "graphs/core/series.h"
 
 namespace convdiag {
 
@@ -35,6 +36,16 @@ GraphDescription read_graph(const GraphRequest& request) {
 
 FigureDescription read_graph_figure(const GraphRequest& request) {
     return read_graph(request).figure;
+}
+
+std::shared_ptr<const PointIndex> GraphReading::point_index() const {
+    const ConvergenceTable& table = reader_.table();
+    const bool force = request_.graph == GraphKind::force;
+    auto rows =
+        std::make_shared<const PointRows>(table, select_series(table, request_.entity),
+                                          force ? Column::percent_force : Column::step, force);
+    return std::make_shared<const PointIndex>(
+        std::vector<std::shared_ptr<const PointRows>>{std::move(rows)});
 }
 
 } // namespace convdiag

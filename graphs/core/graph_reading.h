@@ -2,6 +2,9 @@
 
 #include "graphs/core/follow_reader.h"
 #include "graphs/core/graph_request.h"
+#include "graphs/core/point_index.h"
+
+#include <memory>
 
 namespace convdiag {
 
@@ -23,6 +26,10 @@ class GraphReading {
     /// Describes the figure, the verdict, the row count and the reader's warning from the
     /// rows read so far; only after a read has succeeded.
     GraphDescription describe() const;
+
+    /// The rows behind the figure's points, for the window's data cursor: the rows read so
+    /// far, as describe() draws them; only after a read has succeeded.
+    std::shared_ptr<const PointIndex> point_index() const;
 
     const GraphRequest& request() const { return request_; }
 

@@ -24,8 +24,10 @@ ComparisonUpdate read_and_describe(ComparisonReading& reading, bool describe_any
     // nothing of what is still being written.
     const bool changed = reading.read(system_clock().steady_ms());
     update.read_at = QTime::currentTime();
-    if (changed || describe_anyway)
+    if (changed || describe_anyway) {
         update.figure = reading.describe();
+        update.points = reading.point_index();
+    }
     update.verdict = reading.verdict();
     update.failures = reading.failures();
     update.analyses = reading.curve_count();
@@ -98,6 +100,8 @@ void ComparisonFollower::read_done(const ComparisonUpdate& update) {
 void ComparisonFollower::show(const ComparisonUpdate& update) {
     if (update.figure)
         window_.set_figure(*update.figure);
+    if (update.points)
+        window_.set_point_index(update.points);
     window_.set_status(comparison_status_text(update.analyses, update.rows_drawn, update.read_at,
                                               update.failures));
     window_.set_verdict(from_utf8(update.verdict));

@@ -23,7 +23,8 @@ QString comparison_status_text(std::size_t analyses, std::size_t rows_drawn, QTi
 
 /// What one read of a comparison's files gave, handed from the reading thread to the window.
 struct ComparisonUpdate {
-    std::optional<FigureDescription> figure; ///< set when a curve changed
+    std::optional<FigureDescription> figure;  ///< set when a curve changed
+    std::shared_ptr<const PointIndex> points; ///< the rows behind figure's points, when set
     std::string verdict;
     std::vector<ComparisonFailure> failures;
     std::size_t analyses = 0; ///< the analyses drawn

@@ -1,8 +1,10 @@
 #include "graphs/qt/figure_window.h"
 
+#include "base/core/error.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "graphs/core/figure_name.h"
+#include "graphs/qt/data_cursor.h"
 #include "graphs/qt/figure_export.h"
 #include "graphs/qt/figure_plot.h"
 #include "graphs/qt/texts.h"
@@ -11,6 +13,7 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
@@ -65,6 +68,7 @@ FigureWindow::FigureWindow(const FigureDescription& figure, Platform& platform,
     plot_ = new FigurePlot(figure, central, std::move(prepared));
     column->addWidget(plot_, 1);
     setCentralWidget(central);
+    cursor_ = new DataCursor(*plot_, [this] { return !panning() && !zooming(); });
     build_toolbar();
     build_status_lines();
 
@@ -100,6 +104,22 @@ void FigureWindow::set_figure(const FigureDescription& figure, const FigureGrowt
         plot_->show_view(history_.home());
     else
         plot_->queue_replot();
+}
+
+void FigureWindow::set_point_index(std::shared_ptr<const PointIndex> points) {
+    cursor_->set_points(std::move(points));
+}
+
+void FigureWindow::copy_figure() {
+    try {
+        platform_.copy_image(QImage::fromData(figure_file(*plot_, FigureFormat::png), "PNG"));
+    } catch (const Error& e) {
+        platform_.show_error(from_utf8(texts::figure_copy_error_title), from_utf8(e.what()));
+    }
+}
+
+void FigureWindow::toggle_full_screen() {
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
 void FigureWindow::build_status_lines() {
@@ -215,6 +235,11 @@ void FigureWindow::build_toolbar() {
     toolbar->addSeparator();
     QAction* save = add(ToolbarIcon::save, texts::figure_save, texts::figure_save_tip,
                         {QKeySequence(Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_S)});
+    // For a calculation report: pasted, the figure is what Save writes.
+    QAction* copy = toolbar->addAction(from_utf8(texts::figure_copy));
+    copy->setObjectName("copy_action");
+    copy->setToolTip(from_utf8(texts::figure_copy_tip));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     toolbar->addSeparator();
     // On at first: every point is labelled. With thousands of points the labels hide the
     // series; switched off, the curve shows.
@@ -243,6 +268,16 @@ void FigureWindow::build_toolbar() {
     grid_action_ = new QAction(from_utf8(texts::figure_grid), this);
     grid_action_->setShortcut(QKeySequence(Qt::Key_G));
     addAction(grid_action_);
+    // The rest of the plotting package's figure keys, which have no button.
+    auto* close_action = new QAction(from_utf8(texts::figure_close), this);
+    close_action->setShortcuts({QKeySequence(Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    addAction(close_action);
+    auto* full_screen = new QAction(from_utf8(texts::figure_full_screen), this);
+    full_screen->setShortcut(QKeySequence(Qt::Key_F));
+    addAction(full_screen);
+    auto* unpin = new QAction(from_utf8(texts::figure_unpin), this);
+    unpin->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(unpin);
 
     // The mouse position, at the toolbar's right end.
     auto* spacer = new QWidget(toolbar);
@@ -254,12 +289,21 @@ void FigureWindow::build_toolbar() {
     position_label_->setMinimumWidth(260);
     position_label_->setContentsMargins(0, 0, 8, 0);
     toolbar->addWidget(position_label_);
+    // The keys without a button are told where the mouse rests between the buttons and the
+    // position.
+    toolbar->setToolTip(from_utf8(texts::figure_keys_tip));
+    spacer->setToolTip(from_utf8(texts::figure_keys_tip));
+    position_label_->setToolTip(from_utf8(texts::figure_keys_tip));
 
     connect(home, &QAction::triggered, this, &FigureWindow::go_home);
     connect(back_action_, &QAction::triggered, this, &FigureWindow::go_back);
     connect(forward_action_, &QAction::triggered, this, &FigureWindow::go_forward);
     connect(save, &QAction::triggered, this, &FigureWindow::choose_file_and_save);
     connect(grid_action_, &QAction::triggered, this, &FigureWindow::toggle_grid);
+    connect(copy, &QAction::triggered, this, &FigureWindow::copy_figure);
+    connect(close_action, &QAction::triggered, this, &QWidget::close);
+    connect(full_screen, &QAction::triggered, this, &FigureWindow::toggle_full_screen);
+    connect(unpin, &QAction::triggered, this, [this] { cursor_->unpin_all(); });
     connect(labels_action_, &QAction::toggled, this, &FigureWindow::show_labels);
     connect(pan_action_, &QAction::toggled, this, [this](bool on) {
         plot_->setInteraction(QCP::iRangeDrag, on);

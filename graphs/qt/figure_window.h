@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -18,7 +19,9 @@ class QToolBar;
 
 namespace convdiag {
 
+class DataCursor;
 class Platform;
+class PointIndex;
 class PointLabelLayer;
 class SeriesCurve;
 
@@ -63,6 +66,16 @@ class FigureWindow : public QMainWindow {
     /// is what the thread that described `figure` found it shares with the figure before.
     void set_figure(const FigureDescription& figure, const FigureGrowth* growth = nullptr);
 
+    /// Gives the data cursor the rows behind the points drawn now (from the thread that
+    /// read them); without them the mouse shows no point's row.
+    void set_point_index(std::shared_ptr<const PointIndex> points);
+    DataCursor& data_cursor() const { return *cursor_; }
+
+    /// Copies the figure, as Save would write it, to the clipboard as an image (Ctrl+C).
+    void copy_figure();
+    /// Shows the window on the whole screen, or as before (f).
+    void toggle_full_screen();
+
     /// The "Follow file" toggle of the toolbar; off when the window opens.
     QAction* follow_action() const { return follow_action_; }
     /// Sets the status line under the graph (rows drawn, time of reading, failures).
@@ -100,6 +113,7 @@ class FigureWindow : public QMainWindow {
     Platform& platform_;
     QString name_; ///< the description's name, else "Figure N": for the title and Save
     FigurePlot* plot_ = nullptr;
+    DataCursor* cursor_ = nullptr;
     ViewHistory history_;
 
     QAction* back_action_ = nullptr;

@@ -29,6 +29,7 @@ FollowUpdate read_and_describe(GraphReading& graph, FigureLineage& lineage, bool
         if (what != FollowRead::unchanged || describe_anyway) {
             update.figure = graph.describe();
             update.growth = lineage.take(update.figure->figure);
+            update.points = graph.point_index();
         }
     } catch (const std::exception& e) {
         update.failure = QString::fromUtf8(e.what());
@@ -175,6 +176,7 @@ void FigureFollower::show(const FollowUpdate& update) {
     if (update.figure) {
         drawing_.start();
         window_.set_figure(update.figure->figure, &update.growth);
+        window_.set_point_index(update.points);
         window_.set_verdict(from_utf8(update.figure->verdict));
         rows_drawn_ = update.figure->rows_drawn;
         warning_ = from_utf8(update.figure->warning);

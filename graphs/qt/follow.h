@@ -29,9 +29,10 @@ QString follow_status_text(std::size_t rows_drawn, QTime read_at, const QString&
 
 /// What one read of a followed file gave, handed from the reading thread to the window.
 struct FollowUpdate {
-    std::optional<GraphDescription> figure; ///< set when there is something new to draw
-    FigureGrowth growth;                    ///< of figure, when set
-    QString failure;                        ///< the description of a failed read, or empty
+    std::optional<GraphDescription> figure;   ///< set when there is something new to draw
+    FigureGrowth growth;                      ///< of figure, when set
+    std::shared_ptr<const PointIndex> points; ///< the rows behind figure's points, when set
+    QString failure;                          ///< the description of a failed read, or empty
     QTime read_at;
 };
 

@@ -22,7 +22,8 @@ struct FirstRead {
     std::unique_ptr<GraphReading> reading;
     GraphDescription shown;
     QTime read_at;
-    PreparedPlot prepared; ///< what the window's plot takes long to make
+    PreparedPlot prepared;                    ///< what the window's plot takes long to make
+    std::shared_ptr<const PointIndex> points; ///< the rows behind the points, for the cursor
 };
 
 QString reading_note(const std::string& path) {
@@ -47,11 +48,12 @@ FigureWindow* open_graph_window(GraphRequest request, Platform& platform) {
     const int dpi = QWidget().logicalDpiY();
     std::optional<FirstRead> first = run_off_ui_thread<FirstRead>(
         [request = std::move(request), dpi] {
-            FirstRead r{std::make_unique<GraphReading>(request), {}, {}, {}};
+            FirstRead r{std::make_unique<GraphReading>(request), {}, {}, {}, {}};
             r.reading->read();
             r.read_at = QTime::currentTime();
             r.shown = r.reading->describe();
             r.prepared = prepare_plot(r.shown.figure, dpi);
+            r.points = r.reading->point_index();
             return r;
         },
         note);
@@ -59,6 +61,7 @@ FigureWindow* open_graph_window(GraphRequest request, Platform& platform) {
         return nullptr;
     // The status lines get their texts before the window is shown, so it is sized with them.
     auto* window = new FigureWindow(first->shown.figure, platform, std::move(first->prepared));
+    window->set_point_index(std::move(first->points));
     new FigureFollower(*window, std::move(first->reading), first->shown, first->read_at);
     present_figure(*window);
     return window;

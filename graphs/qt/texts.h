@@ -40,6 +40,17 @@ inline constexpr std::string_view figure_zoom_tip = "Zoom to rectangle (o)";
 inline constexpr std::string_view figure_save = "Save";
 inline constexpr std::string_view figure_save_tip = "Save the figure (s, Ctrl+S)";
 inline constexpr std::string_view figure_grid = "Grid";
+inline constexpr std::string_view figure_copy = "Copy";
+inline constexpr std::string_view figure_copy_tip =
+    "Copy the figure to the clipboard as an image, as Save writes it (Ctrl+C)";
+inline constexpr std::string_view figure_copy_error_title = "Error copying the figure";
+inline constexpr std::string_view figure_close = "Close";
+inline constexpr std::string_view figure_full_screen = "Full screen";
+inline constexpr std::string_view figure_unpin = "Remove the pinned boxes";
+inline constexpr std::string_view figure_keys_tip =
+    "Near a point, its row from the file; a click pins it, a click on the box or Esc "
+    "removes it.\nKeys: g grid, f full screen, q or Ctrl+W close, Ctrl+C copy, s or Ctrl+S "
+    "save, n labels";
 // "n" for the black numbers: "l", the obvious letter, is the log-scale key of the plotting
 // package whose keys the figure windows follow.
 inline constexpr std::string_view figure_labels = "Labels";

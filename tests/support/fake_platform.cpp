@@ -47,6 +47,10 @@ RegistryRead FakePlatform::read_registry(const std::string& subkey, const std::s
     return registry_answer;
 }
 
+void FakePlatform::copy_image(const QImage& image) {
+    copied_images.push_back(image);
+}
+
 std::optional<std::string> FakePlatform::open_file(const std::string& path) {
     opened.push_back(path);
     return open_answer;

@@ -2,6 +2,7 @@
 
 #include "base/qt/platform.h"
 
+#include <QImage>
 #include <QString>
 
 #include <deque>
@@ -32,6 +33,7 @@ class FakePlatform final : public Platform {
     std::vector<std::string> registry_reads;  ///< "subkey|value" of every read
     std::optional<std::string> open_answer;   ///< failure description for open_file
     std::vector<std::string> opened;          ///< paths handed to open_file
+    std::vector<QImage> copied_images;        ///< images put on the clipboard, in order
 
     /// The boxes of one kind that were shown.
     std::vector<Shown> of_kind(Kind kind) const;
@@ -44,6 +46,7 @@ class FakePlatform final : public Platform {
     std::optional<SavePick> pick_save_file(const QString& title, const QString& suggested,
                                            const QString& filters) override;
     RegistryRead read_registry(const std::string& subkey, const std::string& value_name) override;
+    void copy_image(const QImage& image) override;
     std::optional<std::string> open_file(const std::string& path) override;
 };
 
