@@ -140,6 +140,18 @@ void BM_build(benchmark::State& state, GraphKind graph) {
     state.counters["points"] = static_cast<double>(series.rows.size());
 }
 
+/// Of which the copy of the rows alone.
+void BM_copy_rows(benchmark::State& state, GraphKind graph) {
+    const ConvergenceTable table = parse_convergence_table(
+        make_grf(static_cast<std::size_t>(state.range(0))), "bench.grf", graph_columns(graph));
+    const ConvergenceSeries series = select_series(table, "u");
+    const bool force = graph == GraphKind::force;
+    for (auto _ : state) {
+        PointRows rows(table, series, force ? Column::percent_force : Column::step, force);
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 }
@@ -149,6 +161,9 @@ BENCHMARK(BM_mouse_move_graph_a)->Apply(sizes);
 BENCHMARK(BM_mouse_move_crowd)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_build, graph_a, GraphKind::force)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_build, graph_b, GraphKind::step)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_copy_rows, graph_a, GraphKind::force)
+    ->Apply(sizes)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace convdiag::bench

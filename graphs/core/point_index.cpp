@@ -21,7 +21,7 @@ constexpr std::array<Column, 5> leading_columns = {
 
 /// A leaf holds this many points at most: scanned one after the other, they cost less than
 /// the boxes that would split them further.
-constexpr std::uint32_t leaf_points = 16;
+constexpr std::uint32_t leaf_points = 32;
 
 /// Returns the square of the distance in pixels from (`qx`, `qy`) to the nearest point of
 /// [x0, x1] x [y0, y1], all in data units.
@@ -137,43 +137,59 @@ PointIndex::PointIndex(std::vector<std::shared_ptr<const PointRows>> curves)
         }
     if (points_.empty())
         return;
-    nodes_.reserve(2 * (points_.size() / leaf_points + 1));
-    // The split follows the longer side of a box relative to the whole figure's: the home
-    // view's pixels, as near as the tree can know the view.
-    const double x_span = x1 > x0 ? x1 - x0 : 1.0;
-    const double y_span = y1 > y0 ? y1 - y0 : 1.0;
+    nodes_.reserve(4 * (points_.size() / leaf_points + 1));
     nodes_.resize(1);
-    build(0, 0, static_cast<std::uint32_t>(points_.size()), x_span, y_span);
+    build(0, 0, static_cast<std::uint32_t>(points_.size()),
+          {x0, x1, y0, y1, x1 > x0 ? x1 - x0 : 1.0, y1 > y0 ? y1 - y0 : 1.0});
 }
 
-void PointIndex::build(std::uint32_t at, std::uint32_t begin, std::uint32_t end, double x_span,
-                       double y_span) {
+void PointIndex::build(std::uint32_t at, std::uint32_t begin, std::uint32_t end,
+                       const Region& region) {
     Node node{};
     node.begin = begin;
     node.end = end;
-    node.x0 = node.y0 = std::numeric_limits<double>::infinity();
-    node.x1 = node.y1 = -node.x0;
-    for (std::uint32_t i = begin; i < end; ++i) {
-        const TreePoint& p = points_[i];
-        node.x0 = std::min(node.x0, p.x);
-        node.x1 = std::max(node.x1, p.x);
-        node.y0 = std::min(node.y0, p.y);
-        node.y1 = std::max(node.y1, p.y);
-        node.highest_point = std::max(node.highest_point, p.point);
+    if (end - begin <= leaf_points) {
+        node.x0 = node.y0 = std::numeric_limits<double>::infinity();
+        node.x1 = node.y1 = -node.x0;
+        for (std::uint32_t i = begin; i < end; ++i) {
+            const TreePoint& p = points_[i];
+            node.x0 = std::min(node.x0, p.x);
+            node.x1 = std::max(node.x1, p.x);
+            node.y0 = std::min(node.y0, p.y);
+            node.y1 = std::max(node.y1, p.y);
+            node.highest_point = std::max(node.highest_point, p.point);
+        }
+        nodes_[at] = node;
+        return;
     }
-    if (end - begin > leaf_points) {
-        const bool by_x = (node.x1 - node.x0) / x_span >= (node.y1 - node.y0) / y_span;
-        const std::uint32_t middle = begin + (end - begin) / 2;
-        std::nth_element(points_.begin() + begin, points_.begin() + middle, points_.begin() + end,
-                         [by_x](const TreePoint& a, const TreePoint& b) {
-                             return by_x ? a.x < b.x : a.y < b.y;
-                         });
-        // The two children sit side by side, so a node needs to know only the first.
-        node.first_child = static_cast<std::uint32_t>(nodes_.size());
-        nodes_.resize(nodes_.size() + 2);
-        build(node.first_child, begin, middle, x_span, y_span);
-        build(node.first_child + 1, middle, end, x_span, y_span);
-    }
+    // Split across the longer side, as a share of the whole figure's: the home view's
+    // pixels, as near as the tree can know the view. The sides are those of the region the
+    // points are known to lie in, cut at the medians above: their boxes are not made yet.
+    const bool by_x =
+        (region.x1 - region.x0) / region.x_span >= (region.y1 - region.y0) / region.y_span;
+    const std::uint32_t middle = begin + (end - begin) / 2;
+    std::nth_element(
+        points_.begin() + begin, points_.begin() + middle, points_.begin() + end,
+        [by_x](const TreePoint& a, const TreePoint& b) { return by_x ? a.x < b.x : a.y < b.y; });
+    // The two children sit side by side, so a node needs to know only the first.
+    node.first_child = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.resize(nodes_.size() + 2);
+    Region low = region, high = region;
+    const TreePoint& cut = points_[middle];
+    if (by_x)
+        low.x1 = high.x0 = cut.x;
+    else
+        low.y1 = high.y0 = cut.y;
+    build(node.first_child, begin, middle, low);
+    build(node.first_child + 1, middle, end, high);
+    // The box and the highest point from the children's, made already.
+    const Node& a = nodes_[node.first_child];
+    const Node& b = nodes_[node.first_child + 1];
+    node.x0 = std::min(a.x0, b.x0);
+    node.x1 = std::max(a.x1, b.x1);
+    node.y0 = std::min(a.y0, b.y0);
+    node.y1 = std::max(a.y1, b.y1);
+    node.highest_point = std::max(a.highest_point, b.highest_point);
     nodes_[at] = node;
 }
 

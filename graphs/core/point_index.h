@@ -108,9 +108,13 @@ class PointIndex {
         std::uint32_t first_child = 0;   ///< the second is next to it; 0 for a leaf
         std::uint32_t highest_point = 0; ///< the largest number among its points
     };
+    /// Where the points of a node being made lie, and the whole figure's sides.
+    struct Region {
+        double x0, x1, y0, y1;
+        double x_span, y_span;
+    };
     /// Makes the node at `at` of the points [begin, end), and the nodes below it.
-    void build(std::uint32_t at, std::uint32_t begin, std::uint32_t end, double x_span,
-               double y_span);
+    void build(std::uint32_t at, std::uint32_t begin, std::uint32_t end, const Region& region);
 
     std::vector<std::shared_ptr<const PointRows>> curves_;
     std::vector<std::size_t> first_of_curve_; ///< the number of each curve's first point
