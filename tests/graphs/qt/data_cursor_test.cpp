@@ -37,9 +37,14 @@ constexpr std::string_view grf = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;
                                  "4000001;7;4;2;2;u;20;0.0010;1188\r\n"
                                  "4000001;9;5;3;1;u;15;0.0008;1187\r\n";
 
-/// Returns line `number` of the fixture, and its fields split at ';' (it holds no quotes).
+/// The row a followed file gains.
+constexpr std::string_view appended = "4000001;11;6;3;2;u;17.5;0.0011;1190\r\n";
+
+/// Returns line `number` of the fixture with the appended row, and its fields split at ';'
+/// (it holds no quotes).
 QStringList fields_of_line(int number) {
-    return QString::fromUtf8(grf.data(), int(grf.size())).split("\r\n").at(number - 1).split(';');
+    const std::string bytes = std::string(grf) + std::string(appended);
+    return QString::fromStdString(bytes).split("\r\n").at(number - 1).split(';');
 }
 
 /// What the cursor must say of the row on `line`, made from the file's own bytes: the part,
@@ -173,6 +178,25 @@ class DataCursorTest : public QObject {
         QTest::keyClick(w, Qt::Key_P);
         click(w, point);
         QVERIFY(w->data_cursor().pinned_texts().isEmpty());
+    }
+
+    void a_followed_file_tells_the_rows_it_gained() {
+        test::TempTree tree;
+        FakePlatform platform;
+        const std::string path = tree.file("a.grf", grf);
+        FigureWindow* w =
+            ready(open_graph_window({path, GraphKind::force, "u", "1", "X"}, platform));
+        click(w, pixel_of(w, 20, 0.0009));
+        w->follow_action()->trigger();
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(appended.data(), qint64(appended.size()));
+        file.close();
+        QTRY_COMPARE(w->data_cursor().text_at(pixel_of(w, 17.5, 0.0011)),
+                     expected_text(9, "Refinement of the last increment", "2"));
+        // The box pinned before stays, with its row.
+        QCOMPARE(w->data_cursor().pinned_texts(),
+                 QStringList{expected_text(6, "Initial increments", "2")});
     }
 
     void in_a_comparison_the_box_names_the_analysis() {
