@@ -14,7 +14,9 @@
 //   mistake earlier in the file, swallowing the rows after it, looks the same; it reports
 //   such a prefix as an error rather than lose rows without a word;
 // - reading the bytes from a file gives the same table or the same error as reading them
-//   from memory.
+//   from memory;
+// - each row's bytes split into as many fields as the header names, and lie, with their
+//   line, where the whole file's same row lies in every reading of it.
 
 #include "base/core/error.h"
 #include "graphs/core/convergence_table.h"
@@ -78,6 +80,8 @@ std::optional<ConvergenceTable> read(std::string_view bytes, std::string_view so
 
 bool same_row(const ConvergenceTable& a, std::size_t ra, const ConvergenceTable& b, std::size_t rb,
               ColumnSet columns) {
+    if (a.row_bytes(ra) != b.row_bytes(rb) || a.line_of(ra) != b.line_of(rb))
+        return false;
     for (Column c : all_columns) {
         if (!columns.contains(c))
             continue;
@@ -92,6 +96,9 @@ std::size_t terminated_rows(const ConvergenceTable& t) {
 }
 
 void check_cells(const ConvergenceTable& t, ColumnSet columns, std::string_view bytes) {
+    for (std::size_t r = 0; r < t.row_count(); ++r)
+        check(record_fields(t.row_bytes(r)).size() == t.header_fields().size(),
+              "a row's bytes split into as many fields as the header names", printable(bytes));
     for (Column c : all_columns) {
         check(t.has(c) == columns.contains(c), "the table holds exactly the columns asked for");
         if (!columns.contains(c))
