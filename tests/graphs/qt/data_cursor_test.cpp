@@ -152,6 +152,8 @@ class DataCursorTest : public QObject {
         QCOMPARE(w->data_cursor().pinned_texts(),
                  QStringList{expected_text(6, "Initial increments", "2")});
         QVERIFY(box_pixels(figure_file(*w->plot(), FigureFormat::png)) > 500);
+        // A vector file holds the box's text as text.
+        QVERIFY(figure_file(*w->plot(), FigureFormat::svg).contains("Line 6 of the file"));
         // Save writes it too.
         platform.picked_save_file = SavePick{QString::fromStdString(tree.path("saved.png")), {}};
         QApplication::setActiveWindow(w);
