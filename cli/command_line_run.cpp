@@ -20,8 +20,10 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,31 @@
 namespace convdiag {
 namespace {
 
-void print(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
+/// Standard error carries what went wrong; when even that fails there is no one left to
+/// tell, and the exit code still says it.
+void print_error(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+/// What a command prints is its output: a write that fails fails the command, as a file
+/// that cannot be written does.
+void print(std::string_view text) {
+    if (const std::optional<std::string> why = print_output(text))
+        throw WriteError(texts::cli_standard_output, *why);
+}
+
+/// Ends the output of a command that printed: the final flush and the close are checked
+/// too, since a full disk may only show there.
+void finish_printing() {
+    if (const std::optional<std::string> why = close_output())
+        throw WriteError(texts::cli_standard_output, *why);
+}
+
+/// Fails a command that prints before it starts, when its standard output is closed.
+void check_standard_output() {
+    if (const std::optional<std::string> why = standard_output_problem())
+        throw WriteError(texts::cli_standard_output, *why);
 }
 
 void run_comparison_export(const ExportCommand& command) {
@@ -120,11 +144,11 @@ void run_report(const ReportCommand& command) {
     const std::size_t count = document.analyses.size();
     auto progress = [&](std::size_t index, const ReportAnalysis& analysis) {
         if (show_progress)
-            print(stderr, progress_line(index, count,
-                                        analysis.analysis.folder_name.empty()
-                                            ? analysis.analysis.an_path
-                                            : analysis.analysis.folder_name) +
-                              "\n");
+            print_error(progress_line(index, count,
+                                      analysis.analysis.folder_name.empty()
+                                          ? analysis.analysis.an_path
+                                          : analysis.analysis.folder_name) +
+                        "\n");
     };
     for (std::size_t i = 0; i < count; ++i) {
         if (command.format == ReportFormat::text)
@@ -133,32 +157,22 @@ void run_report(const ReportCommand& command) {
                              command.format == ReportFormat::pdf);
     }
     if (command.format == ReportFormat::text) {
-        print(stdout, overview_text_table(document.analyses));
-        return;
+        print(overview_text_table(document.analyses));
+        finish_printing();
+    } else {
+        const QByteArray pdf = report_pdf(document, progress);
+        write_bytes_atomically(command.output, std::string_view(pdf.constData(), pdf.size()));
     }
-    const QByteArray pdf = report_pdf(document, progress);
-    write_bytes_atomically(command.output, std::string_view(pdf.constData(), pdf.size()));
+    // The report was written and says why each analysis failed; that every one did is
+    // worth a line where a script's log keeps it.
+    if (count > 0 && std::all_of(document.analyses.begin(), document.analyses.end(),
+                                 [](const ReportAnalysis& a) { return !a.error.empty(); }))
+        print_error(std::string(texts::cli_program_prefix) + all_analyses_failed_text(count) +
+                    "\n");
 }
 
-} // namespace
-
-int report_usage_error(const UsageError& error) {
-    attach_parent_console();
-    print(stderr, std::string(texts::cli_program_prefix) + error.what() + "\n\n" + usage_text() +
-                      std::string(texts::cli_see_help));
-    return exit_usage;
-}
-
-int run_command(const CommandLine& line, int argc, char* argv[]) {
-    attach_parent_console();
-    if (line.kind == CommandLine::Kind::help) {
-        print(stdout, help_text(CONVDIAG_VERSION));
-        return exit_written;
-    }
-    if (line.kind == CommandLine::Kind::version) {
-        print(stdout, std::string(texts::cli_program_name) + CONVDIAG_VERSION + "\n");
-        return exit_written;
-    }
+/// Runs export or report, which draw with Qt; throws what fails.
+int run_drawing_command(const CommandLine& line, int argc, char* argv[]) {
     // No display is needed to draw into files: the offscreen platform serves on every
     // system (Windows has no DISPLAY to test), unless the user chose a platform. It is
     // asked for on Qt's own command line, which wins over any other choice and reaches Qt
@@ -173,15 +187,42 @@ int run_command(const CommandLine& line, int argc, char* argv[]) {
     int qt_argc = static_cast<int>(qt_args.size());
     qt_args.push_back(nullptr);
     QApplication app(qt_argc, qt_args.data());
+    if (line.kind == CommandLine::Kind::exporting)
+        run_export(line.exporting);
+    else
+        run_report(line.report);
+    return exit_written;
+}
+
+} // namespace
+
+int report_usage_error(const UsageError& error) {
+    attach_parent_console();
+    print_error(std::string(texts::cli_program_prefix) + error.what() + "\n\n" + usage_text() +
+                std::string(texts::cli_see_help));
+    return exit_usage;
+}
+
+int run_command(const CommandLine& line, int argc, char* argv[]) {
+    attach_parent_console();
     try {
-        if (line.kind == CommandLine::Kind::exporting)
-            run_export(line.exporting);
-        else
-            run_report(line.report);
-        return exit_written;
+        if (line.kind == CommandLine::Kind::help || line.kind == CommandLine::Kind::version ||
+            (line.kind == CommandLine::Kind::report && line.report.format == ReportFormat::text))
+            check_standard_output();
+        if (line.kind == CommandLine::Kind::help) {
+            print(help_text(CONVDIAG_VERSION));
+            finish_printing();
+            return exit_written;
+        }
+        if (line.kind == CommandLine::Kind::version) {
+            print(std::string(texts::cli_program_name) + CONVDIAG_VERSION + "\n");
+            finish_printing();
+            return exit_written;
+        }
+        return run_drawing_command(line, argc, argv);
     } catch (const std::exception& e) {
-        print(stderr, std::string(texts::cli_program_prefix) + std::string(texts::error_prefix) +
-                          e.what() + "\n");
+        print_error(std::string(texts::cli_program_prefix) + std::string(texts::error_prefix) +
+                    e.what() + "\n");
         return exit_input_failed;
     }
 }

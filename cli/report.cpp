@@ -127,6 +127,12 @@ std::string overview_text_table(const std::vector<ReportAnalysis>& analyses) {
     return out;
 }
 
+std::string all_analyses_failed_text(std::size_t count) {
+    return std::string(texts::cli_all_failed) + std::to_string(count) +
+           std::string(texts::cli_all_failed_of) + std::to_string(count) +
+           std::string(texts::cli_all_failed_after);
+}
+
 std::string progress_line(std::size_t index, std::size_t count, std::string_view what) {
     std::string line = "[" + std::to_string(index) + "/" + std::to_string(count) + "] ";
     line += what;

@@ -66,6 +66,10 @@ std::string overview_rows(const ReportAnalysis& analysis);
 /// status (the error) runs on to the end of its line without widening the column.
 std::string overview_text_table(const std::vector<ReportAnalysis>& analyses);
 
+/// Returns the note on standard error after a report of `count` analyses that all failed:
+/// "every analysis failed (3 of 3); the report says why for each".
+std::string all_analyses_failed_text(std::size_t count);
+
 /// Returns the progress line of the index-th (from 1) of `count` analyses:
 /// "[3/12] STAB_IS_0002".
 std::string progress_line(std::size_t index, std::size_t count, std::string_view what);

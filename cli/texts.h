@@ -144,6 +144,13 @@ inline constexpr std::string_view cli_report_is_pdf =
 
 // Failures of the commands, after the program's name and "An error occurred: ".
 inline constexpr std::string_view cli_cannot_write = "Cannot write ";
+// What a command that prints cannot write: "Cannot write standard output: the disk is full".
+inline constexpr std::string_view cli_standard_output = "standard output";
+// After a report whose analyses all failed: "every analysis failed (3 of 3); the report
+// says why for each". The report was written all the same.
+inline constexpr std::string_view cli_all_failed = "every analysis failed (";
+inline constexpr std::string_view cli_all_failed_of = " of ";
+inline constexpr std::string_view cli_all_failed_after = "); the report says why for each";
 // After the registry's "Registry key for version " and the version.
 inline constexpr std::string_view cli_registry_not_found_after_version =
     " not found; give the base TEMP path instead.";

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace convdiag {
@@ -19,5 +21,21 @@ void attach_parent_console();
 /// True when standard error goes to a terminal (a console on Windows), not to a file or
 /// a pipe.
 bool stderr_is_terminal();
+
+/// Standard output as the commands print to it: the text they print is their output, so
+/// a write that fails must fail the command as a file that cannot be written does. Each
+/// returns why it failed ("the disk is full", "standard output is closed", ...), or
+/// nothing.
+///
+/// standard_output_problem looks before anything is printed or opened: a closed standard
+/// output would otherwise take the number of the next file the program opens.
+[[nodiscard]] std::optional<std::string> standard_output_problem();
+/// True when standard output leads nowhere (its descriptor is closed); the system's part
+/// of standard_output_problem.
+[[nodiscard]] bool standard_output_closed();
+/// Writes `text` and flushes it.
+[[nodiscard]] std::optional<std::string> print_output(std::string_view text);
+/// Flushes and closes standard output, after the last text; nothing is printed after it.
+[[nodiscard]] std::optional<std::string> close_output();
 
 } // namespace convdiag

@@ -1,5 +1,6 @@
 #include "base/core/console.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace convdiag {
@@ -12,6 +13,10 @@ void attach_parent_console() {}
 
 bool stderr_is_terminal() {
     return isatty(STDERR_FILENO) != 0;
+}
+
+bool standard_output_closed() {
+    return ::fcntl(STDOUT_FILENO, F_GETFL) == -1;
 }
 
 } // namespace convdiag

@@ -67,4 +67,10 @@ bool stderr_is_terminal() {
     return _isatty(_fileno(stderr)) != 0;
 }
 
+bool standard_output_closed() {
+    // A program built for the GUI subsystem, started without a console and without a
+    // redirection, has no standard output to print to.
+    return _fileno(stdout) < 0;
+}
+
 } // namespace convdiag

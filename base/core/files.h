@@ -91,6 +91,10 @@ struct NewFileWrite {
 /// where a short write is caught. A failure removes the file it made.
 NewFileWrite write_new_file(std::string_view path, std::string_view bytes);
 
+/// Says what a write that failed with the C library's error number `error` (errno) means
+/// for the user: "the disk is full", ...
+std::string write_failure_text(int error);
+
 /// Returns why no file can be named `path` (UTF-8) for the length of its last part or of
 /// the whole path, in the system's own limits (the folder's NAME_MAX bytes and PATH_MAX
 /// elsewhere, 255 UTF-16 units per part on Windows), or nothing when both fit.

@@ -38,8 +38,9 @@ std::string kind_of(std::filesystem::file_type type) {
     }
 }
 
-/// Says what a failed write or flush means for the user.
-std::string reason_of(int error) {
+} // namespace
+
+std::string write_failure_text(int error) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -49,10 +50,14 @@ std::string reason_of(int error) {
                "reached)";
     case ENAMETOOLONG:
         return "the path is too long";
+    case EPIPE:
+        return "the program reading the pipe has ended";
     default:
         return std::strerror(error);
     }
 }
+
+namespace {
 
 /// The file to remove on SIGINT or SIGTERM: made before any signal comes, written only
 /// while disarmed, so that the handler needs no allocation and no lock.
@@ -145,7 +150,7 @@ NewFileWrite write_new_file(std::string_view path, std::string_view bytes) {
         if (errno == EEXIST)
             return {NewFileWrite::Outcome::taken, {}};
         return {NewFileWrite::Outcome::failed,
-                "the file cannot be created there (" + reason_of(errno) + ")"};
+                "the file cannot be created there (" + write_failure_text(errno) + ")"};
     }
     int failure = 0;
     while (!bytes.empty()) {
@@ -168,7 +173,7 @@ NewFileWrite write_new_file(std::string_view path, std::string_view bytes) {
     if (failure == 0)
         return {NewFileWrite::Outcome::written, {}};
     ::unlink(name.c_str());
-    return {NewFileWrite::Outcome::failed, reason_of(failure)};
+    return {NewFileWrite::Outcome::failed, write_failure_text(failure)};
 }
 
 std::optional<std::string> name_length_problem(std::string_view path) {

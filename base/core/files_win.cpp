@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 
 namespace convdiag {
@@ -284,6 +286,19 @@ std::size_t InputFile::read(char* buffer, std::size_t count) {
     if (!ReadFile(as_handle(handle_), buffer, want, &got, nullptr))
         read_failed();
     return got;
+}
+
+std::string write_failure_text(int error) {
+    switch (error) {
+    case ENOSPC:
+        return reason_of(ERROR_DISK_FULL);
+    case EFBIG:
+        return "the file is larger than the system allows here";
+    case EPIPE:
+        return "the program reading the pipe has ended";
+    default:
+        return std::strerror(error);
+    }
 }
 
 } // namespace convdiag

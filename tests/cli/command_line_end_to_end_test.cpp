@@ -3,6 +3,7 @@
 
 #include "base/core/fs_text.h"
 #include "graphs/core/graph_reading.h"
+#include "tests/support/temp_tree.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,16 +48,25 @@ struct RunAs {
     /// No file it writes may grow past that many bytes, and SIGXFSZ is ignored: a write
     /// past the limit fails as a write to a full disk does.
     std::optional<rlim_t> file_size_limit;
+    /// Standard output goes into this file ("/dev/full" fails every write), not a pipe.
+    QString output_file;
+    /// Standard output is closed when the program starts, as `>&-` leaves it.
+    bool output_closed = false;
 };
 
 Run run_convdiag(const QStringList& args, RunAs as = {}) {
     QProcess process;
-    if (as.nobody || as.file_size_limit) {
+    if (!as.output_file.isEmpty())
+        process.setStandardOutputFile(as.output_file);
+    if (as.nobody || as.file_size_limit || as.output_closed) {
         const bool nobody = as.nobody;
         const bool limited = as.file_size_limit.has_value();
         const rlim_t bytes = as.file_size_limit.value_or(0);
+        const bool closed = as.output_closed;
         // Runs in the child between fork and exec: only async-signal-safe calls.
-        process.setChildProcessModifier([nobody, limited, bytes] {
+        process.setChildProcessModifier([nobody, limited, bytes, closed] {
+            if (closed)
+                ::close(STDOUT_FILENO);
             if (limited) {
                 ::signal(SIGXFSZ, SIG_IGN);
                 rlimit limit{};
@@ -356,6 +366,79 @@ class CommandLineEndToEndTest : public QObject {
         const Run run = run_convdiag(args);
         QCOMPARE(run.exit_code, 0);
         QVERIFY(run.out.startsWith(starts));
+        QCOMPARE(run.err, QString());
+    }
+
+    /// What a command prints is its output: when standard output cannot take it (a full
+    /// device, a file past the size limit, a closed descriptor) the command fails and says
+    /// why, as a file that cannot be written does.
+    void printing_that_fails_fails_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("output"); // where standard output goes; empty: closed
+        QTest::addColumn<QString>("reason");
+        const QString full = "/dev/full";
+        const QString limited = "LIMITED"; // a file that may grow to 100 bytes
+        const QString closed;
+        const QStringList text_report{"report", sample, "--format", "text"};
+        QTest::addRow("report into /dev/full") << text_report << full << "the disk is full";
+        QTest::addRow("help into /dev/full") << QStringList{"--help"} << full << "the disk is full";
+        QTest::addRow("export help into /dev/full")
+            << QStringList{"export", "--help"} << full << "the disk is full";
+        QTest::addRow("version into /dev/full")
+            << QStringList{"--version"} << full << "the disk is full";
+        QTest::addRow("report past the file size limit")
+            << text_report << limited
+            << "the file is larger than the system allows here (the file size limit is reached)";
+        QTest::addRow("help past the file size limit")
+            << QStringList{"--help"} << limited
+            << "the file is larger than the system allows here (the file size limit is reached)";
+        QTest::addRow("report, output closed") << text_report << closed << "it is closed";
+        QTest::addRow("version, output closed")
+            << QStringList{"--version"} << closed << "it is closed";
+    }
+    void printing_that_fails_fails() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, output);
+        QFETCH(QString, reason);
+        const test::TempTree folder;
+        RunAs as;
+        if (output == "LIMITED") {
+            as.output_file = QString::fromStdString(folder.path("out.txt"));
+            as.file_size_limit = 100;
+        } else if (output.isEmpty()) {
+            as.output_closed = true;
+        } else {
+            as.output_file = output;
+        }
+        const Run run = run_convdiag(args, as);
+        QCOMPARE(run.exit_code, 1);
+        QCOMPARE(run.err,
+                 "convdiag: An error occurred: Cannot write standard output: " + reason + "\n");
+    }
+
+    /// A report whose every analysis failed is still the report asked for (exit code 0),
+    /// and standard error says that nothing could be read.
+    void a_report_of_failures_only_says_so() {
+        const test::TempTree tree;
+        tree.an_file("$001$064.AN4000001", "Analysis\r\nSTAB_IS_0001\r\n"); // no such folder
+        tree.an_file("$001$064.AN1000001", "Analysis\r\nNL_0001\r\n");
+        tree.file("$001$064.EP_Model_1/NL_0001/$001$064.GRF1000001", "no table here\n");
+        const QString base = QString::fromStdString(tree.base());
+        Run run = run_convdiag({"report", base, "--format", "text"});
+        QCOMPARE(run.exit_code, 0);
+        QCOMPARE(run.out.count('\n'), 3);
+        QCOMPARE(
+            run.err,
+            QString("convdiag: every analysis failed (2 of 2); the report says why for each\n"));
+        const QString pdf = QString::fromStdString(tree.path("report.pdf"));
+        run = run_convdiag({"report", base, "-o", pdf});
+        QCOMPARE(run.exit_code, 0);
+        QCOMPARE(
+            run.err,
+            QString("convdiag: every analysis failed (2 of 2); the report says why for each\n"));
+        QVERIFY(contents(pdf).startsWith("%PDF-"));
+        // One analysis read is enough for silence.
+        run = run_convdiag({"report", sample, "--format", "text"});
         QCOMPARE(run.err, QString());
     }
 
