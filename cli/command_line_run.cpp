@@ -89,6 +89,9 @@ void run_comparison_export(const ExportCommand& command) {
 
 void run_export(const ExportCommand& command) {
     check_output_folder(command.output);
+    check_output_is_no_input(command.output, command.compared_paths.empty()
+                                                 ? std::vector<std::string>{command.grf_path}
+                                                 : command.compared_paths);
     if (!command.compared_paths.empty()) {
         run_comparison_export(command);
         return;
@@ -138,6 +141,16 @@ void run_report(const ReportCommand& command) {
     document.program_version = CONVDIAG_VERSION;
     document.analyses =
         find_report_analyses({document.base_path, command.project, command.types, command.entity});
+    // The files it reads are known once the AN files are, before any GRF file is read.
+    if (command.format == ReportFormat::pdf) {
+        std::vector<std::string> inputs;
+        for (const ReportAnalysis& analysis : document.analyses)
+            for (const std::string* path :
+                 {&analysis.analysis.an_path, &analysis.analysis.grf_path})
+                if (!path->empty())
+                    inputs.push_back(*path);
+        check_output_is_no_input(command.output, inputs);
+    }
 
     // Progress only where someone watches; a pipe or a file gets the result alone.
     const bool show_progress = stderr_is_terminal();

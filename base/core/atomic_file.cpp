@@ -65,6 +65,18 @@ void check_output_folder(std::string_view path) {
         throw WriteError(path, status.detail + " is there, not a file");
 }
 
+void check_output_is_no_input(std::string_view path, const std::vector<std::string>& inputs) {
+    const FileStamp output = file_stamp(path);
+    if (!output.exists)
+        return;
+    for (const std::string& input : inputs) {
+        const FileStamp read = file_stamp(input);
+        if (read.exists && read.identity == output.identity)
+            throw WriteError(path, "it is the same file as the input " + input +
+                                       ", which it would replace; choose another output");
+    }
+}
+
 std::string temporary_path_beside(std::string_view path) {
     const fs::path file = to_fs_path(path);
     std::string extension = from_fs_path(file.extension());

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace convdiag {
 
@@ -23,6 +24,12 @@ class WriteError : public Error {
 /// or the whole path is longer than the system allows, or a folder, FIFO or device is
 /// there (only a file is ever replaced).
 void check_output_folder(std::string_view path);
+
+/// Throws WriteError when the output at the UTF-8 `path` is one of the files the command
+/// reads (`inputs`): the same file by its identity, whether named alike or reached
+/// through a symbolic or hard link. Writing it would replace the data it is made from.
+/// The reason names the input as given.
+void check_output_is_no_input(std::string_view path, const std::vector<std::string>& inputs);
 
 /// Returns a name for a temporary file in the same folder as `path`: hidden where names
 /// that begin with a dot are hidden, short whatever the length of `path`'s own name, and

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <filesystem>
 #include <optional>
 
 #include <csignal>
@@ -440,6 +441,70 @@ class CommandLineEndToEndTest : public QObject {
         // One analysis read is enough for silence.
         run = run_convdiag({"report", sample, "--format", "text"});
         QCOMPARE(run.err, QString());
+    }
+
+    /// An output that is one of the inputs (a GRF file renamed .csv for Excel, reached by
+    /// its name or through a link) is refused before anything is read, and the input
+    /// keeps its bytes.
+    void an_output_never_replaces_an_input_data() {
+        QTest::addColumn<QStringList>("args"); // names relative to the test's folder
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("input");
+        QTest::addRow("the same name")
+            << QStringList{"export", "data.csv", "--graph", "A", "-o", "data.csv"} << "data.csv"
+            << "data.csv";
+        QTest::addRow("the output a link to the input")
+            << QStringList{"export", "data.csv", "--graph", "A", "-o", "link.csv"} << "link.csv"
+            << "data.csv";
+        QTest::addRow("the input a link to the output")
+            << QStringList{"export", "link.csv", "--graph", "B", "-o", "data.csv"} << "data.csv"
+            << "link.csv";
+        QTest::addRow("a hard link")
+            << QStringList{"export", "data.csv", "--graph", "A", "-o", "hard.csv"} << "hard.csv"
+            << "data.csv";
+        QTest::addRow("a compared file")
+            << QStringList{"export", stab_grf, "data.csv", "--graph", "A", "-o", "data.csv"}
+            << "data.csv"
+            << "data.csv";
+        QTest::addRow("a report over a GRF file")
+            << QStringList{"report", "TEMP", "-o", "grf.pdf"} << "grf.pdf"
+            << "GRF";
+    }
+    void an_output_never_replaces_an_input() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, output);
+        QFETCH(QString, input);
+        const test::TempTree tree;
+        const QByteArray grf = contents(stab_grf);
+        const std::string data = tree.file("data.csv", grf.toStdString());
+        const std::string in_tree = tree.file(
+            "TEMP/$001$064.EP_Model_1/STAB_IS_0001/$001$064.GRF4000001", grf.toStdString());
+        tree.an_file("$001$064.AN4000001", "Analysis\r\nSTAB_IS_0001\r\n",
+                     "TEMP/$001$064.EP_Model_1");
+        tree.file("TEMP/$001$064.EP_Model_1/STAB_IS_0001/$001$064.LOG", "log\n");
+        tree.file("TEMP/$001$064.EP_Model_1/$001$064.sm_log", "log\n");
+        namespace fs = std::filesystem;
+        fs::create_symlink(to_fs_path(data), to_fs_path(tree.path("link.csv")));
+        fs::create_hard_link(to_fs_path(data), to_fs_path(tree.path("hard.csv")));
+        fs::create_hard_link(to_fs_path(in_tree), to_fs_path(tree.path("grf.pdf")));
+        const QString folder = QString::fromStdString(tree.base()) + "/";
+        if (input == "GRF")
+            input = QString::fromStdString(in_tree);
+        else
+            input.prepend(folder);
+        for (QString& arg : args)
+            if (!arg.startsWith('-') && arg != "export" && arg != "report" && arg != "A" &&
+                arg != "B" && !arg.startsWith('/'))
+                arg.prepend(folder);
+        const QStringList before = entries(folder);
+        const Run run = run_convdiag(args);
+        QCOMPARE(run.exit_code, 1);
+        QCOMPARE(run.err, "convdiag: An error occurred: Cannot write " + folder + output +
+                              ": it is the same file as the input " + input +
+                              ", which it would replace; choose another output\n");
+        QCOMPARE(entries(folder), before);
+        QCOMPARE(contents(folder + "data.csv"), grf);
+        QCOMPARE(contents(QString::fromStdString(in_tree)), grf);
     }
 
     /// Several files draw one figure: each analysis in its colour, named as SCIA Engineer
