@@ -1,5 +1,7 @@
 #include "base/core/utf16.h"
 
+#include <algorithm>
+
 #include "base/core/encoding.h"
 #include "base/core/error.h"
 
@@ -113,6 +115,30 @@ std::string_view trim(std::string_view text) {
 
 bool is_blank(std::string_view text) {
     return trim(text).empty();
+}
+
+std::optional<std::string> utf16_sign(std::string_view bytes) {
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
+        return "UTF-16 little-endian text (it begins with the byte-order mark FF FE)";
+    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF')
+        return "UTF-16 big-endian text (it begins with the byte-order mark FE FF)";
+    // Latin letters, digits and ";" are one byte and a NUL in UTF-16; UTF-8 text has no
+    // NUL at all. Looked at in the first characters, where a header line stands.
+    const std::size_t pairs = std::min<std::size_t>(bytes.size() / 2, 8);
+    if (pairs < 2)
+        return std::nullopt;
+    bool little = true, big = true;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const char first = bytes[2 * i], second = bytes[2 * i + 1];
+        little = little && first != '\0' && second == '\0';
+        big = big && first == '\0' && second != '\0';
+    }
+    if (little)
+        return "UTF-16 little-endian text (every second byte of its first characters is a NUL "
+               "byte)";
+    if (big)
+        return "UTF-16 big-endian text (every second byte of its first characters is a NUL byte)";
+    return std::nullopt;
 }
 
 } // namespace convdiag

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,13 @@ namespace convdiag {
 /// surrogate throws Error naming `source`, the line and column (1-based, in characters)
 /// and the byte offset.
 [[nodiscard]] std::string decode_utf16(std::string_view bytes, std::string_view source);
+
+/// Says how `bytes` show themselves to be UTF-16 text rather than UTF-8: "UTF-16
+/// little-endian text (it begins with the byte-order mark FF FE)", or big-endian with
+/// FE FF, or "UTF-16 little-endian text (every second byte of its first characters is a
+/// NUL byte)" for Latin text without a mark. Nothing for anything else, NUL bytes alone
+/// included (a file extended but not yet written holds those).
+[[nodiscard]] std::optional<std::string> utf16_sign(std::string_view bytes);
 
 /// Splits text into lines; CR LF, LF and CR each end a line. A final line ending does not
 /// start another (empty) line.

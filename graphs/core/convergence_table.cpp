@@ -3,6 +3,7 @@
 #include "base/core/encoding.h"
 #include "base/core/error.h"
 #include "base/core/read_file.h"
+#include "base/core/utf16.h"
 
 #include <algorithm>
 #include <charconv>
@@ -271,6 +272,10 @@ class TableParser {
         if (bytes.size() > max_offset)
             fail_file("is too large to read (" + std::to_string(bytes.size()) + " bytes)");
         pos_ = data_;
+        // Saved as "Unicode" by an editor, the header would read as columns of NUL bytes.
+        if (const std::optional<std::string> sign = utf16_sign(bytes))
+            fail_file("the file is " + *sign +
+                      "; a GRF file is UTF-8 text (save it as UTF-8 to read it here)");
         if (bytes.size() >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0)
             pos_ += 3;
         if (pos_ == end_)
@@ -813,6 +818,10 @@ ConvergenceTable read_convergence_table(std::string_view path, ColumnSet require
     return parse_convergence_table(read_whole_file(path, "a convergence table file",
                                                    max_table_file_bytes, table_too_large_text),
                                    path, required);
+}
+
+std::string printable_text(std::string_view text) {
+    return printable(text);
 }
 
 } // namespace convdiag

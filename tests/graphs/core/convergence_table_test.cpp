@@ -2,6 +2,8 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/utf16_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@ namespace {
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const ColumnSet all_columns{Column::par, Column::percent_force, Column::value, Column::iter,
                             Column::id,  Column::step,          Column::node};
@@ -184,6 +187,42 @@ TEST(ConvergenceTable, FailuresNameTheFileAndWhere) {
         EXPECT_EQ(error_of([&] { (void)read_convergence_table(path, c.columns); }),
                   path + ": " + c.expected);
     }
+}
+
+TEST(ConvergenceTable, AUtf16FileIsNamedAsSuch) {
+    using test::Bom;
+    using test::ByteOrder;
+    const std::string text = "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\r\n"
+                             "4000001;1;1;1;1;u;50;0.001;12\r\n";
+    const std::u16string units = test::utf16_units(text);
+    struct Case {
+        ByteOrder order;
+        Bom bom;
+        std::string sign;
+    };
+    const std::string nul = "(every second byte of its first characters is a NUL byte)";
+    const test::TempTree tree;
+    for (const Case& c : {
+             Case{ByteOrder::little, Bom::with,
+                  "little-endian text (it begins with the "
+                  "byte-order mark FF FE)"},
+             Case{ByteOrder::big, Bom::with,
+                  "big-endian text (it begins with the byte-order "
+                  "mark FE FF)"},
+             Case{ByteOrder::little, Bom::without, "little-endian text " + nul},
+             Case{ByteOrder::big, Bom::without, "big-endian text " + nul},
+         }) {
+        const std::string path = tree.file("utf16.grf", test::utf16_bytes(units, c.order, c.bom));
+        EXPECT_EQ(error_of([&] { (void)read_convergence_table(path, force_graph_columns); }),
+                  path + ": the file is UTF-16 " + c.sign +
+                      "; a GRF file is UTF-8 text (save it as UTF-8 to read it here)");
+    }
+    // NUL bytes alone are no text at all, and UTF-8 with a mark is read as before.
+    const std::string nuls = tree.file("nuls.grf", std::string(64, '\0'));
+    EXPECT_THAT(error_of([&] { (void)read_convergence_table(nuls, force_graph_columns); }),
+                Not(HasSubstr("UTF-16")));
+    const std::string utf8 = tree.file("utf8.grf", "\xEF\xBB\xBF" + text);
+    EXPECT_EQ(read_convergence_table(utf8, force_graph_columns).row_count(), 1u);
 }
 
 TEST(ConvergenceTable, NumbersThatAreNotFiniteAreRejected) {
