@@ -104,8 +104,14 @@ void run_export(const ExportCommand& command) {
         command.project
             ? *command.project
             : project_order_of_file(command.grf_path).value_or(std::string(texts::project_default));
-    const FigureDescription figure =
-        read_graph_figure({command.grf_path, command.graph, command.entity, project, name});
+    const GraphDescription graph =
+        read_graph({command.grf_path, command.graph, command.entity, project, name});
+    const FigureDescription& figure = graph.figure;
+    // A figure without series is what such a file draws, and is written; but the user
+    // learns why it is empty, and what the file's rows are of instead.
+    if (graph.rows_drawn == 0)
+        print_error(std::string(texts::cli_program_prefix) + command.grf_path + ": " +
+                    graph.verdict + "\n");
 
     if (command.format == FigureFormat::csv) {
         write_bytes_atomically(command.output, figure_csv(figure));

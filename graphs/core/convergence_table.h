@@ -205,4 +205,8 @@ std::string table_too_large_text(std::uintmax_t bytes);
 void continue_convergence_table(ConvergenceTable& table, std::string_view more,
                                 std::string_view source);
 
+/// Returns the text made safe to quote in an error description: valid UTF-8 is kept,
+/// control characters and invalid bytes are written as \xNN, long texts are cut.
+std::string printable_text(std::string_view text);
+
 } // namespace convdiag

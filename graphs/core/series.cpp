@@ -43,6 +43,30 @@ std::string_view par_code(std::string_view entity) {
     return entity == "phi" ? "fi" : "u";
 }
 
+std::string par_values_text(const ConvergenceTable& table) {
+    constexpr std::size_t shown = 6;
+    std::vector<std::string_view> values;
+    bool more = false;
+    for (std::size_t row = 0; row < table.row_count() && !more; ++row) {
+        const std::string_view par = table.text(Column::par, row);
+        if (std::find(values.begin(), values.end(), par) != values.end())
+            continue;
+        if (values.size() == shown)
+            more = true;
+        else
+            values.push_back(par);
+    }
+    std::string text;
+    for (const std::string_view value : values) {
+        text += text.empty() ? "\"" : ", \"";
+        text += printable_text(value);
+        text += '"';
+    }
+    if (more)
+        text += ", ...";
+    return text;
+}
+
 std::vector<std::size_t> select_rows(const ConvergenceTable& table, std::string_view entity) {
     const std::string_view code = par_code(entity);
     std::vector<std::size_t> rows;

@@ -80,8 +80,12 @@ std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries&
 std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries& series,
                          std::string_view entity, const StiffnessLeft& stiffness) {
     const std::span<const std::size_t> rows = series.rows;
-    if (rows.empty())
-        return "No rows of " + std::string(entity) + " in this file.";
+    if (rows.empty()) {
+        // What the file holds instead ("U", " u"), since the code must match exactly.
+        const std::string found = par_values_text(table);
+        return "No rows of " + std::string(entity) + " in this file" +
+               (found.empty() ? std::string() : " (PAR values found: " + found + ")") + ".";
+    }
 
     const std::span<const double> force = table.numbers(Column::percent_force);
     const std::span<const std::size_t> initial =

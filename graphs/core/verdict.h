@@ -19,6 +19,7 @@ namespace convdiag {
 ///   "Initial increments only, up to 100 % of the load (10 increments, 31 iterations);
 ///    last at node 245."
 ///   "No rows of u in this file."
+///   "No rows of u in this file (PAR values found: "U", " u")."
 ///
 /// What is counted, among the rows the graph keeps for `entity` (its PAR code):
 /// - iterations: the rows of the initial part (all kept rows when there is no split).

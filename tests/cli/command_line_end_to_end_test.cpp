@@ -507,6 +507,29 @@ class CommandLineEndToEndTest : public QObject {
         QCOMPARE(contents(QString::fromStdString(in_tree)), grf);
     }
 
+    /// A file whose PAR values are not exactly "u" ("U", " u") draws a figure without
+    /// series, as such a file must; standard error says what the file holds instead.
+    void an_export_without_rows_names_the_par_values() {
+        const test::TempTree tree;
+        const std::string grf =
+            tree.file("upper.grf", "NNC;ID;STEP;INCR;ITER;PAR;PERCENT_FORCE;VALUE;NODE\n"
+                                   "4000001;1;1;1;1;U;50;0.001;12\n"
+                                   "4000001;2;2;1;1; u;100;0.002;12\n");
+        for (const char* ending : {".png", ".csv"}) {
+            const std::string out = tree.path(std::string("figure") + ending);
+            const Run run = run_convdiag({"export", QString::fromStdString(grf), "--graph", "B",
+                                          "-o", QString::fromStdString(out)});
+            QCOMPARE(run.exit_code, 0);
+            QCOMPARE(run.err, "convdiag: " + QString::fromStdString(grf) +
+                                  ": No rows of u in this file (PAR values found: \"U\", \" "
+                                  "u\").\n");
+            QVERIFY(!contents(QString::fromStdString(out)).isEmpty());
+        }
+        // The figure of Graph #B with no rows: no series, only the legend's note.
+        QCOMPARE(contents(QString::fromStdString(tree.path("figure.csv"))),
+                 QByteArray("part;x;y;label\r\n"));
+    }
+
     /// Several files draw one figure: each analysis in its colour, named as SCIA Engineer
     /// names it, and the CSV's rows say whose they are.
     void comparison_draws_every_analysis() {

@@ -63,7 +63,27 @@ TEST(Verdict, SumsUpTheRowsTheGraphDraws) {
          "u",
          "Initial increments up to 10 % of the load (1 increment, 1 iteration); refinement "
          "of the last increment: 1 step at 5 %."},
-        {"no rows of the entity", {{"u", 10, "1"}}, "phi", "No rows of phi in this file."},
+        {"no rows of the entity: the PAR values found are named",
+         {{"u", 10, "1"}},
+         "phi",
+         "No rows of phi in this file (PAR values found: \"u\")."},
+        // PAR must be exactly "u": what comes close is named, each value once, in file order.
+        {"no rows of u, only of near codes",
+         {{"U", 10, "1"}, {" u", 10, "1"}, {"U", 20, "2"}, {"u ", 20, "2"}},
+         "u",
+         "No rows of u in this file (PAR values found: \"U\", \" u\", \"u \")."},
+        {"no rows of u, many other codes",
+         {{"a", 1, ""},
+          {"b", 1, ""},
+          {"c", 1, ""},
+          {"d", 1, ""},
+          {"e", 1, ""},
+          {"f", 1, ""},
+          {"g", 1, ""},
+          {"a", 1, ""}},
+         "u",
+         "No rows of u in this file (PAR values found: \"a\", \"b\", \"c\", \"d\", \"e\", "
+         "\"f\", ...)."},
         {"no rows at all", {}, "u", "No rows of u in this file."},
     };
     for (const Case& c : cases) {
