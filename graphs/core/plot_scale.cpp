@@ -76,4 +76,14 @@ int decimals_for(double step) {
     return 12;
 }
 
+int scientific_decimals(double step, double largest) {
+    if (!(step > 0) || !std::isfinite(step) || !(largest > 0) || !std::isfinite(largest))
+        return 0;
+    const double step_exponent = std::floor(std::log10(step));
+    const int below = static_cast<int>(std::floor(std::log10(largest)) - step_exponent);
+    // 2.5e+247 apart needs one digit more than 2e+247.
+    const int digits = std::max(0, below) + decimals_for(step / std::pow(10.0, step_exponent));
+    return std::min(digits, 6);
+}
+
 } // namespace convdiag

@@ -39,4 +39,15 @@ double nice_step(double span, int intervals);
 /// Returns the decimals that write every multiple of `step` exactly (at most 12).
 int decimals_for(double step);
 
+/// The magnitude from which an axis writes its tick labels in scientific notation
+/// ("2.5e+248"): in plain digits a value near 1e248 takes 249 of them, and no axis holds
+/// that. Below it, which covers every displacement, rotation, percentage and step count,
+/// the labels are plain numbers.
+inline constexpr double scientific_ticks_from = 1e7;
+
+/// Returns the digits after the point of the mantissa that tell the ticks of an axis
+/// apart, `step` apart, the largest of them `largest` in magnitude (at most 6), when they
+/// are written in scientific notation.
+int scientific_decimals(double step, double largest);
+
 } // namespace convdiag

@@ -7,7 +7,9 @@ namespace convdiag {
 /// Ticks as a scientific plot places them: the smallest step of 1, 2, 2.5 or 5 times a
 /// power of ten that keeps the number of intervals at most `tickCount()`, no minor
 /// ticks, and every label of an axis written with the same number of decimals (and a
-/// true minus sign). The choices are nice_step and decimals_for (graphs/core/plot_scale.h).
+/// true minus sign); from scientific_ticks_from on, in scientific notation with the same
+/// digits. The choices are nice_step, decimals_for and scientific_decimals
+/// (graphs/core/plot_scale.h).
 class AxisTicker : public QCPAxisTicker {
   public:
   protected:

@@ -41,6 +41,25 @@ TEST(PlotScale, DecimalsWriteEveryMultipleOfTheStep) {
     }
 }
 
+TEST(PlotScale, ScientificLabelsTellTheirTicksApart) {
+    struct Case {
+        double step, largest;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {1e248, 9e248, 0},      // 1e+248 ... 9e+248
+        {2e247, 9.8e248, 1},    // 8.8e+248, 9.0e+248
+        {2.5e247, 9.75e248, 2}, // 9.50e+248, 9.75e+248
+        {1e6, 1.2e7, 1},        // 1.1e+07, 1.2e+07
+        {1e300, 1e10, 0},       // a step larger than the ticks
+        {1e5, 1e250, 6},        // never more than six digits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step << " up to " << c.largest);
+        EXPECT_EQ(scientific_decimals(c.step, c.largest), c.expected);
+    }
+}
+
 FigureDescription figure_of(std::vector<double> x, std::vector<double> y) {
     FigureDescription f;
     SeriesPart part;

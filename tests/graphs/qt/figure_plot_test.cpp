@@ -77,6 +77,48 @@ class FigurePlotTest : public QObject {
     Q_OBJECT
 
   private slots:
+    /// Tick labels read as the numbers they stand for; values of any size give labels an
+    /// axis can hold, and values of everyday size keep their plain digits.
+    void tick_labels_stay_readable_at_any_magnitude_data() {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<QStringList>("plain"); // the labels in plain digits, or none
+        QTest::addRow("displacements") << 0.0 << 0.019 << QStringList{};
+        QTest::addRow("percent") << 0.0 << 100.0 << QStringList{"0", "20", "40", "60", "80", "100"};
+        QTest::addRow("millions") << 0.0 << 6e6
+                                  << QStringList{"0",       "1000000", "2000000", "3000000",
+                                                 "4000000", "5000000", "6000000"};
+        QTest::addRow("near 1e248") << 1e248 << 9e248 << QStringList{};
+        QTest::addRow("negative, near 1e248") << -9e248 << -1e248 << QStringList{};
+    }
+    void tick_labels_stay_readable_at_any_magnitude() {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(QStringList, plain);
+        FigureDescription figure = test::rising_figure(2);
+        figure.parts[0].y = {low, high};
+        figure.parts[0].x = {low, high};
+        figure.labels.clear();
+        const std::unique_ptr<FigurePlot> plot = test::drawn(figure);
+        for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
+            const QVector<double> ticks = axis->tickVector();
+            const QVector<QString> labels = axis->tickVectorLabels();
+            QCOMPARE(labels.size(), ticks.size());
+            QVERIFY(ticks.size() >= 3);
+            for (qsizetype i = 0; i < ticks.size(); ++i) {
+                QString label = labels[i];
+                QVERIFY2(label.size() <= 10, qPrintable(label));
+                bool number = false;
+                const double read = label.replace(QChar(0x2212), '-').toDouble(&number);
+                QVERIFY2(number, qPrintable(label));
+                QVERIFY2(std::abs(read - ticks[i]) <= 1e-9 * std::max(std::abs(high), 1.0),
+                         qPrintable(label));
+            }
+            if (!plain.isEmpty())
+                QCOMPARE(QStringList(labels.begin(), labels.end()), plain);
+        }
+    }
+
     void sizes_in_points_are_taken_at_a_hundred_dots_per_inch_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("points");
