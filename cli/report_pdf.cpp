@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
+#include <utility>
 
 namespace convdiag {
 
@@ -31,26 +33,46 @@ QString unbroken_percent(const QString& text) {
     return kept.replace(number_space_percent, QStringLiteral("\\1\u00a0%"));
 }
 
-std::vector<double> fit_table_widths(std::vector<double> widths, const std::vector<bool>& fixed,
-                                     double total, double last_share) {
+QString breakable(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text[i];
+        // After a separator, where a path breaks best; never before a space or the end,
+        // which break there anyway.
+        if ((text[i] == '/' || text[i] == '\\') && i + 1 < text.size() && text[i + 1] != ' ')
+            out += zero_width_space;
+    }
+    return unbroken_percent(out);
+}
+
+QStringList unbreakable_parts(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("[ \u200b\n]+"));
+    return breakable(text).split(breaks, Qt::SkipEmptyParts);
+}
+
+std::vector<double> fit_table_widths(std::vector<double> widths, const std::vector<double>& least,
+                                     double total, double last_least) {
     if (widths.empty())
         return widths;
     const std::size_t last = widths.size() - 1;
     double used = 0, shrinkable = 0;
     for (std::size_t c = 0; c < last; ++c) {
+        widths[c] = std::max(widths[c], least[c]);
         used += widths[c];
-        if (!fixed[c])
-            shrinkable += widths[c];
+        shrinkable += widths[c] - least[c];
     }
-    // The columns of text give up what the last one lacks (their texts wrap or are
-    // clipped to their cells), so that the table never runs past the page's margin.
-    const double over = used + last_share * total - total;
+    // The columns give up what the last one lacks, each in proportion to what it has
+    // beyond its least width (its longest word), so that the table never runs past the
+    // page's margin and no word is cut.
+    const double over = used + last_least - total;
     if (over > 0 && shrinkable > 0) {
-        const double keep = shrinkable > over ? (shrinkable - over) / shrinkable : 0;
-        for (std::size_t c = 0; c < last; ++c)
-            if (!fixed[c])
-                widths[c] *= keep;
-        used -= shrinkable * (1 - keep);
+        const double share = std::min(over / shrinkable, 1.0);
+        for (std::size_t c = 0; c < last; ++c) {
+            const double give = (widths[c] - least[c]) * share;
+            widths[c] -= give;
+            used -= give;
+        }
     }
     widths[last] = std::max(total - used, 0.0);
     return widths;
@@ -60,6 +82,11 @@ namespace {
 
 constexpr double margin_mm = 15;
 constexpr double cell_pad_pt = 3;
+/// The table's font, and the smallest it is set in so that every column holds its
+/// longest word.
+constexpr double table_font_pt = 8;
+constexpr double smallest_table_font_pt = 5;
+constexpr double footer_font_pt = 7;
 
 QFont report_font(double points, bool bold = false) {
     QFont font;
@@ -70,31 +97,85 @@ QFont report_font(double points, bool bold = false) {
     return font;
 }
 
-/// Draws text on the pages of a PDF from top to bottom, in device units.
+/// Returns `text` ready for a box `width` wide: breakable, and a part that is wider than
+/// the whole box (a name of a hundred letters without a space) broken where the box
+/// ends, the one case where no other break is left.
+QString fitted(const QString& text, const QFontMetricsF& metrics, double width) {
+    const QString ready = breakable(text);
+    if (width <= 0)
+        return ready;
+    QString out;
+    QString part;
+    double part_width = 0;
+    for (const QChar c : ready) {
+        if (c == ' ' || c == zero_width_space || c == '\n') {
+            out += part;
+            out += c;
+            part.clear();
+            part_width = 0;
+            continue;
+        }
+        const double advance = metrics.horizontalAdvance(c);
+        if (!part.isEmpty() && part_width + advance > width) {
+            out += part;
+            out += zero_width_space;
+            part.clear();
+            part_width = 0;
+        }
+        part += c;
+        part_width += advance;
+    }
+    return out + part;
+}
+
+/// Draws text on the pages of the report from top to bottom, in device units, and the
+/// footer of each page.
 class ReportPainter {
   public:
-    // The painter's origin is the top left corner inside the page margins, and width()
-    // and height() are the area inside them.
-    ReportPainter(QPdfWriter& pdf, QCPPainter& painter)
-        : pdf_(pdf), painter_(painter), area_(0, 0, pdf.width(), pdf.height()),
-          pt_(pdf.resolution() / 72.0) {}
+    // The painter's origin is the top left corner inside the page margins, and the area
+    // is the part of it above the footer. Without a painter it only measures: the pages
+    // the overview takes are counted before the report is drawn.
+    ReportPainter(QPaintDevice& device, QCPPainter* painter, std::function<bool()> new_page,
+                  ReportFooter footer)
+        : device_(device), painter_(painter), new_page_(std::move(new_page)),
+          footer_(std::move(footer)), pt_(device.logicalDpiY() / 72.0) {
+        footer_font_ = report_font(footer_font_pt);
+        // The footer's room, as its longest text takes it.
+        footer_height_ =
+            height_of(footer_text(footer_.pages, footer_.pages), footer_font_, device.width()) +
+            4 * pt_;
+        area_ = QRectF(0, 0, device.width(), device.height() - footer_height_);
+        y_ = area_.top();
+    }
 
     double pt() const { return pt_; }
     const QRectF& area() const { return area_; }
     double y() const { return y_; }
     void move(double dy) { y_ += dy; }
     double room() const { return area_.bottom() - y_; }
+    int page() const { return page_; }
+    bool drawing() const { return painter_ != nullptr; }
 
     void new_page() {
-        if (!pdf_.newPage())
+        if (drawing())
+            draw_footer();
+        if (drawing() && !new_page_())
             throw Error(std::string(texts::report_pdf_cannot_add_page));
+        ++page_;
         y_ = area_.top();
     }
 
+    /// Ends the last page.
+    void finish() {
+        if (drawing())
+            draw_footer();
+    }
+
     /// Returns the height `text` takes in a box `width` wide.
-    double height_of(const QString& text, const QFont& font, double width, int flags) {
-        painter_.setFont(font);
-        return painter_.boundingRect(QRectF(0, 0, width, 1e6), flags, unbroken_percent(text))
+    double height_of(const QString& text, const QFont& font, double width,
+                     int flags = Qt::TextWordWrap) {
+        const QFontMetricsF metrics(font, &device_);
+        return metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, fitted(text, metrics, width))
             .height();
     }
 
@@ -102,30 +183,54 @@ class ReportPainter {
     double text_at(double x, double y, double width, const QString& text, const QFont& font,
                    int flags = Qt::TextWordWrap, QColor colour = Qt::black) {
         const double h = height_of(text, font, width, flags);
-        painter_.setPen(colour);
-        painter_.drawText(QRectF(x, y, width, h), flags, unbroken_percent(text));
+        if (drawing()) {
+            painter_->setFont(font);
+            painter_->setPen(colour);
+            painter_->drawText(QRectF(x, y, width, h), flags,
+                               fitted(text, QFontMetricsF(font, &device_), width));
+        }
         return h;
     }
 
     /// Draws a paragraph across the area at the current height and moves below it.
-    void paragraph(const QString& text, const QFont& font, int flags = Qt::TextWordWrap,
-                   QColor colour = Qt::black) {
-        y_ += text_at(area_.left(), y_, area_.width(), text, font, flags, colour);
+    void paragraph(const QString& text, const QFont& font, QColor colour = Qt::black) {
+        y_ += text_at(area_.left(), y_, area_.width(), text, font, Qt::TextWordWrap, colour);
     }
 
-    QCPPainter& painter() { return painter_; }
+    QCPPainter& painter() { return *painter_; }
+    QPaintDevice& device() { return device_; }
 
   private:
-    QPdfWriter& pdf_;
-    QCPPainter& painter_;
+    QString footer_text(int page, int pages) const {
+        return from_utf8(texts::report_base_path) + from_utf8(footer_.base_path) +
+               from_utf8(texts::report_separator) + footer_.written +
+               from_utf8(texts::report_separator) + from_utf8(texts::report_page) +
+               QString::number(page) + from_utf8(texts::report_page_of) + QString::number(pages);
+    }
+
+    void draw_footer() {
+        const QString text = footer_text(page_, footer_.pages);
+        const double h = height_of(text, footer_font_, device_.width());
+        painter_->setFont(footer_font_);
+        painter_->setPen(QColor(0x50, 0x50, 0x50));
+        painter_->drawText(QRectF(0, device_.height() - h, device_.width(), h), Qt::TextWordWrap,
+                           fitted(text, QFontMetricsF(footer_font_, &device_), device_.width()));
+    }
+
+    QPaintDevice& device_;
+    QCPPainter* painter_;
+    std::function<bool()> new_page_;
+    ReportFooter footer_;
+    QFont footer_font_;
+    double footer_height_ = 0;
     QRectF area_;
     double pt_ = 1;
     double y_ = 0;
+    int page_ = 1;
 };
 
-/// The overview table's columns. Widths come from the texts (fit_columns): the type names
-/// wrap only after a word, the analysis names and folders get their longest word and are
-/// clipped to their cell, so no text runs into the next column.
+/// The overview table's columns. Widths come from the texts (fit_columns): each column at
+/// least as wide as its longest word, so that no word is cut or broken.
 enum OverviewColumn {
     type_column,
     name_column,
@@ -147,7 +252,7 @@ struct Column {
 constexpr std::array<Column, overview_column_count> overview_columns{{
     {texts::report_columns[0], Qt::TextWordWrap},
     {texts::report_columns[1], Qt::TextWordWrap},
-    {texts::report_columns[2], Qt::TextWordWrap | Qt::TextWrapAnywhere},
+    {texts::report_columns[2], Qt::TextWordWrap},
     {texts::report_columns[3], Qt::TextWordWrap | Qt::AlignRight},
     {texts::report_columns[4], Qt::TextWordWrap | Qt::AlignRight},
     {texts::report_columns[5], Qt::TextWordWrap | Qt::AlignRight},
@@ -170,51 +275,103 @@ bool failed_row(const Cells& cells) {
     return cells[verdict_column].isEmpty();
 }
 
-/// Returns the widest single line and the widest word of a column's texts.
-std::pair<double, double> text_widths(ReportPainter& page, const QFont& font,
-                                      const std::vector<Cells>& rows, std::size_t column) {
-    page.painter().setFont(font);
-    const QFontMetricsF metrics(font, page.painter().device());
-    double line = 0, word = 0;
-    for (const Cells& cells : rows) {
-        if (column == status_column && failed_row(cells))
-            continue;
-        line = std::max(line, metrics.horizontalAdvance(cells[column]));
-        for (const QString& w : unbroken_percent(cells[column]).split(' ', Qt::SkipEmptyParts))
-            word = std::max(word, metrics.horizontalAdvance(w));
-    }
-    return {line, word};
+/// The table's layout: its fonts and its columns' widths.
+struct TableLayout {
+    QFont font, header_font;
+    Widths widths{};
+};
+
+/// Returns the text with a break allowed after each underscore, where a name written
+/// without spaces ("Ueberzug_Achse_A_bis_F") breaks between its parts.
+QString with_underscore_breaks(QString text) {
+    return text.replace(QChar('_'), QString(QChar('_')) + zero_width_space);
 }
 
 /// Fits the columns to their texts: each short column as wide as its widest line (the
-/// type and the names up to a share of the table, never below their widest word), the
-/// picture its own width, and the verdict the rest.
-Widths fit_columns(ReportPainter& page, const QFont& font, const QFont& header_font,
-                   const std::vector<Cells>& rows) {
-    const double pad = 2 * cell_pad_pt * page.pt();
+/// type and the names up to a share of the table), the picture its own width, and the
+/// verdict the rest, and every column at least as wide as its longest word. When the
+/// longest words do not fit at 8 points, the table is set smaller, down to 6; then the
+/// analysis names may also break after an underscore, down to 5 points. `rows` then carry
+/// those breaks.
+TableLayout fit_columns(ReportPainter& page, std::vector<Cells>& rows) {
     const double total = page.area().width();
-    Widths widths{};
     const std::array<double, overview_column_count> cap{0.15, 0.16, 0.18, 0.08, 0.1,
                                                         0.1,  0.2,  0,    0};
-    for (std::size_t c = 0; c < overview_column_count; ++c) {
-        if (c == picture_column || c == verdict_column)
+    struct Setting {
+        double points;
+        bool underscores;
+    };
+    constexpr std::array<Setting, 8> settings{{{8, false},
+                                               {7.5, false},
+                                               {7, false},
+                                               {6.5, false},
+                                               {6, false},
+                                               {6, true},
+                                               {5.5, true},
+                                               {smallest_table_font_pt, true}}};
+    TableLayout layout;
+    for (const Setting& setting : settings) {
+        if (setting.underscores)
+            for (Cells& cells : rows)
+                if (!cells[name_column].contains(zero_width_space))
+                    cells[name_column] = with_underscore_breaks(cells[name_column]);
+        layout.font = report_font(setting.points);
+        layout.header_font = report_font(setting.points, true);
+        const QFontMetricsF metrics(layout.font, &page.device());
+        const QFontMetricsF header_metrics(layout.header_font, &page.device());
+        const double pad = 2 * cell_pad_pt * page.pt();
+        std::vector<double> wanted(overview_column_count, 0), least(overview_column_count, 0);
+        double error_word = 0;
+        for (std::size_t c = 0; c < overview_column_count; ++c) {
+            least[c] = header_metrics.horizontalAdvance(from_utf8(overview_columns[c].header));
+            double line = 0;
+            for (const Cells& cells : rows) {
+                // An error runs across the status, the picture and the verdict.
+                const bool error = c == status_column && failed_row(cells);
+                double& longest = error ? error_word : least[c];
+                for (const QString& part : unbreakable_parts(cells[c]))
+                    longest = std::max(longest, metrics.horizontalAdvance(part));
+                if (!error)
+                    line = std::max(line, metrics.horizontalAdvance(breakable(cells[c])));
+            }
+            least[c] += pad;
+            wanted[c] = std::max(least[c], std::min(line + pad, cap[c] * total));
+        }
+        wanted[picture_column] = least[picture_column] = picture_width_pt * page.pt() + pad;
+        // What the error's longest part needs beyond the status and the picture.
+        const double last_least =
+            std::max({0.2 * total, least[verdict_column],
+                      error_word + pad - least[status_column] - least[picture_column]});
+        const double sum = std::accumulate(least.begin(), least.end() - 1, last_least);
+        const bool smallest = &setting == &settings.back();
+        if (sum > total + 1e-6 && !smallest)
             continue;
-        auto [line, word] = text_widths(page, font, rows, c);
-        const double header =
-            QFontMetricsF(header_font, page.painter().device())
-                .horizontalAdvance(QString::fromLatin1(overview_columns[c].header));
-        widths[c] =
-            std::max({std::min(line, cap[c] * total), std::min(word, cap[c] * total), header}) +
-            pad;
+        if (sum > total + 1e-6) {
+            // Even so a word is wider than its column can be: a name, the one text of the
+            // table that no one else chose. Its column gives up the excess, down to a
+            // share of the table, then the type, folder and status columns in proportion;
+            // such a word breaks where its cell ends (see fitted), the one break inside a
+            // word left.
+            double excess = sum - total;
+            const double name_gives =
+                std::min(excess, std::max(0.0, least[name_column] - cap[name_column] * total));
+            least[name_column] -= name_gives;
+            excess -= name_gives;
+            double others = 0;
+            for (const std::size_t c : {type_column, folder_column, status_column})
+                others += least[c];
+            const double keep = others > 0 ? std::max(0.0, others - excess) / others : 0;
+            for (const std::size_t c : {type_column, folder_column, status_column})
+                least[c] *= keep;
+            for (const std::size_t c : {type_column, name_column, folder_column, status_column})
+                wanted[c] = least[c];
+        }
+        const std::vector<double> fitted_widths =
+            fit_table_widths(wanted, least, total, last_least);
+        std::copy(fitted_widths.begin(), fitted_widths.end(), layout.widths.begin());
+        return layout;
     }
-    widths[picture_column] = picture_width_pt * page.pt() + pad;
-    std::vector<double> wanted(widths.begin(), widths.end());
-    std::vector<bool> fixed(overview_column_count, false);
-    fixed[picture_column] = true;
-    fixed[rows_column] = true;
-    const std::vector<double> fitted = fit_table_widths(wanted, fixed, total, 0.2);
-    std::copy(fitted.begin(), fitted.end(), widths.begin());
-    return widths;
+    return layout;
 }
 
 /// Draws one table row at the current height; returns false, drawing nothing, when it
@@ -223,8 +380,6 @@ bool table_row(ReportPainter& page, Widths widths, const Cells& cells, const QFo
                bool header, const std::array<QColor, overview_column_count>& colours,
                const RunPicture* picture = nullptr) {
     const double pad = cell_pad_pt * page.pt();
-    // Only an error, which may hold a long path, breaks inside a word; a status such as
-    // "refined at 85-87.5 %" wraps between words.
     const bool failed = !header && failed_row(cells);
     if (failed) {
         widths[status_column] += widths[picture_column] + widths[verdict_column];
@@ -234,16 +389,17 @@ bool table_row(ReportPainter& page, Widths widths, const Cells& cells, const QFo
     double height = 0;
     for (std::size_t c = 0; c < cells.size(); ++c)
         if (widths[c] > 0)
-            height = std::max(
-                height,
-                page.height_of(cells[c], font, widths[c] - 2 * pad,
-                               overview_columns[c].flags |
-                                   (c == status_column && failed ? Qt::TextWrapAnywhere : 0)));
+            height = std::max(height, page.height_of(cells[c], font, widths[c] - 2 * pad,
+                                                     overview_columns[c].flags));
     if (picture)
         height = std::max(height, picture_height_pt * page.pt());
     height += 2 * pad;
     if (height > page.room())
         return false;
+    if (!page.drawing()) {
+        page.move(height);
+        return true;
+    }
     QPainter& p = page.painter();
     const QRectF row(page.area().left(), page.y(), page.area().width(), height);
     if (header)
@@ -264,9 +420,7 @@ bool table_row(ReportPainter& page, Widths widths, const Cells& cells, const QFo
                               *picture);
         else
             page.text_at(x + pad, row.top() + pad, widths[c] - 2 * pad, cells[c], font,
-                         overview_columns[c].flags |
-                             (c == status_column && failed ? Qt::TextWrapAnywhere : 0),
-                         colours[c]);
+                         overview_columns[c].flags, colours[c]);
         p.restore();
         x += widths[c];
     }
@@ -291,21 +445,20 @@ QColor status_colour(RunState state) {
     return QColor(0xb0, 0, 0);
 }
 
-void overview(ReportPainter& page, const ReportDocument& doc) {
+void overview(ReportPainter& page, const ReportDocument& doc, const QString& written) {
     const QColor gray(0x50, 0x50, 0x50);
     page.paragraph(from_utf8(texts::report_title) + from_utf8(doc.project_order),
                    report_font(14, true));
     page.move(4 * page.pt());
     page.paragraph(from_utf8(texts::report_base_path) + from_utf8(doc.base_path), report_font(9),
-                   Qt::TextWrapAnywhere, gray);
+                   gray);
     page.paragraph(from_utf8(texts::report_entity) + from_utf8(doc.entity) +
                        from_utf8(texts::report_separator) + QString::number(doc.analyses.size()) +
                        from_utf8(doc.analyses.size() == 1 ? texts::report_one_analysis
                                                           : texts::report_analyses) +
-                       from_utf8(texts::report_written) +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-                       from_utf8(texts::report_by) + from_utf8(doc.program_version),
-                   report_font(9), Qt::TextWordWrap, gray);
+                       from_utf8(texts::report_written) + written + from_utf8(texts::report_by) +
+                       from_utf8(doc.program_version),
+                   report_font(9), gray);
     page.move(10 * page.pt());
 
     Cells header;
@@ -313,8 +466,6 @@ void overview(ReportPainter& page, const ReportDocument& doc) {
         header[c] = from_utf8(overview_columns[c].header);
     std::array<QColor, overview_column_count> black;
     black.fill(Qt::black);
-    const QFont header_font = report_font(8, true);
-    const QFont font = report_font(8);
     std::vector<Cells> rows;
     for (const ReportAnalysis& a : doc.analyses) {
         const bool read = a.error.empty();
@@ -325,18 +476,18 @@ void overview(ReportPainter& page, const ReportDocument& doc) {
                         from_utf8(reason_first(a)), QString(),
                         read ? from_utf8(overview_outcome(a)) : QString()});
     }
-    const Widths widths = fit_columns(page, font, header_font, rows);
-    table_row(page, widths, header, header_font, true, black);
+    const TableLayout layout = fit_columns(page, rows);
+    table_row(page, layout.widths, header, layout.header_font, true, black);
     if (doc.analyses.empty())
-        page.paragraph(from_utf8(texts::report_no_analyses), font);
+        page.paragraph(from_utf8(texts::report_no_analyses), layout.font);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ReportAnalysis& a = doc.analyses[i];
         std::array<QColor, overview_column_count> colours = black;
         colours[status_column] = status_colour(a.state);
-        if (!table_row(page, widths, rows[i], font, false, colours, &a.picture)) {
+        if (!table_row(page, layout.widths, rows[i], layout.font, false, colours, &a.picture)) {
             page.new_page();
-            table_row(page, widths, header, header_font, true, black);
-            table_row(page, widths, rows[i], font, false, colours, &a.picture);
+            table_row(page, layout.widths, header, layout.header_font, true, black);
+            table_row(page, layout.widths, rows[i], layout.font, false, colours, &a.picture);
         }
     }
 }
@@ -350,23 +501,22 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
                                                 : from_utf8(where.folder_name);
     if (!where.name.empty())
         heading += from_utf8(texts::report_separator) + from_utf8(where.name);
-    page.paragraph(heading, report_font(13, true), Qt::TextWordWrap | Qt::TextWrapAnywhere);
-    page.paragraph(from_utf8(analysis_type_text(where.type)), report_font(9), Qt::TextWordWrap,
-                   gray);
+    page.paragraph(heading, report_font(13, true));
+    page.paragraph(from_utf8(analysis_type_text(where.type)), report_font(9), gray);
     page.move(4 * page.pt());
     const QFont small = report_font(8);
     page.paragraph(from_utf8(texts::report_grf_file) +
                        from_utf8(where.grf_path.empty() ? texts::report_no_path : where.grf_path),
-                   small, Qt::TextWrapAnywhere);
+                   small);
     page.paragraph(from_utf8(texts::report_log_file) +
                        from_utf8(where.log_path.empty() ? texts::report_no_path : where.log_path),
-                   small, Qt::TextWrapAnywhere);
+                   small);
     page.move(4 * page.pt());
 
     const AnalysisFigures& figures = a.figures;
     if (!figures.error.empty() || !figures.force) {
         page.paragraph(from_utf8(texts::trace_error) + from_utf8(figures.error), report_font(10),
-                       Qt::TextWordWrap | Qt::TextWrapAnywhere, red);
+                       red);
         return;
     }
     page.paragraph(from_utf8(a.verdict), report_font(10));
@@ -376,8 +526,7 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
                        from_utf8(texts::report_stiffness) + from_utf8(stiffness_text(a.stiffness)),
                    report_font(10));
     if (!a.warning.empty())
-        page.paragraph(from_utf8(a.warning), report_font(9),
-                       Qt::TextWordWrap | Qt::TextWrapAnywhere, QColor(0xa0, 0x50, 0x00));
+        page.paragraph(from_utf8(a.warning), report_font(9), QColor(0xa0, 0x50, 0x00));
     page.move(8 * page.pt());
 
     // Both graphs fill the width, or less when a long verdict left less height.
@@ -402,10 +551,32 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
     }
     if (!figures.step)
         page.paragraph(from_utf8(texts::report_no_step_graph) + from_utf8(figures.step_error),
-                       report_font(10), Qt::TextWordWrap | Qt::TextWrapAnywhere, red);
+                       report_font(10), red);
 }
 
 } // namespace
+
+void paint_report(QCPPainter& painter, QPaintDevice& device, const std::function<bool()>& new_page,
+                  const ReportDocument& document, const ReportProgress& progress,
+                  const QDateTime& written) {
+    ReportFooter footer{document.base_path, written.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                        0};
+    // The pages the overview takes, counted by laying it out once without drawing.
+    {
+        ReportPainter counting(device, nullptr, {}, footer);
+        overview(counting, document, footer.written);
+        footer.pages = counting.page() + static_cast<int>(document.analyses.size());
+    }
+    ReportPainter page(device, &painter, new_page, footer);
+    overview(page, document, footer.written);
+    for (std::size_t i = 0; i < document.analyses.size(); ++i) {
+        if (progress)
+            progress(i + 1, document.analyses[i]);
+        page.new_page();
+        analysis_page(page, document, document.analyses[i]);
+    }
+    page.finish();
+}
 
 QByteArray report_pdf(const ReportDocument& document, const ReportProgress& progress) {
     // Drawn in memory: QPdfWriter says nothing when its file cannot be written, so the
@@ -426,14 +597,9 @@ QByteArray report_pdf(const ReportDocument& document, const ReportProgress& prog
         throw Error(std::string(texts::report_pdf_cannot_start));
     painter.setMode(QCPPainter::pmVectorized);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    ReportPainter page(pdf, painter);
-    overview(page, document);
-    for (std::size_t i = 0; i < document.analyses.size(); ++i) {
-        if (progress)
-            progress(i + 1, document.analyses[i]);
-        page.new_page();
-        analysis_page(page, document, document.analyses[i]);
-    }
+    paint_report(
+        painter, pdf, [&pdf] { return pdf.newPage(); }, document, progress,
+        QDateTime::currentDateTime());
     if (!painter.end() || bytes.isEmpty())
         throw Error(std::string(texts::report_pdf_cannot_finish));
     return bytes;

@@ -185,6 +185,9 @@ inline constexpr std::string_view report_grf_file = "GRF file: ";
 inline constexpr std::string_view report_log_file = "LOG file: ";
 // A path that is not there.
 inline constexpr std::string_view report_no_path = "–";
+// The footer of every page: "... · Page 2 of 6".
+inline constexpr std::string_view report_page = "Page ";
+inline constexpr std::string_view report_page_of = " of ";
 inline constexpr std::string_view report_pdf_cannot_start = "the PDF writer could not start";
 inline constexpr std::string_view report_pdf_cannot_add_page =
     "the PDF writer could not begin a new page";
