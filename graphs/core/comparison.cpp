@@ -237,8 +237,10 @@ ComparisonCurve comparison_curve(const ConvergenceTable& table, std::string_view
     curve.rows = series.rows.size();
     curve.points =
         std::make_shared<const PointRows>(table, series, Column::percent_force, true, curve.name);
-    if (series.rows.empty())
+    if (series.rows.empty()) {
+        curve.par_values = par_values_found_text(table);
         return curve;
+    }
     const std::size_t last = series.rows.back();
     curve.end =
         DataPoint{table.number(Column::percent_force, last), table.number(Column::value, last)};
@@ -390,11 +392,11 @@ std::vector<ComparisonFailure> ComparisonReading::failures() const {
         if (!f->failure.empty())
             result.push_back({where, f->failure, f->curve.has_value()});
         else if (f->curve && f->curve->rows == 0)
-            result.push_back({where,
-                              std::string(texts::comparison_no_rows_before_entity) +
-                                  request_.entity +
-                                  std::string(texts::comparison_no_rows_after_entity),
-                              false});
+            result.push_back(
+                {where,
+                 std::string(texts::comparison_no_rows_before_entity) + request_.entity +
+                     std::string(texts::comparison_no_rows_after_entity) + f->curve->par_values,
+                 false});
     }
     return result;
 }

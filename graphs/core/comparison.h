@@ -64,6 +64,8 @@ struct ComparisonCurve {
     std::size_t rows = 0;               ///< the kept rows of the entity
     /// The rows behind its points, named by `name`, for the window's data cursor.
     std::shared_ptr<const PointRows> points;
+    /// Without rows: what the file holds instead (par_values_found_text), or empty.
+    std::string par_values;
 };
 
 /// Describes one analysis's curve from its table, read with (at least) force_graph_columns:

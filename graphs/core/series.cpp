@@ -43,7 +43,7 @@ std::string_view par_code(std::string_view entity) {
     return entity == "phi" ? "fi" : "u";
 }
 
-std::string par_values_text(const ConvergenceTable& table) {
+std::string par_values_found_text(const ConvergenceTable& table) {
     constexpr std::size_t shown = 6;
     std::vector<std::string_view> values;
     bool more = false;
@@ -64,7 +64,7 @@ std::string par_values_text(const ConvergenceTable& table) {
     }
     if (more)
         text += ", ...";
-    return text;
+    return text.empty() ? text : " (PAR values found: " + text + ")";
 }
 
 std::vector<std::size_t> select_rows(const ConvergenceTable& table, std::string_view entity) {

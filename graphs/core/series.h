@@ -25,11 +25,11 @@ std::string_view par_code(std::string_view entity);
 /// folding), in file order.
 std::vector<std::size_t> select_rows(const ConvergenceTable& table, std::string_view entity);
 
-/// Returns the distinct PAR values of the table's rows in file order, each in double
-/// quotes as an error description quotes a cell ("\"U\", \" u\""), the first six and
-/// ", ..." after them; empty for a table without rows. What a file holds instead of the
-/// entity's code, when no row has it.
-std::string par_values_text(const ConvergenceTable& table);
+/// Returns what a table holds instead of an entity's code when no row has it, as the
+/// note after "no rows of u in this file": " (PAR values found: \"U\", \" u\")", the
+/// distinct PAR values of its rows in file order, each quoted as an error description
+/// quotes a cell, the first six and ", ..." after them; empty for a table without rows.
+std::string par_values_found_text(const ConvergenceTable& table);
 
 /// Returns the position among `rows` of the first row, from the second on, whose
 /// PERCENT_FORCE is strictly less than that of the row before it; 0 when there is none.

@@ -82,9 +82,8 @@ std::string verdict_text(const ConvergenceTable& table, const ConvergenceSeries&
     const std::span<const std::size_t> rows = series.rows;
     if (rows.empty()) {
         // What the file holds instead ("U", " u"), since the code must match exactly.
-        const std::string found = par_values_text(table);
         return "No rows of " + std::string(entity) + " in this file" +
-               (found.empty() ? std::string() : " (PAR values found: " + found + ")") + ".";
+               par_values_found_text(table) + ".";
     }
 
     const std::span<const double> force = table.numbers(Column::percent_force);

@@ -329,6 +329,20 @@ TEST(ComparisonReading, BadFileIsNamedAndTheOthersDrawn) {
     }
 }
 
+TEST(ComparisonReading, AFileWithoutRowsOfTheEntityNamesItsParValues) {
+    TempTree tree;
+    const std::string good = tree.file("a.grf", full);
+    const std::string upper =
+        tree.file("b.grf", std::string(header) + "4000001;1;1;1;1;U;50;0.001;12\r\n"
+                                                 "4000001;2;2;1;1; u;100;0.002;12\r\n");
+    ComparisonReading reading({{{good, "A", "", ""}, {upper, "B", "", ""}}, "u", "1"});
+    EXPECT_TRUE(reading.read(0));
+    const std::vector<ComparisonFailure> failures = reading.failures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].text(),
+              upper + ": no rows of u in this file (PAR values found: \"U\", \" u\")");
+}
+
 TEST(ComparisonReading, GrowingFileUpdatesItsCurveAndAFailureKeepsIt) {
     TempTree tree;
     const std::string a = tree.file("a.grf", std::string(header) + row(1, "u", 10, 0.001));
