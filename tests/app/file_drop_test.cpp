@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/qt_unique_folder.h"
 #include "tests/support/window_fields.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -64,7 +64,7 @@ Q_DECLARE_METATYPE(Outcome)
 class FileDropTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> temp;
+    std::unique_ptr<test::QtUniqueFolder> temp;
     QString tree;      ///< a TEMP-like folder whose path holds non-ASCII letters and "$"
     QString grf;       ///< a GRF file in it
     QString grf_lower; ///< a GRF file named in lower case
@@ -78,9 +78,8 @@ class FileDropTest : public QObject {
 
   private slots:
     void initTestCase() {
-        temp = std::make_unique<QTemporaryDir>();
-        QVERIFY(temp->isValid());
-        tree = temp->filePath(QString::fromUtf8("Jiří Novák $ temp/TEMP"));
+        temp = std::make_unique<test::QtUniqueFolder>();
+        tree = temp->file_path(QString::fromUtf8("Jiří Novák $ temp/TEMP"));
         QVERIFY(QDir().mkpath(tree + "/$001$064.EP_Model_1/NL_0001"));
         grf = tree + "/$001$064.EP_Model_1/NL_0001/$001$064.GRF1000001";
         grf_lower = tree + "/$001$064.EP_Model_1/NL_0001/$001$064.grf1000002";

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace convdiag;

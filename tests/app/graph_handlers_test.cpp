@@ -4,10 +4,10 @@
 #include "graphs/qt/point_labels.h"
 #include "graphs/qt/series_curve.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/qt_unique_folder.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <qcustomplot.h>
@@ -232,8 +232,8 @@ class GraphHandlersTest : public QObject {
         // clicked again: that request is read with the entries of its own click and ends
         // first, and the first request still opens its window with its own entries.
         QFETCH(bool, second_file_exists);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("$001$064.GRF4000001");
+        test::QtUniqueFolder dir;
+        const QString path = dir.file_path("$001$064.GRF4000001");
         write_large_grf(path, 20000);
         FakePlatform platform;
         MainWindow w(platform);
@@ -249,7 +249,7 @@ class GraphHandlersTest : public QObject {
             w.current_scia_name = "NC 102";
             w.dropdown_graph_y_menu->setCurrentIndex(1);
             if (!second_file_exists)
-                w.file_path_entry->setText(dir.filePath("missing.GRF4000001"));
+                w.file_path_entry->setText(dir.file_path("missing.GRF4000001"));
             second = generate_graph_step_from_ui(w);
         });
         FigureWindow* first = generate_graph_step_from_ui(w);

@@ -2,10 +2,10 @@
 #include "app/main_window.h"
 #include "app/window_operations.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/qt_unique_folder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace convdiag;
@@ -15,13 +15,12 @@ class LogFilesTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
+    test::QtUniqueFolder dir_;
 
-    QString existing_log() const { return dir_.filePath("NL_01/$001$064.LOG"); }
+    QString existing_log() const { return dir_.file_path("NL_01/$001$064.LOG"); }
 
   private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
         QVERIFY(QDir(dir_.path()).mkpath("NL_01"));
         QFile log(existing_log());
         QVERIFY(log.open(QIODevice::WriteOnly));
@@ -60,7 +59,7 @@ class LogFilesTest : public QObject {
         QFETCH(QString, button);
         FakePlatform platform;
         MainWindow w(platform);
-        const QString deleted = dir_.filePath("NL_01/deleted since.LOG");
+        const QString deleted = dir_.file_path("NL_01/deleted since.LOG");
         w.findChild<QLineEdit*>(entry)->setText(deleted);
         QTest::mouseClick(w.findChild<QPushButton*>(button), Qt::LeftButton);
         QCOMPARE(platform.shown.size(), size_t(1));
@@ -81,7 +80,7 @@ class LogFilesTest : public QObject {
         QTest::addRow("sm_log") << "global_log_path_entry"
                                 << "global_log_button" << existing_log();
         QTest::addRow("folder") << "log_path_entry"
-                                << "raw_log_button" << dir_.filePath("NL_01");
+                                << "raw_log_button" << dir_.file_path("NL_01");
     }
     void an_existing_path_is_opened() {
         QFETCH(QString, entry);

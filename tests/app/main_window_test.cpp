@@ -6,6 +6,7 @@
 #include "base/qt/qt_platform.h"
 #include "base/qt/resources.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/qt_unique_folder.h"
 #include "tests/support/text_fit.h"
 #include "tests/support/window_fields.h"
 
@@ -510,7 +511,8 @@ class MainWindowTest : public QObject {
 
     void a_missing_icon_opens_the_window_silently() {
         QApplication::setWindowIcon(QIcon());
-        set_resource_root(QDir::tempPath() + "/convdiag-no-assets-here");
+        const test::QtUniqueFolder empty("convdiag-no-assets-");
+        set_resource_root(empty.path());
         FakePlatform platform;
         auto w = start_up(platform);
         w->show();

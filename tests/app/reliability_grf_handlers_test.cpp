@@ -13,12 +13,14 @@
 #include "graphs/qt/series_curve.h"
 #include "tests/reliability/grf_cases.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/unique_folder.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +139,8 @@ class GrfHandlersTest : public QObject {
     Q_OBJECT
 
   private:
+    // A folder of its own for each case, made in init and removed in cleanup.
+    std::optional<test::UniqueFolder> folder_;
     std::filesystem::path dir_;
 
     std::string write(const std::string& name, const std::string& bytes) {
@@ -147,17 +151,15 @@ class GrfHandlersTest : public QObject {
 
   private slots:
     void init() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("convdiag-reliability-qt-" + std::to_string(::getpid()) + "-" +
-                QTest::currentTestFunction());
-        std::filesystem::create_directories(dir_);
+        folder_.emplace("convdiag-reliability-qt-");
+        dir_ = folder_->path();
     }
     void cleanup() {
         close_figure_windows();
         std::error_code ec;
         std::filesystem::permissions(dir_ / "unreadable.grf", std::filesystem::perms::owner_all,
                                      ec);
-        std::filesystem::remove_all(dir_, ec);
+        folder_.reset();
     }
 
     void committed_cases_data() {
@@ -237,9 +239,15 @@ class GrfHandlersTest : public QObject {
         std::filesystem::permissions(dir_ / "unreadable.grf", std::filesystem::perms::none);
         // Root reads any file: the requests then run as the unprivileged user "nobody", and
         // root again after (the real user id stays root, so it may come back).
+        // The test folder is made for its owner alone: it is opened for passing through, so
+        // that only the file's own bits stop the read.
         const bool as_root = ::geteuid() == 0;
-        if (as_root)
+        if (as_root) {
+            std::filesystem::permissions(
+                dir_, std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
+                std::filesystem::perm_options::add);
             QCOMPARE(::seteuid(65534), 0);
+        }
         expect_request(Graph::force, path, {"cannot be opened for reading (Permission denied)"});
         expect_request(Graph::step, path, {"cannot be opened for reading (Permission denied)"});
         if (as_root)

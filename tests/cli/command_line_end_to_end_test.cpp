@@ -3,6 +3,7 @@
 
 #include "base/core/fs_text.h"
 #include "graphs/core/graph_reading.h"
+#include "tests/support/qt_unique_folder.h"
 #include "tests/support/temp_tree.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -168,8 +168,8 @@ class CommandLineEndToEndTest : public QObject {
     void png_has_the_figure_size() {
         QFETCH(QStringList, options);
         QFETCH(QSize, size);
-        QTemporaryDir out;
-        const QString png = out.filePath("graph.png");
+        test::QtUniqueFolder out;
+        const QString png = out.file_path("graph.png");
         const Run run =
             run_convdiag(QStringList{"export", stab_grf} + options + QStringList{"-o", png});
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
@@ -189,8 +189,8 @@ class CommandLineEndToEndTest : public QObject {
     }
 
     void svg_parses_and_carries_the_title_the_window_gives() {
-        QTemporaryDir out;
-        const QString svg = out.filePath("graph.svg");
+        test::QtUniqueFolder out;
+        const QString svg = out.file_path("graph.svg");
         const Run run = run_convdiag({"export", stab_grf, "--graph", "B", "-o", svg});
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
         QXmlStreamReader xml(contents(svg));
@@ -208,9 +208,9 @@ class CommandLineEndToEndTest : public QObject {
     // SVG are those with labels, less Graph #A's iteration numbers (the ITER of each level's
     // row with the largest ID, read here from the file) and their legend note.
     void labels_off_leaves_the_numbers_out_of_files() {
-        QTemporaryDir out;
+        test::QtUniqueFolder out;
         auto texts_of = [&](const QStringList& options) {
-            const QString svg = out.filePath("graph.svg");
+            const QString svg = out.file_path("graph.svg");
             const Run run = run_convdiag(QStringList{"export", stab_grf, "--graph", "A"} + options +
                                          QStringList{"-o", svg});
             [&] { QVERIFY2(run.exit_code == 0, qPrintable(run.err)); }();
@@ -254,7 +254,7 @@ class CommandLineEndToEndTest : public QObject {
         QCOMPARE(gone, expected_gone);
 
         // The report's graphs likewise: the same pages, without the labels' ink.
-        const QString with = out.filePath("with.pdf"), without = out.filePath("without.pdf");
+        const QString with = out.file_path("with.pdf"), without = out.file_path("without.pdf");
         QCOMPARE(run_convdiag({"report", sample, "-o", with}).exit_code, 0);
         QCOMPARE(run_convdiag({"report", sample, "--labels", "off", "-o", without}).exit_code, 0);
         QCOMPARE(pdf_pages(contents(without)), pdf_pages(contents(with)));
@@ -262,8 +262,8 @@ class CommandLineEndToEndTest : public QObject {
     }
 
     void pdf_has_its_header_and_one_page() {
-        QTemporaryDir out;
-        const QString pdf = out.filePath("graph.pdf");
+        test::QtUniqueFolder out;
+        const QString pdf = out.file_path("graph.pdf");
         const Run run = run_convdiag({"export", stab_grf, "--graph", "A", "--name", "Own name",
                                       "--project", "4", "-o", pdf});
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
@@ -287,8 +287,8 @@ class CommandLineEndToEndTest : public QObject {
     void csv_rows_are_the_drawn_points() {
         QFETCH(QString, graph);
         QFETCH(QString, entity);
-        QTemporaryDir out;
-        const QString csv = out.filePath("points.csv");
+        test::QtUniqueFolder out;
+        const QString csv = out.file_path("points.csv");
         const Run run =
             run_convdiag({"export", nl_grf, "--graph", graph, "--entity", entity, "-o", csv});
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
@@ -344,8 +344,8 @@ class CommandLineEndToEndTest : public QObject {
     void report_pdf_has_the_overview_and_a_page_per_analysis() {
         QFETCH(QStringList, options);
         QFETCH(int, pages);
-        QTemporaryDir out;
-        const QString pdf = out.filePath("report.pdf");
+        test::QtUniqueFolder out;
+        const QString pdf = out.file_path("report.pdf");
         const Run run = run_convdiag(QStringList{"report", sample, "-o", pdf} + options);
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
         const QByteArray bytes = contents(pdf);
@@ -533,8 +533,8 @@ class CommandLineEndToEndTest : public QObject {
     /// Several files draw one figure: each analysis in its colour, named as SCIA Engineer
     /// names it, and the CSV's rows say whose they are.
     void comparison_draws_every_analysis() {
-        QTemporaryDir out;
-        const QString png = out.filePath("compare.png"), csv = out.filePath("compare.csv");
+        test::QtUniqueFolder out;
+        const QString png = out.file_path("compare.png"), csv = out.file_path("compare.csv");
         const QStringList files{stab_grf, nl_grf};
         Run run =
             run_convdiag(QStringList{"export"} + files + QStringList{"--graph", "A", "-o", png});
@@ -628,9 +628,9 @@ class CommandLineEndToEndTest : public QObject {
         QFETCH(QStringList, args);
         QFETCH(int, exit_code);
         QFETCH(QString, message);
-        QTemporaryDir out;
+        test::QtUniqueFolder out;
         {
-            QFile old(out.filePath("old.png"));
+            QFile old(out.file_path("old.png"));
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old");
         }
@@ -643,7 +643,7 @@ class CommandLineEndToEndTest : public QObject {
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(run.out, QString());
         QCOMPARE(entries(out.path()), QStringList{"old.png"});
-        QCOMPARE(contents(out.filePath("old.png")), QByteArray("old"));
+        QCOMPARE(contents(out.file_path("old.png")), QByteArray("old"));
     }
 
     /// A disk that fills while the file is written: the program says so and fails, and
@@ -657,10 +657,10 @@ class CommandLineEndToEndTest : public QObject {
     }
     void a_full_disk_leaves_no_file() {
         QFETCH(QStringList, args);
-        QTemporaryDir out;
+        test::QtUniqueFolder out;
         const QString tag = QTest::currentDataTag();
         const QString path =
-            out.filePath(tag == "report" ? "report.pdf" : "graph." + tag.section(' ', 1));
+            out.file_path(tag == "report" ? "report.pdf" : "graph." + tag.section(' ', 1));
         const Run run = run_convdiag(args + QStringList{"-o", path}, RunAs{.file_size_limit = 300});
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.err.startsWith("convdiag: An error occurred: Cannot write " + path +
@@ -688,8 +688,8 @@ class CommandLineEndToEndTest : public QObject {
         QFETCH(QString, name);
         QFETCH(int, exit_code);
         QFETCH(QString, message);
-        QTemporaryDir out;
-        const QString path = out.filePath(name);
+        test::QtUniqueFolder out;
+        const QString path = out.file_path(name);
         if (name == "fifo.png")
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         const QStringList before = entries(out.path());
@@ -712,8 +712,8 @@ class CommandLineEndToEndTest : public QObject {
     void an_interrupted_report_leaves_no_temporary_file() {
         for (const int number : {SIGTERM, SIGINT}) {
             for (const int delay_ms : {0, 10, 40, 100, 200}) {
-                QTemporaryDir out;
-                const QString pdf = out.filePath("report.pdf");
+                test::QtUniqueFolder out;
+                const QString pdf = out.file_path("report.pdf");
                 QProcess process;
                 process.start(QString::fromUtf8(CONVDIAG_EXECUTABLE),
                               {"report", sample, "-o", pdf});
@@ -741,12 +741,12 @@ class CommandLineEndToEndTest : public QObject {
         // Permission bits do not stop root from writing: as root, the folder is given to
         // the user nobody, who then runs the program.
         const bool as_root = geteuid() == 0;
-        QTemporaryDir out;
+        test::QtUniqueFolder out;
         if (as_root)
             QCOMPARE(::chown(QFile::encodeName(out.path()).constData(), 65534, 65534), 0);
         QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner));
         const Run run =
-            run_convdiag({"export", stab_grf, "--graph", "A", "-o", out.filePath("graph.png")},
+            run_convdiag({"export", stab_grf, "--graph", "A", "-o", out.file_path("graph.png")},
                          RunAs{.nobody = as_root});
         QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(run.exit_code, 1);

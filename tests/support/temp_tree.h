@@ -4,39 +4,27 @@
 // which git fixtures and shells handle badly, so the tests build the tree themselves.
 
 #include "base/core/fs_text.h"
+#include "tests/support/unique_folder.h"
 #include "tests/support/utf16_text.h"
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 
 namespace convdiag::test {
 
-/// A temporary base TEMP folder, removed with the object. Paths are UTF-8 text relative
-/// to the base, with '/' between the parts.
+/// A temporary base TEMP folder of its own (see UniqueFolder), removed with the object. Paths are
+/// UTF-8 text relative to the base, with '/' between the parts.
 class TempTree {
   public:
-    TempTree() {
-        static std::atomic<int> counter{0};
-        root_ = std::filesystem::temp_directory_path() /
-                to_fs_path("convdiag TEMP ř " + std::to_string(std::random_device{}()) + "-" +
-                           std::to_string(counter++));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    ~TempTree() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
+    TempTree() = default;
     TempTree(const TempTree&) = delete;
     TempTree& operator=(const TempTree&) = delete;
 
     /// The base path as the user would type it.
-    std::string base() const { return from_fs_path(root_); }
+    std::string base() const { return root_.text(); }
 
     /// The full path of a relative one, joined with the platform's separator.
     std::string path(std::string_view relative) const { return from_fs_path(full(relative)); }
@@ -67,10 +55,11 @@ class TempTree {
     /// The relative path's '/' become the platform's separator, as the code under test
     /// joins with it.
     std::filesystem::path full(std::string_view relative) const {
-        return (root_ / to_fs_path(relative)).make_preferred();
+        return (root_.path() / to_fs_path(relative)).make_preferred();
     }
 
-    std::filesystem::path root_;
+    // The 'ř' keeps a letter outside ASCII in every path the tests hand to the code.
+    UniqueFolder root_{"convdiag TEMP ř "};
 };
 
 /// Adds `bytes` at the end of the file at `path`, as SCIA Engineer adds rows to a file it

@@ -1,4 +1,5 @@
 #include "base/core/fs_text.h"
+#include "tests/support/unique_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,11 @@ TEST(FsText, NonAsciiPathsRoundTripThroughTheFileSystem) {
     const std::string name = "Jiří Novák $001$064.AN1000001 😀";
     EXPECT_EQ(from_fs_path(to_fs_path(name)), name);
 
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / to_fs_path("convdiag fs Ž");
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / to_fs_path(name)) << "x";
+    const test::UniqueFolder dir("convdiag fs Ž ");
+    std::ofstream(dir.path() / to_fs_path(name)) << "x";
     bool found = false;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         found = found || from_fs_path(entry.path().filename()) == name;
-    std::filesystem::remove_all(dir);
     EXPECT_TRUE(found);
 }
 

@@ -1,6 +1,7 @@
 #include "base/core/opener.h"
 
 #include "base/core/fs_text.h"
+#include "tests/support/unique_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,7 @@ constexpr const char* opener_command = "xdg-open";
 class OpenerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("convdiag-opener-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = folder_.path();
         fs::create_directories(dir_ / "bin");
         record_ = dir_ / "record.txt";
         const fs::path script = dir_ / "bin" / opener_command;
@@ -53,7 +51,6 @@ class OpenerTest : public ::testing::Test {
     void TearDown() override {
         ::setenv("PATH", saved_path_.c_str(), 1);
         fs::current_path(saved_cwd_);
-        fs::remove_all(dir_);
     }
 
     /// The lines the stand-in wrote: the argument count, then the arguments.
@@ -65,6 +62,8 @@ class OpenerTest : public ::testing::Test {
         return lines;
     }
 
+    // Removed after TearDown has left it as the working folder.
+    const test::UniqueFolder folder_{"convdiag-opener-"};
     fs::path dir_;
     fs::path record_;
     std::string saved_path_;

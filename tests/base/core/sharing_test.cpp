@@ -6,6 +6,7 @@
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/follow_reader.h"
 #include "results/core/an_file.h"
+#include "tests/support/unique_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,17 +35,12 @@ std::string row(int iteration) {
 class SharingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 (L"convdiag sharing " + std::to_wstring(GetCurrentProcessId()) + L" \u0159");
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        grf = from_fs_path(folder / L"$001$064.GRF4000001");
-        moved = from_fs_path(folder / L"$001$064.GRF4000001.moved");
+        grf = from_fs_path(folder.path() / L"$001$064.GRF4000001");
+        moved = from_fs_path(folder.path() / L"$001$064.GRF4000001.moved");
     }
     void TearDown() override {
         if (writer != INVALID_HANDLE_VALUE)
             CloseHandle(writer);
-        std::filesystem::remove_all(folder);
     }
 
     /// Opens the file as SCIA Engineer does while it computes: for writing, others may
@@ -66,7 +62,8 @@ class SharingTest : public ::testing::Test {
         writer = INVALID_HANDLE_VALUE;
     }
 
-    std::filesystem::path folder;
+    // Removed after TearDown has closed the writer's handle.
+    const test::UniqueFolder folder{"convdiag sharing ř "};
     std::string grf;
     std::string moved;
     HANDLE writer = INVALID_HANDLE_VALUE;

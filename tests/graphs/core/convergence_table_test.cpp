@@ -3,6 +3,7 @@
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/unique_folder.h"
 #include "tests/support/utf16_text.h"
 
 #include <gmock/gmock.h>
@@ -273,9 +274,8 @@ TEST(ConvergenceTable, UnreadablePathsAreErrorsNamingThePath) {
 // the owner can still read the file, so the case cannot be made.
 #ifndef _WIN32
 TEST(ConvergenceTable, UnreadableFileIsAnError) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("convdiag_unreadable_" + std::to_string(::getpid()) + ".grf");
+    const test::UniqueFolder folder("convdiag_unreadable_");
+    const std::filesystem::path path = folder.path() / "unreadable.grf";
     std::ofstream(path) << "PAR\nu\n";
     std::filesystem::permissions(path, std::filesystem::perms::none);
     const std::string text = from_fs_path(path);
@@ -284,6 +284,11 @@ TEST(ConvergenceTable, UnreadableFileIsAnError) {
         EXPECT_EQ(error_of([&] { (void)read_convergence_table(text, {Column::par}); }), expected);
     } else {
         // Root reads any file: read as the unprivileged user "nobody" in a child process.
+        // The test folder is made for its owner alone: it is opened for passing through,
+        // so that only the file's own bits stop the read.
+        std::filesystem::permissions(
+            folder.path(), std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
+            std::filesystem::perm_options::add);
         EXPECT_EXIT(
             {
                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)

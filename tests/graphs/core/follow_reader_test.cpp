@@ -63,27 +63,6 @@ std::string whole(const std::string& path) {
     }
 }
 
-/// A fresh folder for one test's files, removed with it.
-class TempFolder {
-  public:
-    TempFolder() {
-        // A random name, since mkdtemp is not there on Windows; create_directory fails on
-        // a name taken already, so the folder is this test's own.
-        std::random_device random;
-        for (;;) {
-            path_ = std::filesystem::temp_directory_path() /
-                    ("convdiag_follow_" + std::to_string(random()) + std::to_string(random()));
-            if (std::filesystem::create_directory(path_))
-                break;
-        }
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::string file(std::string_view name) const { return from_fs_path(path_ / name); }
-
-  private:
-    std::filesystem::path path_;
-};
-
 void write(const std::string& path, std::string_view bytes) {
     std::ofstream(to_fs_path(path), std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -138,7 +117,7 @@ TEST_P(FollowReaderPieces, GiveTheSameTableAsReadingTheWholeFile) {
         if (largest < 10 && bytes.size() > 2000)
             continue; // byte-sized pieces of the large samples add time, not cases
         SCOPED_TRACE(name);
-        TempFolder folder;
+        const test::UniqueFolder folder;
         const std::string path = folder.file("analysis.GRF");
         write(path, "");
         FollowReader reader(path, all_columns);
@@ -177,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, FollowReaderPieces,
                          ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
 
 TEST(FollowReader, UnchangedFileParsesNothing) {
-    TempFolder folder;
+    const test::UniqueFolder folder;
     const std::string path = folder.file("a.GRF");
     write(path, std::string(header) + rows(1, 4) + "4000001;5;3;1;1;u");
     FollowReader reader(path, all_columns);
@@ -237,7 +216,7 @@ TEST(FollowReader, ShrunkReplacedOrRewrittenFileIsReadAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        const test::UniqueFolder folder;
         const std::string path = folder.file("a.GRF");
         write(path, before);
         FollowReader reader(path, all_columns);
@@ -251,7 +230,7 @@ TEST(FollowReader, ShrunkReplacedOrRewrittenFileIsReadAgain) {
 // A failure while following is reported and the next read goes on: after a deleted file
 // comes back, after a bad row is rewritten, after a header that is still being written.
 TEST(FollowReader, FailuresLeaveTheReaderReadyForTheNextRead) {
-    TempFolder folder;
+    const test::UniqueFolder folder;
     const std::string path = folder.file("a.GRF");
     write(path, std::string(header) + rows(1, 4));
     FollowReader reader(path, all_columns);
@@ -307,7 +286,7 @@ TEST(FollowReader, SeesEveryChangeAfterTheLastCompleteLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        const test::UniqueFolder folder;
         const std::string path = folder.file("a.GRF");
         write(path, c.before);
         FollowReader reader(path, all_columns);
@@ -321,7 +300,7 @@ TEST(FollowReader, SeesEveryChangeAfterTheLastCompleteLine) {
         EXPECT_EQ(reader.read(), FollowRead::unchanged);
     }
     // The value of the rewritten last line is the file's.
-    TempFolder folder;
+    const test::UniqueFolder folder;
     const std::string path = folder.file("a.GRF");
     write(path, complete + "4000001;5;3;1;1;u;10;0.75;1005");
     FollowReader reader(path, all_columns);
@@ -335,7 +314,7 @@ TEST(FollowReader, SeesEveryChangeAfterTheLastCompleteLine) {
 // A followed file that grows past the size a table is drawn up to says so, as opening it
 // does, instead of growing on without a word.
 TEST(FollowReader, FileGrownPastTheLimitIsRefusedAsOpeningIt) {
-    TempFolder folder;
+    const test::UniqueFolder folder;
     const std::string path = folder.file("a.GRF");
     write(path, std::string(header) + rows(1, 4));
     FollowReader reader(path, all_columns);
@@ -354,7 +333,7 @@ TEST(FollowReader, FileGrownPastTheLimitIsRefusedAsOpeningIt) {
 }
 
 TEST(FileStamp, TellsFilesApartAndSeesEveryWrite) {
-    TempFolder folder;
+    const test::UniqueFolder folder;
     const std::string a = folder.file("a.GRF");
     const std::string b = folder.file("b.GRF");
     write(a, "x");
@@ -376,7 +355,7 @@ TEST(FileStamp, TellsFilesApartAndSeesEveryWrite) {
 // line, whether it reads NODE or not, until the rest of the line arrives; then all of them
 // keep it. Graph #A and its comparison show the same points of the file at every moment.
 TEST(FollowReader, EveryPurposeHoldsBackTheSameUnfinishedLastLine) {
-    TempFolder folder;
+    const test::UniqueFolder folder;
     const std::string path = folder.file("a.GRF");
     write(path, std::string(header) + rows(1, 2) + "4000001;3;2;1;1;u;20;0.0003;N\xC5");
     const ReadPurpose purposes[] = {ReadPurpose::force_graph, ReadPurpose::step_graph,
@@ -398,7 +377,7 @@ TEST(FollowReader, EveryPurposeHoldsBackTheSameUnfinishedLastLine) {
 }
 
 TEST(FollowReader, BrokenNodeColumnIsLeftOutWithAWarning) {
-    TempFolder folder;
+    const test::UniqueFolder folder;
     const std::string path = folder.file("a.GRF");
     write(path, std::string(header) + rows(1, 4) + "4000001;5;3;1;1;u;10;0.1;\xff\r\n");
     for (const ReadPurpose purpose :
@@ -435,7 +414,7 @@ TEST(FollowReader, BrokenNodeColumnIsLeftOutWithAWarning) {
 // The summary reads ID for the stiffness left only: a table without it, or with an ID the
 // summary cannot read, keeps its nodes and says nothing; a broken NODE is still told.
 TEST(FollowReader, SummaryTakesIdWhereTheTableHasIt) {
-    TempFolder folder;
+    const test::UniqueFolder folder;
     const std::string path = folder.file("a.GRF");
     const struct {
         const char* name;

@@ -3,6 +3,7 @@
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
 #include "graphs/core/force_step_figures.h"
+#include "tests/support/unique_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,21 +45,13 @@ std::string error_of(const std::function<void()>& f) {
 
 class GraphReadingTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::random_device random;
-        do
-            folder = std::filesystem::temp_directory_path() /
-                     ("convdiag_followed_" + std::to_string(random()));
-        while (!std::filesystem::create_directory(folder));
-        path = from_fs_path(folder / "$001$064.GRF4000001");
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { path = folder.file("$001$064.GRF4000001"); }
     void write(std::string_view bytes, std::ios::openmode mode = std::ios::trunc) {
         std::ofstream(to_fs_path(path), std::ios::binary | mode) << bytes;
     }
     GraphRequest request(GraphKind graph) const { return {path, graph, "u", "3", "BEM 012"}; }
 
-    std::filesystem::path folder;
+    const test::UniqueFolder folder{"convdiag_followed_"};
     std::string path;
 };
 

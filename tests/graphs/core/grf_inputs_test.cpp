@@ -9,6 +9,7 @@
 #include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_reading.h"
 #include "tests/reliability/grf_cases.h"
+#include "tests/support/unique_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -77,16 +78,9 @@ TEST(GrfInputs, QuotedFieldKeepsItsSemicolonAndLineBreak) {
 /// A folder of its own per test, for the cases that need a file system state.
 class GrfFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("convdiag-reliability-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
     void TearDown() override {
         std::error_code ec;
         std::filesystem::permissions(dir / "unreadable.grf", std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(dir, ec);
     }
     std::string write(const std::string& name, const std::string& bytes) {
         const std::filesystem::path path = dir / name;
@@ -97,7 +91,8 @@ class GrfFiles : public ::testing::Test {
         std::ifstream in(reliability::reliability_fixture(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::filesystem::path dir;
+    const test::UniqueFolder folder{"convdiag-reliability-"};
+    const std::filesystem::path dir = folder.path();
 };
 
 TEST_F(GrfFiles, TenMegabyteLine) {
@@ -159,7 +154,12 @@ TEST_F(GrfFiles, FileWithoutReadPermission) {
         expect_outcome(Graph::step, path, {description});
         return;
     }
-    // Root reads any file: read as the unprivileged user "nobody" in a child process.
+    // Root reads any file: read as the unprivileged user "nobody" in a child process. The
+    // test folder is made for its owner alone: it is opened for passing through, so that
+    // only the file's own bits stop the read.
+    std::filesystem::permissions(
+        dir, std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
+        std::filesystem::perm_options::add);
     auto message_of = [&](Graph graph) -> std::string {
         try {
             (void)request(graph, path);

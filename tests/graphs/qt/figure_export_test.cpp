@@ -6,13 +6,13 @@
 #include "graphs/qt/figure_plot.h"
 #include "graphs/qt/point_labels.h"
 #include "tests/graphs/qt/figure_fixture.h"
+#include "tests/support/qt_unique_folder.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <qcustomplot.h>
 
@@ -89,17 +89,17 @@ class FigureExportTest : public QObject {
 
   private slots:
     void save_writes_png_svg_and_pdf() {
-        QTemporaryDir dir;
+        test::QtUniqueFolder dir;
         FigureDescription f = rising_figure();
         f.labels[5].text = "unique label";
         const std::unique_ptr<FigurePlot> figure_plot = drawn(f);
 
-        QVERIFY(!save_figure(*figure_plot, dir.filePath("figure.png")));
-        const QImage png(dir.filePath("figure.png"));
+        QVERIFY(!save_figure(*figure_plot, dir.file_path("figure.png")));
+        const QImage png(dir.file_path("figure.png"));
         QCOMPARE(png.size(), QSize(1000, 600));
 
-        QVERIFY(!save_figure(*figure_plot, dir.filePath("figure.SVG")));
-        QFile svg(dir.filePath("figure.SVG"));
+        QVERIFY(!save_figure(*figure_plot, dir.file_path("figure.SVG")));
+        QFile svg(dir.file_path("figure.SVG"));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         const QByteArray svg_text = svg.readAll();
         QVERIFY(svg_text.startsWith("<?xml"));
@@ -107,24 +107,24 @@ class FigureExportTest : public QObject {
         QVERIFY(svg_text.contains("unique label"));
         QVERIFY(svg_text.contains("Rising"));
 
-        QVERIFY(!save_figure(*figure_plot, dir.filePath("figure.pdf")));
-        QFile pdf(dir.filePath("figure.pdf"));
+        QVERIFY(!save_figure(*figure_plot, dir.file_path("figure.pdf")));
+        QFile pdf(dir.file_path("figure.pdf"));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
         QVERIFY(pdf.size() > 1000);
 
         // A name without an ending is written as PNG.
-        QVERIFY(!save_figure(*figure_plot, dir.filePath("plain")));
-        QVERIFY(!QImage(dir.filePath("plain.png")).isNull());
+        QVERIFY(!save_figure(*figure_plot, dir.file_path("plain")));
+        QVERIFY(!QImage(dir.file_path("plain.png")).isNull());
     }
 
     void the_png_is_the_one_qcustomplot_writes() {
         // The PNG is drawn in memory so that its file can be written with every step
         // checked; its bytes stay those of QCustomPlot's own savePng.
-        QTemporaryDir dir;
+        test::QtUniqueFolder dir;
         FigurePlot drawn(rising_figure());
         for (const double dpi : {100.0, 200.0}) {
-            const QString path = dir.filePath(QString("qcustomplot %1.png").arg(dpi));
+            const QString path = dir.file_path(QString("qcustomplot %1.png").arg(dpi));
             const QSize size = drawn.figure_size();
             drawn.follow_size(size);
             QVERIFY(drawn.savePng(path, size.width(), size.height(), dpi / 100, -1, qRound(dpi)));
@@ -136,7 +136,7 @@ class FigureExportTest : public QObject {
 
     void a_zoomed_svg_keeps_lines_and_labels_inside_the_axes() {
         // SVG files from Qt carry no clip paths, so what lies outside must not be written.
-        QTemporaryDir dir;
+        test::QtUniqueFolder dir;
         FigureDescription f = rising_figure(40);
         for (PointLabel& label : f.labels)
             label.text = "####";
@@ -145,7 +145,7 @@ class FigureExportTest : public QObject {
         // with its label reaching in.
         figure_plot->show_view({92, 255, 0.008, 0.026});
         figure_plot.get()->replot();
-        const QString path = dir.filePath("zoomed.svg");
+        const QString path = dir.file_path("zoomed.svg");
         QVERIFY(!save_figure(*figure_plot, path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -206,15 +206,15 @@ class FigureExportTest : public QObject {
     }
 
     void save_reports_what_it_cannot_write() {
-        QTemporaryDir dir;
+        test::QtUniqueFolder dir;
         const std::unique_ptr<FigurePlot> figure_plot = drawn(rising_figure());
         const std::optional<QString> unknown =
-            save_figure(*figure_plot, dir.filePath("figure.bmpx"));
+            save_figure(*figure_plot, dir.file_path("figure.bmpx"));
         QVERIFY(unknown && unknown->contains(".png"));
-        QVERIFY(!QFile::exists(dir.filePath("figure.bmpx")));
+        QVERIFY(!QFile::exists(dir.file_path("figure.bmpx")));
         for (const char* name :
              {"missing/figure.png", "missing/figure.svg", "missing/figure.pdf"}) {
-            const std::optional<QString> failed = save_figure(*figure_plot, dir.filePath(name));
+            const std::optional<QString> failed = save_figure(*figure_plot, dir.file_path(name));
             QVERIFY2(failed && failed->startsWith("Could not write the file:\n"), name);
         }
     }

@@ -11,10 +11,10 @@
 #include "graphs/qt/series_curve.h"
 #include "graphs/qt/stamp_grid.h"
 #include "tests/graphs/qt/figure_fixture.h"
+#include "tests/support/qt_unique_folder.h"
 
 #include <QFile>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <qcustomplot.h>
 
@@ -321,8 +321,8 @@ class FigurePlotTest : public QObject {
         // the last, keeping what it drew. It must draw what a plot of the whole file draws.
         QFETCH(int, graph);
         QFETCH(bool, varied_nodes);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("$001$064.GRF4000001");
+        test::QtUniqueFolder dir;
+        const QString path = dir.file_path("$001$064.GRF4000001");
         auto write = [&](const QByteArray& bytes, QIODevice::OpenMode mode) {
             QFile file(path);
             QVERIFY(file.open(mode));

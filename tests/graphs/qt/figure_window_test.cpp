@@ -6,6 +6,7 @@
 #include "graphs/qt/point_labels.h"
 #include "tests/graphs/qt/figure_fixture.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/qt_unique_folder.h"
 #include "tests/support/text_fit.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <qcustomplot.h>
 
@@ -197,10 +197,10 @@ class FigureWindowTest : public QObject {
         press_in(window, Qt::Key_S);
         QCOMPARE(offered(), QDir::home().filePath("NC 101 _draft_ - Graph A (u).png"));
 
-        QTemporaryDir dir;
-        platform().picked_save_file = SavePick{dir.filePath("first.svg"), QString()};
+        test::QtUniqueFolder dir;
+        platform().picked_save_file = SavePick{dir.file_path("first.svg"), QString()};
         press_in(window, Qt::Key_S);
-        QVERIFY(QFile::exists(dir.filePath("first.svg")));
+        QVERIFY(QFile::exists(dir.file_path("first.svg")));
         // The next figure, in another window, is offered the same folder.
         platform().picked_save_file.reset();
         FigureWindow* other = open(rising_figure());
@@ -209,7 +209,7 @@ class FigureWindowTest : public QObject {
 
         // A save that fails leaves the folder offered as it was.
         const std::size_t errors = platform().of_kind(FakePlatform::Kind::error).size();
-        platform().picked_save_file = SavePick{dir.filePath("missing/second.png"), QString()};
+        platform().picked_save_file = SavePick{dir.file_path("missing/second.png"), QString()};
         press_in(window, Qt::Key_S);
         QCOMPARE(platform().of_kind(FakePlatform::Kind::error).size(), errors + 1);
         platform().picked_save_file.reset();
@@ -253,7 +253,7 @@ class FigureWindowTest : public QObject {
     }
 
     void the_labels_toggle_hides_and_shows_the_labels() {
-        QTemporaryDir dir;
+        test::QtUniqueFolder dir;
         // No legend: only the labels are black inside the axes.
         FigureDescription f = rising_figure();
         f.labels[5].text = "unique label";
@@ -273,16 +273,16 @@ class FigureWindowTest : public QObject {
         QCOMPARE(black_pixels(window->plot(), inside), 0);
 
         // Saving writes what the window shows.
-        QVERIFY(!save_figure(*window->plot(), dir.filePath("hidden.png")));
-        const QImage png(dir.filePath("hidden.png"));
+        QVERIFY(!save_figure(*window->plot(), dir.file_path("hidden.png")));
+        const QImage png(dir.file_path("hidden.png"));
         int black = 0;
         for (int y = inside.top(); y <= inside.bottom(); ++y)
             for (int x = inside.left(); x <= inside.right(); ++x)
                 if (qGray(png.pixel(x, y)) < 60)
                     ++black;
         QCOMPARE(black, 0);
-        QVERIFY(!save_figure(*window->plot(), dir.filePath("hidden.svg")));
-        QFile svg(dir.filePath("hidden.svg"));
+        QVERIFY(!save_figure(*window->plot(), dir.file_path("hidden.svg")));
+        QFile svg(dir.file_path("hidden.svg"));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         QVERIFY(!svg.readAll().contains("unique label"));
 
@@ -329,12 +329,12 @@ class FigureWindowTest : public QObject {
         QFETCH(QString, entity);
         QFETCH(QStringList, legend);
         QFETCH(QByteArray, table);
-        QTemporaryDir dir;
+        test::QtUniqueFolder dir;
         std::string grf = std::string(CONVDIAG_SOURCE_DIR) + "/tests/graphs/data/qt_refinement.grf";
         if (!table.isEmpty()) {
-            QFile file(dir.filePath("u_only.grf"));
+            QFile file(dir.file_path("u_only.grf"));
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(table) == table.size());
-            grf = dir.filePath("u_only.grf").toStdString();
+            grf = dir.file_path("u_only.grf").toStdString();
         }
         const FigureDescription figure =
             read_graph_figure({grf, graph == "A" ? GraphKind::force : GraphKind::step,
@@ -344,10 +344,10 @@ class FigureWindowTest : public QObject {
         QStringList without_note = legend;
         without_note.removeLast();
         auto saved_svg = [&](const QString& name) {
-            platform().picked_save_file = SavePick{dir.filePath(name), QString()};
+            platform().picked_save_file = SavePick{dir.file_path(name), QString()};
             press_in(window, Qt::Key_S);
             platform().picked_save_file.reset();
-            QFile svg(dir.filePath(name));
+            QFile svg(dir.file_path(name));
             return svg.open(QIODevice::ReadOnly) ? svg.readAll() : QByteArray();
         };
         QVERIFY(saved_svg("with.svg").contains("Black numbers"));
@@ -507,7 +507,7 @@ class FigureWindowTest : public QObject {
         QFETCH(QString, graph);
         QFETCH(QString, ending);
         QFETCH(QSize, window_size);
-        QTemporaryDir dir;
+        test::QtUniqueFolder dir;
         const std::string grf =
             std::string(CONVDIAG_SOURCE_DIR) + "/tests/graphs/data/qt_refinement.grf";
         const FigureDescription figure = read_graph_figure(
@@ -519,14 +519,14 @@ class FigureWindowTest : public QObject {
             QTRY_VERIFY(window->plot()->size() != window->plot()->figure_size());
             window->plot()->replot();
         }
-        const QString saved = dir.filePath("saved." + ending);
+        const QString saved = dir.file_path("saved." + ending);
         platform().picked_save_file = SavePick{saved, QString()};
         QTest::keyClick(window, Qt::Key_S);
         platform().picked_save_file.reset();
         QVERIFY(platform().of_kind(FakePlatform::Kind::error).empty());
 
         // What `export` does: the plot alone, never shown, without a window or a platform.
-        const QString exported = dir.filePath("exported." + ending);
+        const QString exported = dir.file_path("exported." + ending);
         {
             FigurePlot drawn(figure);
             write_figure(drawn, exported, *figure_format_of(exported.toStdString()));
@@ -586,13 +586,13 @@ class FigureWindowTest : public QObject {
     void the_save_button_writes_a_1000_by_600_png_at_any_screen_scale() {
         // Through the toolbar's save as the user saves (Ctrl+S, the picker's answer): the
         // file holds the figure at 100 dpi, not the screen's device pixels.
-        QTemporaryDir dir;
+        test::QtUniqueFolder dir;
         FigureWindow* window = open(rising_figure());
         platform().picked_save_file =
-            SavePick{dir.filePath("saved.png"), "Portable Network Graphics (*.png)"};
+            SavePick{dir.file_path("saved.png"), "Portable Network Graphics (*.png)"};
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
         platform().picked_save_file.reset();
-        const QImage png(dir.filePath("saved.png"));
+        const QImage png(dir.file_path("saved.png"));
         QCOMPARE(png.size(), QSize(1000, 600));
         QCOMPARE(png.devicePixelRatio(), 1.0);
     }

@@ -6,6 +6,7 @@
 
 #include "graphs/qt/figure_window.h"
 #include "graphs/qt/series_curve.h"
+#include "tests/support/qt_unique_folder.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -69,8 +69,7 @@ class FollowSuite : public QObject {
 
   private slots:
     void init() {
-        QVERIFY(dir_.isValid());
-        path_ = dir_.filePath("$001$064.GRF4000001");
+        path_ = dir_.file_path("$001$064.GRF4000001");
         write(path_, grf_header + steps(1, 4), QIODevice::WriteOnly | QIODevice::Truncate);
     }
 
@@ -81,7 +80,7 @@ class FollowSuite : public QObject {
     }
 
   protected:
-    QTemporaryDir dir_;
+    QtUniqueFolder dir_;
     QString path_;
 };
 

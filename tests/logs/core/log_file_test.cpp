@@ -2,6 +2,7 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
+#include "tests/support/unique_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,12 @@ struct RecordingOpener {
 class LogFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               (std::string("convdiag-log-file-") +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_ / "NL_01");
         std::ofstream(dir_ / "NL_01" / "$001$064.LOG") << "log";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    fs::path dir_;
+    const test::UniqueFolder folder_{"convdiag-log-file-"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(LogFileTest, an_existing_file_or_folder_is_handed_over_unchanged) {

@@ -2,6 +2,7 @@
 
 #include "base/core/error.h"
 #include "base/core/fs_text.h"
+#include "tests/support/unique_folder.h"
 #include "tests/support/utf16_text.h"
 
 #include <gmock/gmock.h>
@@ -18,21 +19,14 @@ using ::testing::HasSubstr;
 
 class AnFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              to_fs_path("convdiag an ř " +
-                         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::string write(const std::string& name, const std::string& bytes) {
         const std::filesystem::path path = dir / to_fs_path(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return from_fs_path(path);
     }
 
-    std::filesystem::path dir;
+    const test::UniqueFolder own{"convdiag an ř "};
+    const std::filesystem::path dir = own.path();
 };
 
 TEST_F(AnFileTest, ReadsFolderNameAndAnalysisName) {

@@ -6,6 +6,7 @@
 #include "base/core/fs_text.h"
 #include "results/core/an_file.h"
 #include "results/core/result_tree.h"
+#include "tests/support/unique_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,12 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A huge file under an AN name is refused by its size, before it is read: reading 512 MB
 // whole would hold the window for seconds. The limit itself still reads.
 TEST(AnInputs, AHugeFileIsRefusedByItsSize) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("convdiag_an_size_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
-    const std::string at_limit = from_fs_path(folder / "$001$064.AN1000001");
-    const std::string huge = from_fs_path(folder / "$001$064.AN1000002");
+    const test::UniqueFolder folder("convdiag_an_size_");
+    const std::string at_limit = folder.file("$001$064.AN1000001");
+    const std::string huge = folder.file("$001$064.AN1000002");
     std::ofstream(to_fs_path(at_limit), std::ios::binary) << "\xff\xfe";
     std::filesystem::resize_file(to_fs_path(at_limit), max_an_file_bytes);
     std::ofstream(to_fs_path(huge), std::ios::binary) << "\xff\xfe";
@@ -98,7 +96,6 @@ TEST(AnInputs, AHugeFileIsRefusedByItsSize) {
                 ::testing::ThrowsMessage<Error>(::testing::StrEq(
                     huge + ": is too large for an AN file: 536870912 bytes (512 MiB); AN files "
                            "are read up to 1 MiB")));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AnInputs, FolderLinesAreJoinedAsTextNeverResolved) {

@@ -10,6 +10,7 @@
 #include "results/core/folder_listing.h"
 #include "results/core/result_tree.h"
 #include "tests/support/sample_tree.h"
+#include "tests/support/unique_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,11 +31,9 @@ class LongPathTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         namespace fs = std::filesystem;
-        const std::wstring temp = native_path(from_fs_path(fs::temp_directory_path()));
-        std::wstring at =
-            native_join(temp, L"convdiag long " + std::to_wstring(GetCurrentProcessId()));
+        folder = new test::UniqueFolder("convdiag long ");
+        std::wstring at = native_path(folder->text());
         root = new std::wstring(at);
-        make_folder(at);
         // Folder names as deep project folders have them: long, with spaces, accents, "$".
         const std::wstring level =
             L"Projekt Most p\u0159es \u0159eku $ \u00fadr\u017eba " + std::wstring(40, L'x');
@@ -47,7 +46,10 @@ class LongPathTest : public ::testing::Test {
         base = new std::string(from_wide(at.substr(4))); // as the user types it: no prefix
     }
     static void TearDownTestSuite() {
+        // The tree is past the length the narrow file API takes: removed with the wide
+        // one first, so the folder finds itself empty.
         remove_tree(*root);
+        delete folder;
         delete root;
         delete base;
     }
@@ -95,10 +97,12 @@ class LongPathTest : public ::testing::Test {
                 slashes + "/", "\\\\?\\" + *base, "\\\\?\\" + *base + "\\"};
     }
 
+    static test::UniqueFolder* folder;
     static std::wstring* root;
     static std::string* base;
 };
 
+test::UniqueFolder* LongPathTest::folder = nullptr;
 std::wstring* LongPathTest::root = nullptr;
 std::string* LongPathTest::base = nullptr;
 

@@ -9,6 +9,7 @@
 #include "results/core/folder_listing.h"
 #include "results/core/result_tree.h"
 #include "tests/base/core/scratch_key.h"
+#include "tests/support/unique_folder.h"
 #include "tests/support/utf16_text.h"
 
 #include <gmock/gmock.h>
@@ -32,10 +33,6 @@ class TempTreeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        const fs::path temp = fs::temp_directory_path();
-        const std::wstring pid = std::to_wstring(GetCurrentProcessId());
-        root = temp / (L"convdiag " + pid + L" Ji\u0159\u00ed Nov\u00e1k");
-        fs::remove_all(root);
         const fs::path project_path = root / L"Scia Temp $\u0159" / L"$001$064.EP_Model_1";
         const fs::path analysis_path = project_path / L"NL Ji\u0159\u00ed $1";
         fs::create_directories(project_path / L"Info");
@@ -50,14 +47,10 @@ class TempTreeTest : public ::testing::Test {
               L"$001$064.LOG", L"$002$064.GRF4000003"})
             write(analysis_path / name, "PAR;VALUE\r\n");
 
-        base = join_path(
-            join_path(from_fs_path(temp),
-                      "convdiag " + std::to_string(GetCurrentProcessId()) + " Jiří Novák"),
-            "Scia Temp $ř");
+        base = join_path(user.text(), "Scia Temp $ř");
         project = project_folder(base, "1");
         analysis = join_path(project, "NL Jiří $1");
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     static void write(const std::filesystem::path& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary);
@@ -65,7 +58,8 @@ class TempTreeTest : public ::testing::Test {
         ASSERT_TRUE(out.good()) << "cannot write " << from_fs_path(path);
     }
 
-    std::filesystem::path root;
+    const test::UniqueFolder user{"convdiag Jiří Novák "};
+    const std::filesystem::path root = user.path();
     std::string base;
     std::string project;
     std::string analysis;
