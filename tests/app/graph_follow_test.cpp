@@ -4,6 +4,7 @@
 #include "graphs/qt/follow.h"
 #include "tests/graphs/qt/follow_fixture.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/qt_waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,10 @@ class GraphFollowTest : public test::FollowSuite {
 
         // Not following: the window keeps showing the file as it was at the request.
         write(path_, steps(5, 6), QIODevice::Append);
-        QTest::qWait(poll_interval_ms * 2);
+        // Were the file looked at, two polls would have fallen due and their reads landed
+        // by the end of this, however late the machine runs them.
+        QVERIFY(test::serve_events_for_timers_of(poll_interval_ms * 2));
+        QVERIFY(test::workers_settled());
         QCOMPARE(rows_in_status(window), 4);
         QCOMPARE(points_drawn(window), 4);
 

@@ -7,6 +7,7 @@
 #include "base/qt/resources.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/qt_unique_folder.h"
+#include "tests/support/qt_waits.h"
 #include "tests/support/text_fit.h"
 #include "tests/support/window_fields.h"
 
@@ -464,7 +465,9 @@ class MainWindowTest : public QObject {
         w->show();
         QVERIFY(platform.shown.empty()); // not before the event loop runs
         QTRY_COMPARE(platform.shown.size(), size_t(1));
-        QTest::qWait(300);
+        // Once: every timer the start armed with a delay well short of 300 ms (the
+        // disclaimer's is 100 ms) has fired by the end of this, however late it runs.
+        QVERIFY(test::serve_events_for_timers_of(300));
         QCOMPARE(platform.shown.size(), size_t(1));
         QCOMPARE(platform.shown[0].title, QString("Disclaimer"));
         QCOMPARE(platform.shown[0].text,

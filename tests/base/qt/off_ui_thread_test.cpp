@@ -3,6 +3,7 @@
 // unwinds in order, and the user sees that something is going on.
 #include "base/core/error.h"
 #include "base/qt/off_ui_thread.h"
+#include "tests/support/qt_waits.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,6 +43,31 @@ QLabel* progress_note() {
             return qobject_cast<QLabel*>(w);
     return nullptr;
 }
+
+/// Notes how long after its start the progress line first showed, as the application
+/// delivers the line's show event.
+class NoteShown : public QObject {
+  public:
+    NoteShown() {
+        clock_.start();
+        qApp->installEventFilter(this);
+    }
+    ~NoteShown() override { qApp->removeEventFilter(this); }
+    /// Milliseconds from the start to the first showing; -1 while not shown.
+    qint64 after_ms() const { return after_ms_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (after_ms_ < 0 && event->type() == QEvent::Show &&
+            watched->objectName() == "progress_note")
+            after_ms_ = clock_.elapsed();
+        return false;
+    }
+
+  private:
+    QElapsedTimer clock_;
+    qint64 after_ms_ = -1;
+};
 
 } // namespace
 
@@ -131,10 +157,11 @@ void OffUiThreadTest::a_wait_entered_again_unwinds_in_order() {
             "Reading the second");
         returned.push_back(inner.value_or("none"));
     });
-    QTimer::singleShot(300, [&] { second_gate.open = true; });
     const std::optional<std::string> outer = run_off_ui_thread<std::string>(
         [&] {
             first_gate.pass();
+            // The inner work ends only after this one, however the threads are run.
+            second_gate.open = true;
             return std::string("first");
         },
         "Reading the first");
@@ -150,23 +177,31 @@ void OffUiThreadTest::shows_a_busy_cursor_then_a_progress_line() {
     QVERIFY(!progress_note());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 
+    // The line's first showing is timed from before the wait begins, so that a slow
+    // machine can only make it later: no earlier than the delay, however loaded. The work
+    // ends once the line shows how long it has taken.
     Gate gate;
     Qt::CursorShape cursor_at_once = Qt::ArrowCursor;
-    bool note_early = true;
     QString note_late;
     QTimer::singleShot(0, [&] {
         if (const QCursor* c = QGuiApplication::overrideCursor())
             cursor_at_once = c->shape();
     });
-    QTimer::singleShot(progress_note_delay_ms / 3, [&] { note_early = progress_note(); });
-    QTimer::singleShot(progress_note_delay_ms + 300, [&] {
-        if (QLabel* note = progress_note())
+    QTimer watch_note;
+    watch_note.setInterval(10);
+    QObject::connect(&watch_note, &QTimer::timeout, [&] {
+        if (QLabel* note = progress_note(); note && note->text().endsWith(" s")) {
             note_late = note->text();
-        gate.open = true;
+            gate.open = true;
+            watch_note.stop();
+        }
     });
+    watch_note.start();
+    const NoteShown shown;
     QVERIFY(wait_off_ui_thread([&] { gate.pass(); }, "Reading big.GRF (52.3 MB)"));
     QCOMPARE(cursor_at_once, Qt::BusyCursor);
-    QVERIFY(!note_early);
+    QVERIFY2(shown.after_ms() >= progress_note_delay_ms,
+             qPrintable(QString::number(shown.after_ms())));
     QVERIFY2(note_late.startsWith("Reading big.GRF (52.3 MB) · ") && note_late.endsWith(" s"),
              qPrintable(note_late));
     QVERIFY(!progress_note());
@@ -219,8 +254,9 @@ void OffUiThreadTest::a_worker_result_taken_finishes_once() {
     });
     start();
     QTRY_VERIFY_WITH_TIMEOUT(taken >= rounds || spurious > 0, 10000);
-    // Any late finish is delivered by now.
-    QTest::qWait(100);
+    // A late finish would be posted as the last worker lets go of its state: once every
+    // worker has ended and the events posted meanwhile are delivered, it has come.
+    QVERIFY(test::workers_settled());
     QCOMPARE(spurious, 0);
     QCOMPARE(taken, rounds);
     QCOMPARE(finished, rounds);

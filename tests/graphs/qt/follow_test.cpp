@@ -5,6 +5,7 @@
 #include "graphs/qt/graph_window.h"
 #include "tests/graphs/qt/follow_fixture.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/qt_waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,7 +131,10 @@ class FollowTest : public test::FollowSuite {
         window->follow_action()->trigger();
         QVERIFY(follower->watched_paths().isEmpty());
         write(path_, steps(5, 9), QIODevice::Append);
-        QTest::qWait(poll_interval_ms * 3);
+        // Were the file still looked at, three polls would have fallen due and their reads
+        // landed by the end of this, however late the machine runs them.
+        QVERIFY(test::serve_events_for_timers_of(poll_interval_ms * 3));
+        QVERIFY(test::workers_settled());
         QCOMPARE(rows_in_status(window), 4);
         QCOMPARE(points_drawn(window), 4);
 
@@ -150,7 +154,10 @@ class FollowTest : public test::FollowSuite {
         QTRY_VERIFY(!follower);
         QVERIFY(!watcher);
         write(path_, steps(7, 8), QIODevice::Append);
-        QTest::qWait(poll_interval_ms * 2);
+        // Nothing may touch the window gone: the polls it would have made fall due, and a
+        // read it left in flight ends, before the case does.
+        QVERIFY(test::serve_events_for_timers_of(poll_interval_ms * 2));
+        QVERIFY(test::workers_settled());
     }
 
     void a_window_opened_from_its_file_draws_as_its_figure_drawn_here() {

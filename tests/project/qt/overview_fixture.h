@@ -9,6 +9,7 @@
 #include "tests/project/core/project_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QList>
 #include <QString>
 
@@ -63,6 +64,15 @@ inline QList<FigureWindow*> figure_windows() {
         if (auto* figure = qobject_cast<FigureWindow*>(w); figure && !figure->isHidden())
             found << figure;
     return found;
+}
+
+/// Turns "Follow" off as the next refresh lands: no refresh is in flight then, and with
+/// the polls stopped none starts after it. (Turned off at any other moment, a refresh
+/// started before may still land, as late as the machine runs it.)
+inline void stop_following_at_a_refresh(ProjectOverviewWindow& w) {
+    QObject::connect(
+        &w, &ProjectOverviewWindow::refreshed, w.follow_toggle(),
+        [&w] { w.follow_toggle()->setChecked(false); }, Qt::SingleShotConnection);
 }
 
 inline void close_figures() {

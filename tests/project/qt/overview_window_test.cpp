@@ -5,6 +5,7 @@
 #include "tests/project/core/project_fixture.h"
 #include "tests/project/qt/overview_fixture.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/qt_waits.h"
 #include "tests/support/sample_tree.h"
 #include "tests/support/sample_tree_copy.h"
 
@@ -44,6 +45,7 @@ using test::grf_table;
 using test::project_dir;
 using test::row_named;
 using test::Sample;
+using test::stop_following_at_a_refresh;
 using test::TempTree;
 
 namespace {} // namespace
@@ -171,13 +173,15 @@ void OverviewWindowTest::follow_toggle_stops_and_starts() {
     FakePlatform platform;
     ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
     QSignalSpy refreshed(&w, &ProjectOverviewWindow::refreshed);
+    stop_following_at_a_refresh(w);
     QVERIFY(refreshed.wait(10000));
-    w.follow_toggle()->setChecked(false);
-    // Let a refresh started before the toggle land.
-    QTest::qWait(3 * poll_interval_ms);
+    QVERIFY(!w.follow_toggle()->isChecked());
     refreshed.clear();
     append(s.growing, "u;100;0.03;3\n");
-    QTest::qWait(3 * poll_interval_ms);
+    // Were the files still looked at, three polls would have fallen due and their
+    // refreshes landed by the end of this, however late the machine runs them.
+    QVERIFY(test::serve_events_for_timers_of(3 * poll_interval_ms));
+    QVERIFY(test::workers_settled());
     QCOMPARE(refreshed.count(), 0);
     QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::rows), "2");
     w.follow_toggle()->setChecked(true);
@@ -192,8 +196,8 @@ void OverviewWindowTest::entity_switch_reads_again() {
     QCOMPARE(w.entity_menu()->currentText(), "phi");
     QCOMPARE(cell(w, row_named(w, "NL 1"), OverviewModel::rows), "1");
     QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "no data");
-    w.follow_toggle()->setChecked(false);
-    QTest::qWait(2 * poll_interval_ms);
+    stop_following_at_a_refresh(w);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.follow_toggle()->isChecked(), 10000);
     w.entity_menu()->setCurrentIndex(0);
     emit w.entity_menu()->activated(0);
     QTRY_COMPARE_WITH_TIMEOUT(cell(w, row_named(w, "STAB 1"), OverviewModel::status),
@@ -207,8 +211,8 @@ void OverviewWindowTest::entity_switch_reads_on_a_worker_and_shows_the_last_choi
     Sample s;
     FakePlatform platform;
     ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
-    w.follow_toggle()->setChecked(false);
-    QTest::qWait(2 * poll_interval_ms);
+    stop_following_at_a_refresh(w);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.follow_toggle()->isChecked(), 10000);
     QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
 
     QSignalSpy refreshed(&w, &ProjectOverviewWindow::refreshed);
@@ -222,7 +226,9 @@ void OverviewWindowTest::entity_switch_reads_on_a_worker_and_shows_the_last_choi
     QCOMPARE(refreshed.count(), 1);
     QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
-    QTest::qWait(300);
+    // Nor does a reading of the entity passed over land later: none is left once every
+    // worker has ended and what they handed over is delivered.
+    QVERIFY(test::workers_settled());
     QCOMPARE(cell(w, row_named(w, "STAB 1"), OverviewModel::status), "stopped at 60 %");
 
     w.entity_menu()->setCurrentIndex(1);
