@@ -360,8 +360,13 @@ void OverviewWindowTest::bad_input_keeps_rows_and_says_why() {
     QTRY_COMPARE_WITH_TIMEOUT(w.model()->rowCount(), 504 + odd, 20000);
     QCOMPARE(cell(w, row_named(w, "NL 1000599"), OverviewModel::status), "full load");
 
-    // The Info folder vanishes: one line above the table says so, and no row is lost.
-    std::filesystem::remove_all(to_fs_path(s.tree.path(project_dir + "/Info")));
+    // The Info folder vanishes: one line above the table says so, and no row is lost. It
+    // goes in one step (moved out of the project, then removed), so that no poll sees it
+    // half deleted, with some of its AN files gone and others left, however the polls
+    // fall.
+    std::filesystem::rename(to_fs_path(s.tree.path(project_dir + "/Info")),
+                            to_fs_path(s.tree.path("Info moved out")));
+    std::filesystem::remove_all(to_fs_path(s.tree.path("Info moved out")));
     QTRY_VERIFY_WITH_TIMEOUT(!w.info_line()->isHidden(), 10000);
     QCOMPARE(w.info_line()->text(), "Info folder not found at: " +
                                         QString::fromStdString(s.tree.path(project_dir + "/Info")));
