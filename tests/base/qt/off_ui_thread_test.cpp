@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -157,11 +158,22 @@ void OffUiThreadTest::a_wait_entered_again_unwinds_in_order() {
             "Reading the second");
         returned.push_back(inner.value_or("none"));
     });
+    // The inner work ends only once the outer worker has ended (its thread given back to
+    // the pool), however the threads are run: the outer finish is always there first.
+    std::atomic<bool> outer_returned{false};
+    QTimer outer_ended;
+    outer_ended.setInterval(1);
+    QObject::connect(&outer_ended, &QTimer::timeout, [&] {
+        if (outer_returned && QThreadPool::globalInstance()->activeThreadCount() == 1) {
+            second_gate.open = true;
+            outer_ended.stop();
+        }
+    });
+    outer_ended.start();
     const std::optional<std::string> outer = run_off_ui_thread<std::string>(
         [&] {
             first_gate.pass();
-            // The inner work ends only after this one, however the threads are run.
-            second_gate.open = true;
+            outer_returned = true;
             return std::string("first");
         },
         "Reading the first");
