@@ -1,6 +1,7 @@
 #include "app/analysis_list.h"
 
 #include "app/main_window.h"
+#include "app/window_operations.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "results/core/analysis_scan.h"
@@ -33,6 +34,11 @@ void populate_dropdown(MainWindow& window) {
     window.dropdown_menu->clear();
     window.dropdown_menu->addItems(window.dropdown_values);
     window.dropdown_menu->setCurrentIndex(-1);
+}
+
+void on_analysis_type_change(MainWindow& window) {
+    reset_ui(window);
+    populate_dropdown(window);
 }
 
 } // namespace convdiag

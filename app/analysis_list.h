@@ -9,4 +9,8 @@ class MainWindow;
 /// what it showed and the error is shown.
 void populate_dropdown(MainWindow& window);
 
+/// Handles a choice in the analysis-type list: empties everything derived from the inputs,
+/// then fills the analysis list for the type chosen.
+void on_analysis_type_change(MainWindow& window);
+
 } // namespace convdiag

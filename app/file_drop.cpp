@@ -1,5 +1,6 @@
 #include "app/file_drop.h"
 
+#include "app/file_in_place.h"
 #include "app/main_window.h"
 #include "app/window_operations.h"
 #include "base/core/files.h"
@@ -50,9 +51,7 @@ bool answer_drag(QDropEvent& event) {
 void take_dropped_path(MainWindow& window, const DroppedPath& dropped) {
     switch (dropped.kind) {
     case DroppedPath::Kind::graph_file:
-        window.file_path_entry->setText(dropped.path);
-        window.current_scia_name.clear();
-        window.scia_name_var->clear();
+        take_graph_file(window, dropped.path);
         break;
     case DroppedPath::Kind::base_folder:
         window.base_TEMP_entry->setText(dropped.path);

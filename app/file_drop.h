@@ -14,7 +14,7 @@ class MainWindow;
 /// What a drag over the main window carries, once the window has said it takes it.
 struct DroppedPath {
     enum class Kind {
-        graph_file,  ///< a GRF file: it becomes the graph file, as on the command line
+        graph_file,  ///< a GRF file: the window is filled for it, as on the command line
         base_folder, ///< a folder: it becomes the base TEMP path
     };
     Kind kind;
@@ -32,10 +32,9 @@ std::optional<DroppedPath> dropped_path(const QMimeData* data);
 /// and drop events alike.
 bool answer_drag(QDropEvent& event);
 
-/// Puts a dropped path where it belongs. A GRF file fills file_path_entry, as starting
-/// the program with that file does; the analysis name shown, which belonged to the file
-/// that stood there, is cleared. A folder fills base_TEMP_entry and empties everything
-/// that depends on the base path, as typing there does (reset_ui).
+/// Puts a dropped path where it belongs. A GRF file fills the window as starting the
+/// program with that file does (take_graph_file). A folder fills base_TEMP_entry and
+/// empties everything that depends on the base path, as typing there does (reset_ui).
 void take_dropped_path(MainWindow& window, const DroppedPath& dropped);
 
 } // namespace convdiag

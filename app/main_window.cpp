@@ -257,10 +257,8 @@ void MainWindow::connect_handlers() {
 
     // activated, not currentIndexChanged: only a user's choice runs a handler, never a
     // value the program sets.
-    connect(dropdown_analysis_type_menu, &QComboBox::activated, this, [this] {
-        reset_ui(*this);
-        populate_dropdown(*this);
-    });
+    connect(dropdown_analysis_type_menu, &QComboBox::activated, this,
+            [this] { on_analysis_type_change(*this); });
     connect(dropdown_menu, &QComboBox::activated, this, [this] { on_dropdown_change(*this); });
     connect(grf_dropdown, &QComboBox::activated, this, [this] { on_grf_dropdown_change(*this); });
 

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/file_in_place.h"
 #include "app/main_window.h"
 #include "app/window_operations.h"
 #include "base/qt/resources.h"
@@ -19,7 +20,8 @@ namespace convdiag {
 
 std::unique_ptr<MainWindow> start_up(Platform& platform, const QString& graph_file) {
     auto window = std::make_unique<MainWindow>(platform);
-    window->file_path_entry->setText(graph_file);
+    if (!graph_file.isEmpty())
+        take_graph_file(*window, graph_file);
 
     const QImage icon(resource_path("assets/OKAPEX_ICON.png"));
     if (!icon.isNull())

@@ -137,6 +137,23 @@ std::optional<std::string> project_order_of_file(std::string_view file_path, cha
     return project_order_of(file_name_of(parent_path(analysis_folder, separator), separator));
 }
 
+std::optional<GraphFilePlace> graph_file_place(std::string_view grf_path, char separator) {
+    const std::optional<AnalysisType> type = analysis_type_of_file(grf_path, separator);
+    const std::optional<std::string> order = project_order_of_file(grf_path, separator);
+    if (!type || !order)
+        return std::nullopt;
+    const std::string folder = parent_path(grf_path, separator);
+    const std::string project = parent_path(folder, separator);
+    GraphFilePlace place{parent_path(project, separator), *order, *type,
+                         file_name_of(folder, separator), file_name_of(grf_path, separator)};
+    if (place.folder_name.empty() ||
+        join_path(join_path(project_folder(place.base, place.project_order, separator),
+                            place.folder_name, separator),
+                  place.grf_name, separator) != grf_path)
+        return std::nullopt;
+    return place;
+}
+
 std::string project_folder(std::string_view base, std::string_view project_order, char separator) {
     std::string name(project_folder_head);
     name += project_order;

@@ -72,6 +72,23 @@ inline constexpr std::string_view project_folder_tail = "$064.EP_Model_1";
 std::optional<std::string> project_order_of_file(std::string_view file_path,
                                                  char separator = native_separator);
 
+/// Where a graph data file lies in a TEMP tree, in the words of the main window's fields.
+struct GraphFilePlace {
+    std::string base;          ///< the base TEMP path
+    std::string project_order; ///< as the project folder's name gives it ("1")
+    AnalysisType type;         ///< named by the analysis id in the file's name
+    std::string folder_name;   ///< the analysis folder's name, as the analysis list shows it
+    std::string grf_name;      ///< the file's name, as the graph-file list shows it
+};
+
+/// Returns the place of a graph data file that lies in an analysis folder of a project
+/// folder ("<base>/$001$064.EP_Model_1/NL_0001/$001$064.GRF1000001") and whose analysis id
+/// names a type; nothing for any other path, and for one that the parts joined again would
+/// not give back (doubled or foreign separators), since the window could not reach it so.
+/// Reads nothing.
+[[nodiscard]] std::optional<GraphFilePlace> graph_file_place(std::string_view grf_path,
+                                                             char separator = native_separator);
+
 /// Returns the project folder: base + "$00" + project order as typed + "$064.EP_Model_1".
 std::string project_folder(std::string_view base, std::string_view project_order,
                            char separator = native_separator);

@@ -8,10 +8,13 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/qt_unique_folder.h"
 #include "tests/support/qt_waits.h"
+#include "tests/support/temp_tree.h"
 #include "tests/support/text_fit.h"
 #include "tests/support/window_fields.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
@@ -480,22 +483,38 @@ class MainWindowTest : public QObject {
         QCOMPARE(platform.shown[1].text, platform.shown[0].text);
     }
 
+    void a_file_opened_with_convdiag_is_drawn_by_the_graph_buttons_data() {
+        QTest::addColumn<bool>("in_tree");
+        QTest::addColumn<QString>("title");
+        // In the sample tree the window is filled as the steps to the file fill it, so the
+        // title names the analysis, as the export's does.
+        QTest::newRow("in a TEMP tree") << true << "NC 101 - Graph #A (u) - Figure ";
+        // Elsewhere no analysis is chosen: the file's name tells the window apart.
+        QTest::newRow("outside a tree") << false << "$001$064.GRF1000001 - Graph #A (u) - Figure ";
+    }
     void a_file_opened_with_convdiag_is_drawn_by_the_graph_buttons() {
-        const QString grf = QString::fromUtf8(CONVDIAG_SOURCE_DIR) +
-                            "/examples/TEMP/$001$064.EP_Model_1/NL_0001/$001$064.GRF1000001";
+        QFETCH(bool, in_tree);
+        QFETCH(QString, title);
+        const QString sample = QDir::toNativeSeparators(
+            QString::fromUtf8(CONVDIAG_SOURCE_DIR) +
+            "/examples/TEMP/$001$064.EP_Model_1/NL_0001/$001$064.GRF1000001");
+        test::TempTree outside;
+        QString grf = sample;
+        if (!in_tree) {
+            outside.folder("NL_0001");
+            grf = QString::fromStdString(outside.path("NL_0001/$001$064.GRF1000001"));
+            QVERIFY(QFile::copy(sample, grf));
+        }
         FakePlatform platform;
         auto w = start_up(platform, grf);
         QCOMPARE(w->file_path_entry->text(), grf);
-        // Everything else is as without the file.
-        QCOMPARE(w->dropdown_menu->count(), 0);
-        QCOMPARE(w->current_scia_name, QString());
+        QCOMPARE(w->dropdown_menu->currentText(), in_tree ? QString("NL_0001") : QString());
+        QCOMPARE(w->current_scia_name, in_tree ? QString("NC 101") : QString());
         QTest::mouseClick(w->graph_force_button, Qt::LeftButton);
         QTRY_VERIFY(!QApplication::topLevelWidgets().empty());
         bool drawn = false;
         for (QWidget* top : QApplication::topLevelWidgets())
-            // No analysis is chosen: the file's name tells the window apart.
-            if (top != w.get() &&
-                top->windowTitle().startsWith("$001$064.GRF1000001 - Graph #A (u) - Figure ")) {
+            if (top != w.get() && top->windowTitle().startsWith(title)) {
                 drawn = true;
                 top->close();
             }

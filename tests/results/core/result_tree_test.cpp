@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace convdiag {
 namespace {
@@ -164,6 +165,50 @@ TEST(ResultTree, AFilePathNamesItsProjectOrderTwoFoldersUp) {
          }) {
         EXPECT_EQ(file_name_of(c.path, c.sep), c.name) << c.path;
         EXPECT_EQ(project_order_of_file(c.path, c.sep), c.order) << c.path;
+    }
+}
+
+// The place of a graph data file is what the window's fields would hold to reach it, on
+// either system's form of the path.
+TEST(ResultTree, AGraphFileNamesItsPlaceInTheTree) {
+    using T = AnalysisType;
+    struct Case {
+        std::string_view path;
+        char sep;
+        std::optional<GraphFilePlace> place;
+    };
+    const std::vector<Case> cases{
+        {"/t/TEMP/$001$064.EP_Model_1/NL_0001/$001$064.GRF1000001", '/',
+         GraphFilePlace{"/t/TEMP", "1", T::nonlinear_analysis, "NL_0001", "$001$064.GRF1000001"}},
+        {"C:\\T\\$0012$064.EP_Model_1\\STAB_IS_0001\\$001$064.GRF4000003", '\\',
+         GraphFilePlace{"C:\\T", "12", T::nonlinear_stability_initial_state, "STAB_IS_0001",
+                        "$001$064.GRF4000003"}},
+        // A lower-case name is listed as it is written.
+        {"/t/$001$064.EP_Model_1/GLOB_IMP_0001/$001$064.grf6000002", '/',
+         GraphFilePlace{"/t", "1", T::initial_imperfection, "GLOB_IMP_0001",
+                        "$001$064.grf6000002"}},
+        // A project folder at the root of a drive or of the file system.
+        {"/$002$064.EP_Model_1/NL_0001/$001$064.GRF1000001", '/',
+         GraphFilePlace{"/", "2", T::nonlinear_analysis, "NL_0001", "$001$064.GRF1000001"}},
+        {"/t/$001$064.EP_Model_1/NL_0001/$001$064.GRF9000001", '/', std::nullopt}, // no type
+        {"/t/$001$064.EP_Model_1/NL_0001/$001$064.LOG", '/', std::nullopt},
+        {"/t/$001$064.EP_Model_1/$001$064.GRF1000001", '/', std::nullopt},
+        {"/t/runs/NL_0001/$001$064.GRF1000001", '/', std::nullopt},
+        {"/t/$00x$064.EP_Model_1/NL_0001/$001$064.GRF1000001", '/', std::nullopt},
+        // Joined again, these would not give the path back.
+        {"/t/$001$064.EP_Model_1/NL_0001//$001$064.GRF1000001", '/', std::nullopt},
+        {"C:\\T\\$001$064.EP_Model_1/NL_0001\\$001$064.GRF1000001", '\\', std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<GraphFilePlace> place = graph_file_place(c.path, c.sep);
+        ASSERT_EQ(place.has_value(), c.place.has_value()) << c.path;
+        if (!place)
+            continue;
+        EXPECT_EQ(place->base, c.place->base) << c.path;
+        EXPECT_EQ(place->project_order, c.place->project_order) << c.path;
+        EXPECT_EQ(place->type, c.place->type) << c.path;
+        EXPECT_EQ(place->folder_name, c.place->folder_name) << c.path;
+        EXPECT_EQ(place->grf_name, c.place->grf_name) << c.path;
     }
 }
 
