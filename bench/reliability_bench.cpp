@@ -88,6 +88,7 @@ class QuietPlatform final : public Platform {
     }
     RegistryRead read_registry(const std::string&, const std::string&) override { return {}; }
     void copy_image(const QImage&) override {}
+    void copy_text(const QString&) override {}
     std::optional<std::string> open_file(const std::string&) override { return std::nullopt; }
 
   private:

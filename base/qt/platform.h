@@ -45,6 +45,8 @@ class Platform {
                                        const std::string& value_name) = 0;
     /// Puts an image on the system's clipboard, in place of what it held.
     virtual void copy_image(const QImage& image) = 0;
+    /// Puts a text on the system's clipboard, in place of what it held.
+    virtual void copy_text(const QString& text) = 0;
     /// Opens a file with its associated application; nothing, or why it failed.
     [[nodiscard]] virtual std::optional<std::string> open_file(const std::string& path) = 0;
 };

@@ -54,6 +54,10 @@ void QtPlatform::copy_image(const QImage& image) {
     QApplication::clipboard()->setImage(image);
 }
 
+void QtPlatform::copy_text(const QString& text) {
+    QApplication::clipboard()->setText(text);
+}
+
 std::optional<std::string> QtPlatform::open_file(const std::string& path) {
     return open_with_default_application(path);
 }

@@ -23,6 +23,7 @@ class QtPlatform final : public Platform {
                                            const QString& filters) override;
     RegistryRead read_registry(const std::string& subkey, const std::string& value_name) override;
     void copy_image(const QImage& image) override;
+    void copy_text(const QString& text) override;
     [[nodiscard]] std::optional<std::string> open_file(const std::string& path) override;
 
   private:

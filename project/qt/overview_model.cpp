@@ -133,6 +133,29 @@ QVariant OverviewModel::display(const OverviewRow& row, int column) const {
     }
 }
 
+QVariant OverviewModel::copy_value(const OverviewRow& row, int column) const {
+    const AnalysisSummary& s = row.summary;
+    switch (column) {
+    case rows:
+        return s.error.empty() ? QVariant(static_cast<qulonglong>(s.rows)) : QVariant();
+    case applied:
+    case converged: {
+        const std::optional<double>& level =
+            column == applied ? s.levels.applied : s.levels.converged;
+        return s.error.empty() && level ? QVariant(*level) : QVariant();
+    }
+    case written:
+        // A date and time every spreadsheet reads as one, whatever its language.
+        return s.written_ms ? QVariant(QDateTime::fromMSecsSinceEpoch(*s.written_ms)
+                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                            : QVariant();
+    case picture:
+        return {};
+    default:
+        return display(row, column);
+    }
+}
+
 QVariant OverviewModel::sort_key(const OverviewRow& row, int column) const {
     const AnalysisSummary& s = row.summary;
     switch (column) {
@@ -169,6 +192,8 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         return display(row, column);
     case sort_role:
         return sort_key(row, column);
+    case copy_role:
+        return copy_value(row, column);
     case picture_role:
         return column == picture ? QVariant::fromValue(reinterpret_cast<quintptr>(&s.picture))
                                  : QVariant();
@@ -228,6 +253,46 @@ QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int
     return section >= 0 && section < column_count
                ? QVariant(from_utf8(texts::overview_columns[static_cast<std::size_t>(section)]))
                : QVariant();
+}
+
+QString tab_separated(const QAbstractItemModel& table, const std::vector<int>& rows,
+                      const std::vector<int>& columns, QLocale locale) {
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    auto one_cell = [](QString text) {
+        for (QChar& c : text)
+            if (c == '\t' || c == '\n' || c == '\r')
+                c = ' ';
+        return text;
+    };
+    QStringList lines;
+    QStringList header;
+    for (const int column : columns) {
+        QString text = table.headerData(column, Qt::Horizontal).toString();
+        if (column == OverviewModel::applied || column == OverviewModel::converged)
+            text += from_utf8(texts::overview_copy_percent_suffix);
+        header << one_cell(text);
+    }
+    lines << header.join('\t');
+    for (const int row : rows) {
+        QStringList cells;
+        for (const int column : columns) {
+            const QVariant value = table.index(row, column).data(OverviewModel::copy_role);
+            switch (value.typeId()) {
+            case QMetaType::Double:
+                // Up to 15 significant digits: the level as the file wrote it, no float noise.
+                cells << locale.toString(value.toDouble(), 'g', 15);
+                break;
+            case QMetaType::ULongLong:
+                cells << locale.toString(value.toULongLong());
+                break;
+            default:
+                cells << one_cell(value.toString());
+            }
+        }
+        lines << cells.join('\t');
+    }
+    // A line break after the last row too, as spreadsheets themselves copy.
+    return lines.join('\n') + '\n';
 }
 
 } // namespace convdiag

@@ -3,6 +3,7 @@
 #include "project/core/project_watch.h"
 
 #include <QAbstractTableModel>
+#include <QLocale>
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,9 @@ class OverviewModel : public QAbstractTableModel {
     static constexpr int sort_role = Qt::UserRole;
     /// The row's RunPicture, as a const pointer in a quintptr.
     static constexpr int picture_role = Qt::UserRole + 1;
+    /// What a copy for a spreadsheet takes of a cell: a number (rows, and the loads in
+    /// percent) as a number, a time as a date and time, any other cell as its text.
+    static constexpr int copy_role = Qt::UserRole + 2;
 
     explicit OverviewModel(QObject* parent = nullptr);
 
@@ -59,6 +63,7 @@ class OverviewModel : public QAbstractTableModel {
 
   private:
     QVariant display(const OverviewRow& row, int column) const;
+    QVariant copy_value(const OverviewRow& row, int column) const;
     QVariant sort_key(const OverviewRow& row, int column) const;
 
     std::vector<OverviewRow> rows_;
@@ -70,5 +75,13 @@ class OverviewModel : public QAbstractTableModel {
 /// how long ago while that is under a minute ("14:07:31 · 12 s ago"); a day other than
 /// today's also shows its date. `now_ms` and `written_ms` are ms since 1970.
 QString written_text(std::int64_t written_ms, std::int64_t now_ms);
+
+/// Returns these rows and columns of a table (its header first) as tab-separated text, one
+/// line a row, as spreadsheets paste it: each cell's copy_role, a number written in
+/// `locale` (its decimal separator, no group separators), so that the spreadsheet of a
+/// user with that locale takes it for a number. Tabs and line breaks inside a cell become
+/// spaces, so a cell stays one cell. The percentages' headers say their unit.
+QString tab_separated(const QAbstractItemModel& table, const std::vector<int>& rows,
+                      const std::vector<int>& columns, QLocale locale);
 
 } // namespace convdiag

@@ -12,15 +12,15 @@
 #include "results/core/project_analyses.h"
 #include "results/core/result_tree.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -95,6 +95,8 @@ ProjectOverviewWindow::ProjectOverviewWindow(std::string base, std::string proje
     // Long type names wrap after a word inside the row's height.
     table_->setWordWrap(true);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Ctrl+C and Enter are the table's own keys here (copy_chosen_rows, Graph #A).
+    table_->installEventFilter(this);
     table_->setItemDelegateForColumn(OverviewModel::picture, new RunPictureDelegate(table_));
     table_->verticalHeader()->hide();
     // Fixed heights: the view need not measure 200 rows to lay them out.
@@ -326,6 +328,43 @@ std::vector<int> ProjectOverviewWindow::chosen_model_rows() const {
     return rows;
 }
 
+void ProjectOverviewWindow::copy_chosen_rows() {
+    QModelIndexList chosen = table_->selectionModel()->selectedRows();
+    if (chosen.isEmpty())
+        return;
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<int> rows;
+    for (const QModelIndex& index : chosen)
+        rows.push_back(index.row());
+    // The columns as the user has arranged them; the picture has no text.
+    const QHeaderView* header = table_->horizontalHeader();
+    std::vector<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (column != OverviewModel::picture && !header->isSectionHidden(column))
+            columns.push_back(column);
+    }
+    platform_.copy_text(tab_separated(*proxy_, rows, columns, QLocale::system()));
+}
+
+bool ProjectOverviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            copy_chosen_rows();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            table_->currentIndex().isValid()) {
+            // As a double-click on the row.
+            open_graph(proxy_->mapToSource(table_->currentIndex()).row(), false);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ProjectOverviewWindow::compare_graphs(const std::vector<int>& model_rows) {
     ComparisonRequest request;
     request.entity = to_utf8(entity_->currentText());
@@ -366,10 +405,9 @@ QMenu* ProjectOverviewWindow::row_menu(const QModelIndex& view_index) {
                                            open_log_(path);
                                    });
     log->setEnabled(!summary.analysis.log_path.empty() && open_log_ != nullptr);
-    QAction* copy = menu->addAction(from_utf8(texts::overview_copy_grf_path), this,
-                                    [path = summary.analysis.grf_path] {
-                                        QApplication::clipboard()->setText(from_utf8(path));
-                                    });
+    QAction* copy = menu->addAction(
+        from_utf8(texts::overview_copy_grf_path), this,
+        [this, path = summary.analysis.grf_path] { platform_.copy_text(from_utf8(path)); });
     copy->setEnabled(!summary.analysis.grf_path.empty());
     // Offered once two or more rows are chosen; a menu of one row stays as it was.
     const std::vector<int> chosen = chosen_model_rows();

@@ -44,8 +44,9 @@ struct OverviewRefresh {
 
 /// Every analysis of one project at a glance: a sortable table of type, name, folder,
 /// rows, applied and converged load, status, last written and a picture of the run, kept up to date
-/// with the files while "Follow" is on. A double-click opens a row's Graph #A; its
-/// context menu offers both graphs, the LOG file and the GRF path. Not modal; each
+/// with the files while "Follow" is on. A double-click or Enter opens a row's Graph #A; its
+/// context menu offers both graphs, the LOG file and the GRF path; Ctrl+C copies the
+/// chosen rows for a spreadsheet. Not modal; each
 /// window is independent of the main window and of other overviews, and deletes itself
 /// when closed.
 class ProjectOverviewWindow : public QWidget {
@@ -81,6 +82,11 @@ class ProjectOverviewWindow : public QWidget {
     /// Returns the model rows of the rows chosen in the view, in the view's order.
     std::vector<int> chosen_model_rows() const;
 
+    /// Puts the chosen rows, in the view's order and with the headers of the columns shown
+    /// (the picture left out), on the clipboard as tab-separated text for a spreadsheet,
+    /// its numbers in the system's locale (Ctrl+C in the table). Nothing when none is chosen.
+    void copy_chosen_rows();
+
     /// Opens one figure with the Graph #A curves of these rows of the model, each
     /// analysis looked up again as open_graph does; one whose file is missing is named in
     /// the figure's status line. A failure to open shows the error box.
@@ -89,6 +95,9 @@ class ProjectOverviewWindow : public QWidget {
   signals:
     /// A refresh has finished and its changes are shown.
     void refreshed();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void reopen();

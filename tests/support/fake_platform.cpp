@@ -51,6 +51,10 @@ void FakePlatform::copy_image(const QImage& image) {
     copied_images.push_back(image);
 }
 
+void FakePlatform::copy_text(const QString& text) {
+    copied_texts.push_back(text);
+}
+
 std::optional<std::string> FakePlatform::open_file(const std::string& path) {
     opened.push_back(path);
     return open_answer;

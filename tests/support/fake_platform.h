@@ -34,6 +34,7 @@ class FakePlatform final : public Platform {
     std::optional<std::string> open_answer;   ///< failure description for open_file
     std::vector<std::string> opened;          ///< paths handed to open_file
     std::vector<QImage> copied_images;        ///< images put on the clipboard, in order
+    std::vector<QString> copied_texts;        ///< texts put on the clipboard, in order
 
     /// The boxes of one kind that were shown.
     std::vector<Shown> of_kind(Kind kind) const;
@@ -47,6 +48,7 @@ class FakePlatform final : public Platform {
                                            const QString& filters) override;
     RegistryRead read_registry(const std::string& subkey, const std::string& value_name) override;
     void copy_image(const QImage& image) override;
+    void copy_text(const QString& text) override;
     std::optional<std::string> open_file(const std::string& path) override;
 };
 

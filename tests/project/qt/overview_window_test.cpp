@@ -12,12 +12,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -68,6 +69,8 @@ class OverviewWindowTest : public QObject {
     void shows_the_stiffness_left_of_the_sample_tree();
     void chosen_rows_compare_in_one_figure();
     void rows_are_chosen_and_compared_from_the_keyboard();
+    void copies_the_chosen_rows_for_a_spreadsheet();
+    void enter_opens_the_rows_graph();
 };
 
 void OverviewWindowTest::shows_every_analysis_with_its_status() {
@@ -305,9 +308,8 @@ void OverviewWindowTest::rows_open_their_graphs_and_files() {
     QCOMPARE(logs,
              std::vector<std::string>{s.tree.path(project_dir + "/STAB_IS_0002/$001$064.LOG")});
     menu->actions()[3]->trigger();
-    QCOMPARE(
-        QApplication::clipboard()->text(),
-        QString::fromStdString(s.tree.path(project_dir + "/STAB_IS_0002/$001$064.GRF4000002")));
+    QCOMPARE(platform.copied_texts, std::vector<QString>{QString::fromStdString(s.tree.path(
+                                        project_dir + "/STAB_IS_0002/$001$064.GRF4000002"))});
 
     // A row whose files are missing says why instead of opening a graph.
     emit w.table()->doubleClicked(
@@ -512,6 +514,91 @@ void OverviewWindowTest::rows_are_chosen_and_compared_from_the_keyboard() {
     QTest::keyClick(w.compare_button(), Qt::Key_Space);
     QCOMPARE(figure_windows().size(), 1);
     close_figures();
+}
+
+// Ctrl+C gives the chosen rows as a spreadsheet pastes them: a cell per tab, a row per line,
+// the numbers as numbers in the system's locale. The suite runs this case again with the
+// German locale as the system's (decimal comma).
+void OverviewWindowTest::copies_the_chosen_rows_for_a_spreadsheet() {
+    TempTree tree;
+    const std::string nl =
+        add_analysis(tree, "1000001", "NL_0001", "NL 1",
+                     graph_table("u;12.5;0.01;1\nu;37.5;0.02;2\nu;100;0.03;3\n"));
+    const std::string stab = add_analysis(tree, "4000001", "STAB_IS_0001", "STAB 1",
+                                          graph_table("u;50;0.01;1\nu;62.5;0.02;2\n"));
+    add_analysis(tree, "1000002", "NL_0002", "NL 2", graph_table("u;10;0.01;1\n"));
+    // A missing log is named on a line of its own in the status cell.
+    std::filesystem::remove(to_fs_path(tree.path(project_dir + "/NL_0001/$001$064.LOG")));
+    FakePlatform platform;
+    ProjectOverviewWindow w(tree.base(), "1", "u", platform);
+    w.follow_toggle()->setChecked(false);
+    w.table()->sortByColumn(OverviewModel::name, Qt::DescendingOrder);
+    const auto written = [](const std::string& path) {
+        return QFileInfo(QString::fromStdString(path))
+            .lastModified()
+            .toString("yyyy-MM-dd HH:mm:ss");
+    };
+    // The rows in the view's order (STAB 1 above NL 1), whatever order they were chosen in.
+    const auto expected = [&](const QString& point) {
+        return "Type\tAnalysis\tFolder\tRows\tApplied (%)\tConverged (%)\tStatus\tLast written\n"
+               "Nonlinear stability - initial state\tSTAB 1\tSTAB_IS_0001\t2\t62" +
+               point + "5\t50\tstopped at 62.5 %\t" + written(stab) +
+               "\n"
+               "Nonlinear analysis\tNL 1\tNL_0001\t3\t100\t100\tfull load LOG file not found: " +
+               QString::fromStdString(tree.path(project_dir + "/NL_0001/$001$064.LOG")) + "\t" +
+               written(nl) + "\n";
+    };
+    std::vector<int> view_rows;
+    for (const char* name : {"NL 1", "STAB 1"}) {
+        const QModelIndex index = w.proxy()->mapFromSource(w.model()->index(row_named(w, name), 0));
+        w.table()->selectionModel()->select(index, QItemSelectionModel::Select |
+                                                       QItemSelectionModel::Rows);
+        view_rows.insert(view_rows.begin(), index.row());
+    }
+    std::vector<int> columns;
+    for (int c = 0; c < OverviewModel::picture; ++c)
+        columns.push_back(c);
+    QCOMPARE(tab_separated(*w.proxy(), view_rows, columns, QLocale::c()), expected("."));
+    QCOMPARE(
+        tab_separated(*w.proxy(), view_rows, columns, QLocale(QLocale::German, QLocale::Germany)),
+        expected(","));
+
+    // The key, in the system's locale.
+    const QString point = QLocale::system().decimalPoint();
+    if (qEnvironmentVariable("LC_ALL").startsWith("de_DE"))
+        QCOMPARE(point, QString(","));
+    QVERIFY2(point == "." || point == ",", qPrintable(point));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.table()->setFocus();
+    QTest::keyClick(w.table(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(platform.copied_texts, std::vector<QString>{expected(point)});
+
+    // Nothing chosen, nothing copied: the clipboard keeps what it held.
+    w.table()->clearSelection();
+    QTest::keyClick(w.table(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(platform.copied_texts.size(), 1u);
+}
+
+void OverviewWindowTest::enter_opens_the_rows_graph() {
+    Sample s;
+    FakePlatform platform;
+    ProjectOverviewWindow w(s.tree.base(), "1", "u", platform);
+    w.follow_toggle()->setChecked(false);
+    close_figures();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.table()->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        w.table()->setCurrentIndex(
+            w.proxy()->mapFromSource(w.model()->index(row_named(w, "STAB 2"), 0)));
+        QTest::keyClick(w.table(), key);
+        QCOMPARE(figure_windows().size(), 1);
+        QCOMPARE(figure_windows()[0]->figure_title(),
+                 "Project 1, combination \"STAB 2\", graph of u-values vs applied force");
+        close_figures();
+    }
+    QVERIFY(platform.shown.empty());
 }
 
 QTEST_MAIN(OverviewWindowTest)
