@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFont>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -144,6 +145,14 @@ QVariant OverviewModel::copy_value(const OverviewRow& row, int column) const {
             column == applied ? s.levels.applied : s.levels.converged;
         return s.error.empty() && level ? QVariant(*level) : QVariant();
     }
+    case stiffness:
+        // A stiffness that compares two places keeps its note: it is no number to reckon
+        // with. A tenth of a percent is as fine as the hint goes.
+        if (!s.error.empty())
+            return {};
+        if (s.stiffness.percent && !s.stiffness.node_changed)
+            return std::round(*s.stiffness.percent * 10) / 10;
+        return display(row, column);
     case written:
         // A date and time every spreadsheet reads as one, whatever its language.
         return s.written_ms ? QVariant(QDateTime::fromMSecsSinceEpoch(*s.written_ms)
@@ -268,7 +277,8 @@ QString tab_separated(const QAbstractItemModel& table, const std::vector<int>& r
     QStringList header;
     for (const int column : columns) {
         QString text = table.headerData(column, Qt::Horizontal).toString();
-        if (column == OverviewModel::applied || column == OverviewModel::converged)
+        if (column == OverviewModel::applied || column == OverviewModel::converged ||
+            column == OverviewModel::stiffness)
             text += from_utf8(texts::overview_copy_percent_suffix);
         header << one_cell(text);
     }

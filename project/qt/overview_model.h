@@ -35,8 +35,9 @@ class OverviewModel : public QAbstractTableModel {
     static constexpr int sort_role = Qt::UserRole;
     /// The row's RunPicture, as a const pointer in a quintptr.
     static constexpr int picture_role = Qt::UserRole + 1;
-    /// What a copy for a spreadsheet takes of a cell: a number (rows, and the loads in
-    /// percent) as a number, a time as a date and time, any other cell as its text.
+    /// What a copy for a spreadsheet takes of a cell: a number (rows, the loads and the
+    /// stiffness left in percent) as a number, a time as a date and time, any other cell
+    /// as its text.
     static constexpr int copy_role = Qt::UserRole + 2;
 
     explicit OverviewModel(QObject* parent = nullptr);

@@ -23,8 +23,8 @@ inline constexpr std::string_view overview_entity_label = "Entity:";
 inline constexpr std::array<std::string_view, 10> overview_columns{
     "Type",      "Analysis",       "Folder", "Rows",         "Applied",
     "Converged", "Stiffness left", "Status", "Last written", "Run"};
-// After the headers of the load columns in a copy for a spreadsheet, whose cells are the
-// bare numbers.
+// After the headers of the percentage columns (the loads, the stiffness left) in a copy for
+// a spreadsheet, whose cells are the bare numbers.
 inline constexpr std::string_view overview_copy_percent_suffix = " (%)";
 // Before the reason a row's files were not looked up again (its AN file could not be read
 // at the last look); the row keeps what it showed before.

@@ -521,11 +521,14 @@ void OverviewWindowTest::rows_are_chosen_and_compared_from_the_keyboard() {
 // German locale as the system's (decimal comma).
 void OverviewWindowTest::copies_the_chosen_rows_for_a_spreadsheet() {
     TempTree tree;
-    const std::string nl =
-        add_analysis(tree, "1000001", "NL_0001", "NL 1",
-                     graph_table("u;12.5;0.01;1\nu;37.5;0.02;2\nu;100;0.03;3\n"));
-    const std::string stab = add_analysis(tree, "4000001", "STAB_IS_0001", "STAB 1",
-                                          graph_table("u;50;0.01;1\nu;62.5;0.02;2\n"));
+    // Stiffness left: (60 / 0.08) / (20 / 0.01) = 37.5 %.
+    const std::string nl = add_analysis(tree, "1000001", "NL_0001", "NL 1",
+                                        graph_table("u;20;0.01;1\nu;40;0.02;2\nu;100;0.1;3\n"));
+    // The last two converged levels (50 and 75 %) have their maximum at two nodes.
+    const std::string stab =
+        add_analysis(tree, "4000001", "STAB_IS_0001", "STAB 1",
+                     "PAR;PERCENT_FORCE;VALUE;STEP;ITER;ID;NODE\nu;25;0.01;1;1;1;7\n"
+                     "u;50;0.02;2;1;2;7\nu;75;0.03;3;1;3;9\nu;87.5;0.04;4;1;4;9\n");
     add_analysis(tree, "1000002", "NL_0002", "NL 2", graph_table("u;10;0.01;1\n"));
     // A missing log is named on a line of its own in the status cell.
     std::filesystem::remove(to_fs_path(tree.path(project_dir + "/NL_0001/$001$064.LOG")));
@@ -540,11 +543,13 @@ void OverviewWindowTest::copies_the_chosen_rows_for_a_spreadsheet() {
     };
     // The rows in the view's order (STAB 1 above NL 1), whatever order they were chosen in.
     const auto expected = [&](const QString& point) {
-        return "Type\tAnalysis\tFolder\tRows\tApplied (%)\tConverged (%)\tStatus\tLast written\n"
-               "Nonlinear stability - initial state\tSTAB 1\tSTAB_IS_0001\t2\t62" +
-               point + "5\t50\tstopped at 62.5 %\t" + written(stab) +
+        return "Type\tAnalysis\tFolder\tRows\tApplied (%)\tConverged (%)\tStiffness left (%)"
+               "\tStatus\tLast written\n"
+               "Nonlinear stability - initial state\tSTAB 1\tSTAB_IS_0001\t4\t87" +
+               point + "5\t75\t100 % (node changed)\tstopped at 87.5 %\t" + written(stab) +
                "\n"
-               "Nonlinear analysis\tNL 1\tNL_0001\t3\t100\t100\tfull load LOG file not found: " +
+               "Nonlinear analysis\tNL 1\tNL_0001\t3\t100\t100\t37" +
+               point + "5\tfull load LOG file not found: " +
                QString::fromStdString(tree.path(project_dir + "/NL_0001/$001$064.LOG")) + "\t" +
                written(nl) + "\n";
     };
