@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
@@ -495,9 +496,11 @@ class MainWindowTest : public QObject {
     void a_file_opened_with_convdiag_is_drawn_by_the_graph_buttons() {
         QFETCH(bool, in_tree);
         QFETCH(QString, title);
+        // Absolute on the system's own terms: under Wine the source folder has no drive.
         const QString sample = QDir::toNativeSeparators(
-            QString::fromUtf8(CONVDIAG_SOURCE_DIR) +
-            "/examples/TEMP/$001$064.EP_Model_1/NL_0001/$001$064.GRF1000001");
+            QFileInfo(QString::fromUtf8(CONVDIAG_SOURCE_DIR) +
+                      "/examples/TEMP/$001$064.EP_Model_1/NL_0001/$001$064.GRF1000001")
+                .absoluteFilePath());
         test::TempTree outside;
         QString grf = sample;
         if (!in_tree) {
