@@ -1,8 +1,8 @@
 #include "app/file_in_place.h"
 
-#include "app/main_window.h"
 #include "app/analysis_list.h"
 #include "app/file_selection.h"
+#include "app/main_window.h"
 #include "app/window_operations.h"
 #include "base/core/files.h"
 #include "base/qt/qt_text.h"
