@@ -22,7 +22,7 @@ std::vector<std::size_t> thin_for_device(std::span<const double> x, std::span<co
     const PixelBox area{view.left - reach, view.top - reach, view.right + reach,
                         view.bottom + reach};
     // One bit per device pixel of the area: whether a marker was kept there.
-    const auto cells_x = static_cast<std::int64_t>(std::max(0.0, std::ceil(area.width())));
+    const auto cells_x = static_cast<std::int64_t>(std::max(0.0, std::ceil(area.width()))) + 1;
     const auto cells_y = static_cast<std::int64_t>(std::max(0.0, std::ceil(area.height())));
     std::vector<bool> marked(static_cast<std::size_t>(cells_x * cells_y));
     std::vector<char> keep(n, 0);
@@ -43,7 +43,8 @@ std::vector<std::size_t> thin_for_device(std::span<const double> x, std::span<co
             else if (dx >= area.right)
                 column = right_of_view;
             else
-                column = static_cast<std::int64_t>(std::floor(dx - area.left));
+                // Columns of the device's own pixels, counted from the area's left edge.
+                column = static_cast<std::int64_t>(std::floor(dx) - std::floor(area.left));
         }
         if (i == 0 || column != run_column || column == gap) {
             if (i > 0)

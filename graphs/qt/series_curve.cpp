@@ -45,31 +45,32 @@ QVector<QPointF> cut_to(const QVector<QPointF>& line, const QRectF& r) {
     return result;
 }
 
-/// Three or more consecutive vertices in one pixel column draw a vertical stroke from
-/// their lowest to their highest; those two, taken in the order that continues the line,
-/// draw the same. A hundred thousand points become about two per column. Vertices come
-/// one by one; a gap (NaN) is a run of its own.
+/// A run of consecutive vertices in one pixel column draws the same as its first, lowest,
+/// highest and last vertex, in the order they come: the stroke between them reaches from
+/// the lowest to the highest whatever lies between, and the first and the last join it to
+/// the columns on either side. A hundred thousand points become at most four per column.
+/// Vertices come one by one, in the painter's coordinates, `ratio` device pixels to one of
+/// them; a gap (NaN) is a run of its own.
 class ColumnThinner {
   public:
-    explicit ColumnThinner(QVector<QPointF>& kept) : kept_(kept) {}
+    ColumnThinner(QVector<QPointF>& kept, double ratio) : kept_(kept), ratio_(ratio) {}
 
     void add(QPointF p) {
         const double c = std::isnan(p.x()) || std::isnan(p.y())
                              ? std::numeric_limits<double>::quiet_NaN()
-                             : std::floor(p.x());
+                             : std::floor(p.x() * ratio_);
         if (count_ > 0 && (c != column_ || std::isnan(c)))
             finish();
         if (count_ == 0) {
             column_ = c;
-            first_ = low_ = high_ = p;
+            first_ = low_ = high_ = {p, 0};
         } else {
-            if (count_ == 1)
-                second_ = p;
-            if (p.y() < low_.y())
-                low_ = p;
-            if (p.y() > high_.y())
-                high_ = p;
+            if (p.y() < low_.point.y())
+                low_ = {p, count_};
+            if (p.y() > high_.point.y())
+                high_ = {p, count_};
         }
+        last_ = {p, count_};
         ++count_;
     }
 
@@ -77,25 +78,30 @@ class ColumnThinner {
     void finish() {
         if (count_ == 0)
             return;
-        if (count_ < 3) {
-            kept_.push_back(first_);
-            if (count_ == 2)
-                kept_.push_back(second_);
-        } else {
-            const double from = kept_.isEmpty() ? first_.y() : kept_.back().y();
-            if (std::abs(from - low_.y()) <= std::abs(from - high_.y()))
-                kept_ << low_ << high_;
-            else
-                kept_ << high_ << low_;
-        }
+        // The four in the order they came; one vertex may be two or more of them.
+        std::array<Vertex, 4> run{first_, low_, high_, last_};
+        if (run[1].index > run[2].index)
+            std::swap(run[1], run[2]);
+        qsizetype previous = -1;
+        for (const Vertex& v : run)
+            if (v.index != previous) {
+                kept_.push_back(v.point);
+                previous = v.index;
+            }
         count_ = 0;
     }
 
   private:
+    /// A vertex and its place in the run.
+    struct Vertex {
+        QPointF point;
+        qsizetype index = 0;
+    };
     QVector<QPointF>& kept_;
+    double ratio_;
     qsizetype count_ = 0;
     double column_ = 0;
-    QPointF first_, second_, low_, high_;
+    Vertex first_, low_, high_, last_;
 };
 
 /// A position rounded to half pixels, std::round(2 * v), as its pixel and whether it is
@@ -294,7 +300,7 @@ bool SeriesCurve::draw_directly(QCPPainter* painter) {
     const bool key_across = key_axis->orientation() == Qt::Horizontal;
     QVector<QPointF> kept;
     kept.reserve(std::min<qsizetype>(n, 4096));
-    ColumnThinner thinner(kept);
+    ColumnThinner thinner(kept, painter->device()->devicePixelRatioF());
     int half = 0;
     QPointF shift;
     direct_stamps_.clear();
@@ -357,9 +363,15 @@ void SeriesCurve::draw(QCPPainter* painter) {
 }
 
 void SeriesCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {
+    // A vector file's curve comes thinned for its device already (thin_for_device): its
+    // columns are the device's, not the painter's.
+    if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
+        draw_thinned(painter, lines);
+        return;
+    }
     QVector<QPointF> kept;
     kept.reserve(std::min<qsizetype>(lines.size(), 4096));
-    ColumnThinner thinner(kept);
+    ColumnThinner thinner(kept, painter->device()->devicePixelRatioF());
     for (const QPointF& point : lines)
         thinner.add(point);
     thinner.finish();

@@ -31,8 +31,10 @@ class AxisPixel {
 
 /// One part of the convergence series: a line through its points in the order given
 /// (a step or force that goes back draws back), with a filled circle at every point.
-/// Drawing stays fast at a hundred thousand points: a run of vertices within one pixel
-/// column is drawn as its lowest and highest vertex, long lines in short pieces, and the
+/// Drawing stays fast at a hundred thousand points: a run of vertices within one device
+/// pixel column is drawn as its first, lowest, highest and last vertex in the order they
+/// come (a vector file's curve comes thinned so for its own device), long lines in short
+/// pieces, and the
 /// marker is rendered once and stamped, once per pixel. When every point lies inside the
 /// axes, as at the home view, a drawing takes each point to its pixel once, straight into
 /// those columns and stamps, and draws what QCustomPlot's own road would.

@@ -20,11 +20,12 @@ std::string percent(double value) {
     return plain_number_text(value);
 }
 
-/// Thins one part to the lowest and highest point of each stretch of the step range,
-/// in file order, and its first and last point, so the picture keeps every spike a full
-/// drawing would show and ends where the run ends.
+/// Thins one part to the first, lowest, highest and last point of each run of points in
+/// one stretch of the step range, in file order, so the picture draws the line the rows
+/// make: every spike a full drawing would show, joined where the rows join, and ending
+/// where the run ends.
 SeriesPart thinned(const SeriesPart& part, double x_min, double x_max, std::size_t columns) {
-    if (part.x.size() <= 2 * columns || x_max <= x_min)
+    if (part.x.size() <= 4 * columns || x_max <= x_min)
         return part;
     SeriesPart out;
     out.name = part.name;
@@ -48,12 +49,15 @@ SeriesPart thinned(const SeriesPart& part, double x_min, double x_max, std::size
             if (part.y[i] > part.y[high])
                 high = i;
         }
-        for (const std::size_t i : {std::min(low, high), std::max(low, high)}) {
-            out.x.push_back(part.x[i]);
-            out.y.push_back(part.y[i]);
-            if (low == high)
-                break;
-        }
+        // The first, the lowest, the highest and the last, in the order they came: the
+        // stretch's stroke, joined to its neighbours where the run goes in and out.
+        std::size_t previous = part.x.size();
+        for (const std::size_t i : {begin, std::min(low, high), std::max(low, high), end - 1})
+            if (i != previous) {
+                out.x.push_back(part.x[i]);
+                out.y.push_back(part.y[i]);
+                previous = i;
+            }
         begin = end;
     }
     // The picture starts and ends where the run does.

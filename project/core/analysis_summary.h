@@ -36,7 +36,8 @@ struct RunPicture {
     bool empty() const { return parts.empty(); }
 };
 
-/// The widest run picture drawn: 160 pixel columns; each keeps its lowest and highest value.
+/// The widest run picture drawn: 160 pixel columns; each run of points in one keeps its
+/// first, lowest, highest and last point.
 inline constexpr std::size_t picture_columns = 160;
 
 /// One analysis of a project at a glance: the analysis as the results engine located it,
@@ -79,8 +80,8 @@ void summarise_table(AnalysisSummary& summary, const ConvergenceTable& table,
 void set_summary_error(AnalysisSummary& summary, std::string error);
 
 /// Returns the run picture of the entity's series: Graph #B's parts, each thinned to the
-/// lowest and the highest value of each of `columns` equal stretches of the step range,
-/// and its first and last point.
+/// first, lowest, highest and last point of each run of points in one of `columns` equal
+/// stretches of the step range, in file order.
 RunPicture run_picture(const ConvergenceTable& table, const ConvergenceSeries& series,
                        std::size_t columns = picture_columns);
 

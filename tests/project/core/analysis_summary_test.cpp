@@ -102,11 +102,31 @@ TEST(AnalysisSummary, PictureIsGraphBsPartsThinnedToItsColumns) {
     ASSERT_EQ(many.picture.parts.size(), 1u);
     const SeriesPart& part = many.picture.parts[0];
     EXPECT_EQ(part.colour, (Rgb{0, 128, 0}));
-    EXPECT_LE(part.x.size(), 2 * picture_columns + 2);
+    EXPECT_LE(part.x.size(), 4 * picture_columns);
     EXPECT_EQ(part.x.front(), 1);
     EXPECT_EQ(part.x.back(), 10000);
     EXPECT_THAT(part.y, ::testing::Contains(50));
     EXPECT_EQ(many.picture.y_max, 50);
+}
+
+TEST(AnalysisSummary, PictureKeepsEachColumnsFirstLowestHighestAndLastInFileOrder) {
+    // 1,000 steps, and in the stretch of steps 501 to 506 the values come 5, 9, 1, 7, 6, 5:
+    // the picture's line must go 5, 9, 1, 5 there (first, highest, lowest, last), as the
+    // rows do, and not from the highest straight on to the next stretch.
+    std::string rows;
+    const double stretch[] = {5, 9, 1, 7, 6, 5};
+    for (int i = 1; i <= 1000; ++i) {
+        const double value = i >= 501 && i <= 506 ? stretch[i - 501] : 5;
+        rows += "u;" + std::to_string(i / 10.0) + ";" + std::to_string(value) + ";" +
+                std::to_string(i) + "\n";
+    }
+    const AnalysisSummary summary = summary_of(rows);
+    const SeriesPart& part = summary.picture.parts.at(0);
+    std::vector<double> inside;
+    for (std::size_t i = 0; i < part.x.size(); ++i)
+        if (part.x[i] >= 501 && part.x[i] <= 506)
+            inside.push_back(part.y[i]);
+    EXPECT_THAT(inside, ::testing::ElementsAre(5, 9, 1, 5));
 }
 
 TEST(AnalysisSummary, MissingFilesKeepTheNameFromTheAnFile) {
