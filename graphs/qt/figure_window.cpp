@@ -136,8 +136,16 @@ void FigureWindow::build_status_lines() {
     for (QLabel* label : {status_label_, verdict_label_}) {
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long line (a comparison naming every file that failed) wraps within the
+        // window's width and never widens the window: a path too long for a line is cut
+        // at the window's edge.
+        label->setWordWrap(true);
+        label->setMinimumWidth(1);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         layout->addWidget(label);
     }
+    // The status takes at most three lines; the whole text is its tooltip.
+    status_label_->setMaximumHeight(3 * status_label_->fontMetrics().lineSpacing());
     static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(lines);
 }
 
@@ -190,6 +198,7 @@ void FigureWindow::fit_to_figure() {
 
 void FigureWindow::set_status(const QString& text) {
     status_label_->setText(text);
+    status_label_->setToolTip(text);
 }
 
 QString FigureWindow::status() const {

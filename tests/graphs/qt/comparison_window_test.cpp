@@ -7,6 +7,7 @@
 #include "tests/support/temp_tree.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -43,6 +44,7 @@ class ComparisonWindowTest : public QObject {
     void curves_lines_and_markers_are_drawn_as_described();
     void follows_every_file_and_keeps_a_failed_ones_curve();
     void nothing_readable_opens_no_window();
+    void a_long_status_wraps_within_the_figures_width();
 };
 
 void ComparisonWindowTest::curves_lines_and_markers_are_drawn_as_described() {
@@ -129,6 +131,42 @@ void ComparisonWindowTest::nothing_readable_opens_no_window() {
         QVERIFY2(what.contains(QString::fromStdString(missing)), qPrintable(what));
         QVERIFY2(what.contains("B: Folder not found: x"), qPrintable(what));
     }
+}
+
+void ComparisonWindowTest::a_long_status_wraps_within_the_figures_width() {
+    // Twenty analyses, half of them failing with long paths: the status line names every
+    // failure, and the window keeps its figure's width.
+    test::TempTree tree;
+    ComparisonRequest request;
+    QStringList missing;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "A" + std::to_string(i);
+        if (i % 2 == 0) {
+            request.files.push_back({tree.file(name + ".grf", header + rows(1, 3)), name, "", ""});
+        } else {
+            const std::string path =
+                tree.path("a folder of results with a rather long name " + std::to_string(i) +
+                          "/$001$064.GRF400000" + std::to_string(i));
+            request.files.push_back({path, name, "", ""});
+            missing << QString::fromStdString(path);
+        }
+    }
+    FakePlatform platform;
+    std::unique_ptr<FigureWindow> w(open_comparison_window(request, platform));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    for (const QString& path : missing)
+        QVERIFY2(w->status().contains(path), qPrintable(path));
+    // As wide as its figure, as every figure window is: the status line never widens it.
+    QVERIFY2(w->width() <= w->plot()->figure_size().width() + 16,
+             qPrintable(QString("%1 px wide for a figure of %2")
+                            .arg(w->width())
+                            .arg(w->plot()->figure_size().width())));
+    // At most three lines of it show under the plot; the whole text is its tooltip.
+    auto* label = w->findChild<QLabel*>("follow_status_label");
+    QVERIFY(label);
+    QVERIFY(label->height() <= 3 * label->fontMetrics().lineSpacing());
+    QCOMPARE(label->toolTip(), w->status());
+    QVERIFY(w->plot()->height() >= 400);
 }
 
 QTEST_MAIN(ComparisonWindowTest)
