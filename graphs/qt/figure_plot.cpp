@@ -397,7 +397,7 @@ void FigurePlot::install_buffers() {
             return true;
         };
         const auto buffer =
-            QSharedPointer<PlotBuffer>::create(viewport().size(), mBufferDevicePixelRatio, idle);
+            QSharedPointer<PlotBuffer>::create(viewport().size(), bufferDevicePixelRatio(), idle);
         mPaintBuffers.append(buffer);
         if (std::find(served.begin(), served.end(), labels_->layer()) != served.end() &&
             served.size() == 1 && labels_->layer()->children().size() == 1)
@@ -526,8 +526,8 @@ bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
     // The size and resolution of the plot's paint buffers. A new image each time: the last
     // one is still shown by the buffer, and drawing on it would copy it first.
     job->image =
-        QImage(viewport().size() * mBufferDevicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    job->image.setDevicePixelRatio(mBufferDevicePixelRatio);
+        QImage(viewport().size() * bufferDevicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    job->image.setDevicePixelRatio(bufferDevicePixelRatio());
     job->legend = std::move(legend);
     job->content = &content_;
     CurveJob* raw = job.get();
