@@ -3,6 +3,7 @@
 // mapping, against the window's grab and the PNG pixel for pixel, and the vertices of the
 // SVG's and PDF's lines against the rows' order.
 
+#include "graphs/core/comparison.h"
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/graph_request.h"
 #include "graphs/core/graphs.h"
@@ -45,6 +46,7 @@ struct Case {
     std::string entity = "u";
     std::optional<FigureView> view;
     bool labels = true;
+    bool comparison = false; ///< the sample tree's analyses compared (grf unused)
 };
 
 std::string sample_grf(const sample_tree::Analysis& a) {
@@ -145,10 +147,22 @@ std::vector<Case> cases() {
     const std::string many = grf_of(dense(300000));
     add("300,000 dense rows, #A", many, GraphKind::force, "u", {}, false);
     add("300,000 dense rows, #B", many, GraphKind::step, "u", {}, false);
+    Case compared;
+    compared.what = "the sample tree's analyses compared";
+    compared.comparison = true;
+    all.push_back(compared);
     return all;
 }
 
 FigureDescription figure_of(const Case& c) {
+    if (c.comparison) {
+        std::vector<ComparisonCurve> curves;
+        for (const sample_tree::Analysis& a : sample_tree::analyses)
+            curves.push_back(comparison_curve(
+                parse_convergence_table(sample_grf(a), a.grf, graph_columns(GraphKind::force)),
+                c.entity, false, std::string(a.name), std::string(a.type)));
+        return describe_comparison(curves, c.entity, "1");
+    }
     const ConvergenceTable table = parse_convergence_table(c.grf, c.what, graph_columns(c.graph));
     return c.graph == GraphKind::force ? describe_force_figure(table, c.entity, "1", "oracle")
                                        : describe_step_figure(table, c.entity, "1", "oracle");
@@ -174,7 +188,7 @@ double share_of(QRgb pixel, const QColor& colour) {
     double off = 0;
     for (int i = 0; i < 3; ++i)
         off += (d[i] - a * c[i]) * (d[i] - a * c[i]);
-    return std::sqrt(off) < 40 ? a : -1;
+    return std::sqrt(off) < 24 ? a : -1;
 }
 
 /// White: nothing drawn there. (Under the grid, a label or an arrow a missing line could
@@ -217,12 +231,18 @@ QImage reference(const QImage& like, const FigurePlot& plot, const SeriesPart& p
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         // A marker is stamped at its point rounded to a half pixel: a quarter pixel off
-        // on each axis at most.
-        const double r = (figure_style::marker_size_pt + figure_style::marker_edge_pt) / 2 *
-                             figure_style::pixels_per_point +
-                         0.36;
+        // on each axis at most. An open one is drawn whole here: its ring lies inside.
+        const bool open = part.marker != Marker::filled_circle;
+        const double r =
+            (open ? figure_style::open_marker_size_pt + figure_style::open_marker_edge_pt
+                  : figure_style::marker_size_pt + figure_style::marker_edge_pt) /
+                2 * figure_style::pixels_per_point +
+            0.36;
         for (const QPointF& p : points)
-            painter.drawEllipse(p, r, r);
+            if (part.marker == Marker::open_square)
+                painter.drawRect(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r));
+            else
+                painter.drawEllipse(p, r, r);
     }
     return image;
 }
@@ -254,8 +274,16 @@ int curve_misses(const QImage& drawn_image, const FigurePlot& plot, const Figure
         if (part.x.empty())
             continue;
         const QColor colour(part.colour.r, part.colour.g, part.colour.b);
-        const QImage stroke =
-            reference(drawn, plot, part, width, true).convertToFormat(QImage::Format_ARGB32);
+        // Every part of this colour (a comparison's curve has two, and its markers).
+        QImage stroke = reference(drawn, plot, part, width, true);
+        {
+            QPainter more(&stroke);
+            more.resetTransform();
+            for (const SeriesPart& other : figure.parts)
+                if (&other != &part && other.colour == part.colour)
+                    more.drawImage(QPoint(0, 0), reference(drawn, plot, other, width, true));
+        }
+        stroke = stroke.convertToFormat(QImage::Format_ARGB32);
         const QImage middle =
             reference(drawn, plot, part, 0, false).convertToFormat(QImage::Format_ARGB32);
         auto near = [&](const QImage& image, int x, int y, int reach, auto&& is) {
@@ -276,7 +304,7 @@ int curve_misses(const QImage& drawn_image, const FigurePlot& plot, const Figure
                 const QRgb p = drawn.pixel(x, y);
                 if (share_of(p, colour) >= 0.5 &&
                     !near(stroke, x, y, 1, [](QRgb r) { return qAlpha(r) > 0; }))
-                    miss("drawn off the rows' line", x, y);
+                    miss(qPrintable("drawn off the rows' line of " + colour.name()), x, y);
                 // Where something else (text, an arrow, another part) is drawn near, it
                 // may hide the line, as over it.
                 if (qAlpha(middle.pixel(x, y)) > 0 && plain(p) &&
@@ -379,16 +407,31 @@ Lines pdf_lines(const QByteArray& pdf, const QColor& colour, const QRectF& legen
 /// that leaves out only rows lying in one device column with the rows kept on either side
 /// of them, within a device pixel of the lowest and highest row kept there. Returns what is wrong,
 /// or nothing.
+QString check_line(const QVector<QPointF>& line, const QVector<QPointF>& rows, double column);
+
+/// As check_line, for one of `lines` (the lines of the part's colour: a comparison's curve
+/// has two parts of one colour).
 QString check_rows_order(const Lines& lines, const QVector<QPointF>& rows, double column) {
     if (rows.size() < 2)
         return {};
-    if (lines.size() != 1)
-        return QString("%1 lines, not one").arg(lines.size());
-    const QVector<QPointF>& line = lines.front();
+    if (lines.isEmpty())
+        return "no line";
+    QString first;
+    for (const QVector<QPointF>& line : lines) {
+        const QString wrong = check_line(line, rows, column);
+        if (wrong.isEmpty())
+            return {};
+        if (first.isEmpty())
+            first = wrong;
+    }
+    return first;
+}
+
+QString check_line(const QVector<QPointF>& line, const QVector<QPointF>& rows, double column) {
     QVector<qsizetype> kept;
     qsizetype next = 0;
     for (const QPointF& v : line) {
-        while (next < rows.size() && QLineF(rows[next], v).length() > 0.01)
+        while (next < rows.size() && QLineF(rows[next], v).length() > 0.002)
             ++next;
         if (next == rows.size())
             return QString("vertex (%1, %2) is no row after row %3")
