@@ -5,8 +5,8 @@
 
 #include "graphs/core/comparison.h"
 #include "graphs/core/convergence_table.h"
+#include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_request.h"
-#include "graphs/core/graphs.h"
 #include "graphs/qt/figure_export.h"
 #include "graphs/qt/figure_plot.h"
 #include "graphs/qt/figure_style.h"
