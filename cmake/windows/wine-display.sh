@@ -2,32 +2,29 @@
 # display: bench/windows_start_bench.sh and cmake/windows/scaled-screenshots.
 #   wine_display_prefix [LOG_PIXELS]   boot a prefix as program-test does: DejaVu Sans for
 #                                      the Windows UI fonts, the screen's dpi (96 when not
-#                                      given), then end its headless session
-#   wine_display_start WxH             start Xvfb on a free display and export DISPLAY
+#                                      given), then end its headless session; its empty
+#                                      folder (for `wine reg`) is $wine_display_empty
+#   wine_display_start WxH             start Xvfb (wine_xvfb_start) and export DISPLAY
 #   wine_display_wait_window REGEX S   print the id of a visible window whose title
 #                                      matches, waiting up to S seconds
 #   wine_display_stop                  end the prefix's session and Xvfb (set as EXIT trap)
 
-wine_display_xvfb_pid=
 wine_display_empty=
 
 wine_display_prefix() {
-    local log_pixels=${1:-96}
+    local log_pixels=${1:-96} substitute
     unset WAYLAND_DISPLAY
     export DISPLAY=
     wine_boot_prefix
+    wine_display_empty=$wine_prefix/empty
     cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$WINEPREFIX/drive_c/windows/Fonts"/ 2>/dev/null || true
-    # `wine reg` would run a reg.exe of the current folder: run it from an empty one.
-    wine_display_empty=$(mktemp -d "${TMPDIR:-/tmp}/convdiag-empty.XXXXXX")
-    (
-        cd "$wine_display_empty" || exit 1
-        for substitute in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Segoe UI" "Microsoft Sans Serif"; do
-            wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$substitute" /t REG_SZ \
-                /d "DejaVu Sans" /f || exit 1
-        done
-        # The display scale as Windows keeps it: 96 dpi is 100 %, 144 is 150 %, 192 is 200 %.
-        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$log_pixels" /f
-    ) >/dev/null 2>&1 || { echo "wine reg add failed" >&2; return 1; }
+    for substitute in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Segoe UI" "Microsoft Sans Serif"; do
+        wine_reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v "$substitute" /t REG_SZ \
+            /d "DejaVu Sans" /f >/dev/null || { echo "wine reg add failed" >&2; return 1; }
+    done
+    # The display scale as Windows keeps it: 96 dpi is 100 %, 144 is 150 %, 192 is 200 %.
+    wine_reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$log_pixels" /f \
+        >/dev/null || { echo "wine reg add failed" >&2; return 1; }
     # The desktop process of this headless session would keep windows off the display,
     # and the dpi is read when the session starts.
     wineserver -k >/dev/null 2>&1
@@ -35,16 +32,9 @@ wine_display_prefix() {
 }
 
 wine_display_start() {
-    local n display=
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-    done
-    [ -n "$display" ] || { echo "no free X display" >&2; return 1; }
-    Xvfb "$display" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
-    wine_display_xvfb_pid=$!
-    export DISPLAY=$display
+    wine_xvfb_start "$1" || return 1
     for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.2; done
-    echo "Xvfb did not start on $display" >&2
+    echo "Xvfb did not answer on $DISPLAY" >&2
     return 1
 }
 
@@ -58,10 +48,8 @@ wine_display_wait_window() {
     return 1
 }
 
+# The prefix (with its empty folder) and the display go together.
 wine_display_stop() {
     wine_cleanup
-    [ -n "$wine_display_xvfb_pid" ] && kill "$wine_display_xvfb_pid" 2>/dev/null
-    wine_display_xvfb_pid=
-    [ -n "$wine_display_empty" ] && rm -rf "$wine_display_empty"
     wine_display_empty=
 }
