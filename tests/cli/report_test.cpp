@@ -122,8 +122,11 @@ TEST(Report, MissingLogsAreNamedAndTheDataReported) {
         tree.file(project + "A" + id + "/$001$064.GRF" + id, grf);
     }
     tree.file(project + "A4000001/$001$064.LOG");
+    // The missing logs are named as the temporary tree names them, with the system's
+    // separator.
     const std::vector<ReportAnalysis> analyses =
-        read_all({tree.base(), "1", {AnalysisType::nonlinear_stability_initial_state}, "u"});
+        read_all({tree.base(), "1", {AnalysisType::nonlinear_stability_initial_state}, "u"},
+                 native_separator);
     ASSERT_EQ(analyses.size(), 2u);
     // read_all joins with '/', as the paths named are joined, on every platform.
     const std::string sm_log =
