@@ -128,11 +128,9 @@ TEST(Report, MissingLogsAreNamedAndTheDataReported) {
         read_all({tree.base(), "1", {AnalysisType::nonlinear_stability_initial_state}, "u"},
                  native_separator);
     ASSERT_EQ(analyses.size(), 2u);
-    // read_all joins with '/', as the paths named are joined, on every platform.
     const std::string sm_log =
-        "Global LOG file not found: " + tree.base() + "/" + project + "$001$064.sm_log";
-    const std::string log =
-        "LOG file not found: " + tree.base() + "/" + project + "A4000002/$001$064.LOG";
+        "Global LOG file not found: " + tree.path(project + "$001$064.sm_log");
+    const std::string log = "LOG file not found: " + tree.path(project + "A4000002/$001$064.LOG");
     for (const ReportAnalysis& a : analyses) {
         EXPECT_EQ(a.error, "");
         EXPECT_EQ(a.rows, 2u);
