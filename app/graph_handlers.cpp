@@ -4,7 +4,7 @@
 #include "app/texts.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
-#include "graphs/qt/graph_window.h"
+#include "graphs/qt/window/graph_window.h"
 
 #include <exception>
 

@@ -4,10 +4,10 @@
 #include "bench/grf_generator.h"
 #include "bench/qt_bench.h"
 #include "graphs/core/comparison.h"
-#include "graphs/qt/comparison_window.h"
-#include "graphs/qt/figure_export.h"
-#include "graphs/qt/figure_plot.h"
-#include "graphs/qt/figure_window.h"
+#include "graphs/qt/figure/figure_export.h"
+#include "graphs/qt/figure/figure_plot.h"
+#include "graphs/qt/window/comparison_window.h"
+#include "graphs/qt/window/figure_window.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "bench/qt_bench.h"
 #include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_reading.h"
-#include "graphs/qt/figure_window.h"
+#include "graphs/qt/window/figure_window.h"
 
 #include <QApplication>
 #include <QFile>

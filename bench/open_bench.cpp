@@ -6,9 +6,9 @@
 #include "bench/grf_generator.h"
 #include "bench/qt_bench.h"
 #include "graphs/core/graph_reading.h"
-#include "graphs/qt/figure_window.h"
-#include "graphs/qt/graph_window.h"
-#include "graphs/qt/point_labels.h"
+#include "graphs/qt/figure/point_labels.h"
+#include "graphs/qt/window/figure_window.h"
+#include "graphs/qt/window/graph_window.h"
 
 #include <benchmark/benchmark.h>
 

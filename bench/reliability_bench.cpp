@@ -17,7 +17,7 @@
 #include "bench/heap_counter.h"
 #include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_reading.h"
-#include "graphs/qt/figure_window.h"
+#include "graphs/qt/window/figure_window.h"
 #include "results/core/analysis_scan.h"
 #include "tests/support/utf16_text.h"
 

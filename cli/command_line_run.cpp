@@ -13,8 +13,8 @@
 #include "graphs/core/comparison.h"
 #include "graphs/core/figure_csv.h"
 #include "graphs/core/graph_reading.h"
-#include "graphs/qt/figure_export.h"
-#include "graphs/qt/figure_plot.h"
+#include "graphs/qt/figure/figure_export.h"
+#include "graphs/qt/figure/figure_plot.h"
 #include "results/core/analysis_files.h"
 #include "results/core/result_tree.h"
 

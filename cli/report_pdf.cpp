@@ -5,8 +5,8 @@
 #include "base/qt/qt_text.h"
 #include "cli/texts.h"
 #include "graphs/core/stiffness.h"
-#include "graphs/qt/figure_export.h"
-#include "graphs/qt/figure_plot.h"
+#include "graphs/qt/figure/figure_export.h"
+#include "graphs/qt/figure/figure_plot.h"
 #include "project/qt/run_picture_delegate.h"
 
 #include <QBuffer>

@@ -5,6 +5,7 @@
 #   base/core  <-  results/core graphs/core logs/core
 #   base/core  <-  base/qt
 #   base/qt + <feature>/core  <-  <feature>/qt
+#   within graphs/qt, by rooms:  graphs/qt/figure  <-  graphs/qt/window
 #   results/core graphs/core  <-  project/core  (the overview sums up both)
 #   project/core graphs/qt  <-  project/qt
 #   everything below  <-  app, cli   (two roofs: neither sees the other)
@@ -16,12 +17,21 @@ endif()
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 set(features results graphs logs)
+# A feature's Qt folder may be split into rooms, bottom up, each a part of its own that sees
+# the rooms below it and none above: the figure and its layers never reach up into the windows
+# around them.
+set(rooms_graphs/qt figure window)
 # The folders of the tree that a file in each part may include from.
 set(may_see_base/core base/core)
 set(may_see_base/qt base/core base/qt)
 foreach(feature IN LISTS features)
     set(may_see_${feature}/core base/core ${feature}/core)
     set(may_see_${feature}/qt base/core base/qt ${feature}/core ${feature}/qt)
+    set(below base/core base/qt ${feature}/core)
+    foreach(room IN LISTS rooms_${feature}/qt)
+        list(APPEND below ${feature}/qt/${room})
+        set(may_see_${feature}/qt/${room} ${below})
+    endforeach()
 endforeach()
 # The project overview stands on two features at once, so it is a layer of its own above
 # them: its engine sees the results and graphs engines, its window the graphs windows too.
@@ -39,11 +49,25 @@ set(parts base/core base/qt app cli main project/core project/qt)
 # The top folders of the tree, as a regular expression's alternatives.
 set(top_folders base project app cli main ${features})
 list(JOIN top_folders "|" top_folders)
+set(faults "")
 foreach(feature IN LISTS features)
-    list(APPEND parts ${feature}/core ${feature}/qt)
+    list(APPEND parts ${feature}/core)
+    if(DEFINED rooms_${feature}/qt)
+        foreach(room IN LISTS rooms_${feature}/qt)
+            list(APPEND parts ${feature}/qt/${room})
+        endforeach()
+        # A file beside the rooms would be checked by none of them.
+        file(GLOB loose RELATIVE ${SOURCE_DIR}
+             ${SOURCE_DIR}/${feature}/qt/*.h ${SOURCE_DIR}/${feature}/qt/*.cpp)
+        foreach(source IN LISTS loose)
+            list(JOIN rooms_${feature}/qt ", " rooms)
+            list(APPEND faults "${source}:1: lies in ${feature}/qt outside its rooms (${rooms})")
+        endforeach()
+    else()
+        list(APPEND parts ${feature}/qt)
+    endif()
 endforeach()
 
-set(faults "")
 foreach(part IN LISTS parts)
     file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
          ${SOURCE_DIR}/${part}/*.h ${SOURCE_DIR}/${part}/*.cpp)
@@ -55,7 +79,7 @@ foreach(part IN LISTS parts)
         set(number 0)
         foreach(line IN LISTS lines)
             math(EXPR number "${number} + 1")
-            # A header of the tree in angle brackets (<graphs/qt/figure_plot.h>) compiles
+            # A header of the tree in angle brackets (<graphs/qt/figure/figure_plot.h>) compiles
             # as well as in quotes, since every part sees the repository root: both count.
             if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*(\"([^\"]+)\"|<((${top_folders})/[^>]+)>)")
                 if(CMAKE_MATCH_2)
@@ -96,5 +120,5 @@ if(faults)
         message(NOTICE "${fault}")
     endforeach()
     list(LENGTH faults count)
-    message(FATAL_ERROR "${count} include(s) point up a layer, listed above")
+    message(FATAL_ERROR "${count} include(s) point up a layer or file(s) lie outside one, listed above")
 endif()

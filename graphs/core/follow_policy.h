@@ -1,7 +1,7 @@
 #pragma once
 
 // When a followed file is read again: the policy, apart from the timers and threads that
-// carry it out (graphs/qt/follow.h), so that it is tested from numbers.
+// carry it out (graphs/qt/window/follow.h), so that it is tested from numbers.
 
 #include <cstdint>
 #include <optional>

@@ -11,7 +11,7 @@ namespace convdiag {
 // The graph road, from a button to the pixels: a GraphRequest fixes what to draw; its
 // reading (GraphReading, or read_graph at once: graph_reading.h) brings the file's table
 // in; describe_graph (graph_description.h) turns the table into a GraphDescription; the
-// graph window (graphs/qt/graph_window.h) draws it. Following a file is an addition to the
+// graph window (graphs/qt/window/graph_window.h) draws it. Following a file is an addition to the
 // window. This file holds the types alone, so that every step of the road can name them.
 
 enum class GraphKind {

@@ -1,8 +1,8 @@
 #include "app/graph_handlers.h"
 #include "app/main_window.h"
-#include "graphs/qt/figure_window.h"
-#include "graphs/qt/point_labels.h"
-#include "graphs/qt/series_curve.h"
+#include "graphs/qt/figure/point_labels.h"
+#include "graphs/qt/figure/series_curve.h"
+#include "graphs/qt/window/figure_window.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/qt_unique_folder.h"
 

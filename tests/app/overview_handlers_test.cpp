@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 #include "app/overview_handlers.h"
-#include "graphs/qt/figure_window.h"
+#include "graphs/qt/window/figure_window.h"
 #include "project/qt/overview_model.h"
 #include "project/qt/overview_window.h"
 #include "project/qt/run_end_panel.h"

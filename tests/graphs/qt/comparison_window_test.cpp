@@ -1,8 +1,8 @@
 // The comparison window: drawn with the figure window's plot, following every file at
 // once, and keeping what it shows when a file fails.
-#include "graphs/qt/comparison_window.h"
-#include "graphs/qt/figure_window.h"
-#include "graphs/qt/series_curve.h"
+#include "graphs/qt/figure/series_curve.h"
+#include "graphs/qt/window/comparison_window.h"
+#include "graphs/qt/window/figure_window.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_tree.h"
 

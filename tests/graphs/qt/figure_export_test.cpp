@@ -1,10 +1,10 @@
 // The one writer of a figure's files: PNG, SVG and PDF after the name's ending, what a
 // vector file keeps out of the axes, and what it says when it cannot write.
 
-#include "graphs/qt/figure_export.h"
+#include "graphs/qt/figure/figure_export.h"
 
-#include "graphs/qt/figure_plot.h"
-#include "graphs/qt/point_labels.h"
+#include "graphs/qt/figure/figure_plot.h"
+#include "graphs/qt/figure/point_labels.h"
 #include "tests/graphs/qt/figure_fixture.h"
 #include "tests/support/qt_unique_folder.h"
 

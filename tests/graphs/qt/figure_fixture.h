@@ -4,7 +4,7 @@
 // window share.
 
 #include "graphs/core/figure.h"
-#include "graphs/qt/figure_plot.h"
+#include "graphs/qt/figure/figure_plot.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -2,14 +2,14 @@
 // sizes at the figure's resolution, the legend's rows and corner, the point labels and
 // their arrows.
 
-#include "graphs/qt/figure_plot.h"
+#include "graphs/qt/figure/figure_plot.h"
 
 #include "graphs/core/graph_reading.h"
-#include "graphs/qt/figure_export.h"
-#include "graphs/qt/figure_legend.h"
-#include "graphs/qt/point_labels.h"
-#include "graphs/qt/series_curve.h"
-#include "graphs/qt/stamp_grid.h"
+#include "graphs/qt/figure/figure_export.h"
+#include "graphs/qt/figure/figure_legend.h"
+#include "graphs/qt/figure/point_labels.h"
+#include "graphs/qt/figure/series_curve.h"
+#include "graphs/qt/figure/stamp_grid.h"
 #include "tests/graphs/qt/figure_fixture.h"
 #include "tests/support/qt_unique_folder.h"
 

@@ -4,8 +4,8 @@
 // drew: shared by the following suite and the main window's request that opens such a
 // window.
 
-#include "graphs/qt/figure_window.h"
-#include "graphs/qt/series_curve.h"
+#include "graphs/qt/figure/series_curve.h"
+#include "graphs/qt/window/figure_window.h"
 #include "tests/support/qt_unique_folder.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // it must draw exactly the pixels QCustomPlot's own road draws, with the very bits of
 // QCustomPlot's pixel arithmetic.
 
-#include "graphs/qt/series_curve.h"
+#include "graphs/qt/figure/series_curve.h"
 
 #include <QImage>
 #include <QTest>

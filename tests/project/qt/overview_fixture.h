@@ -3,7 +3,7 @@
 // The sample project of the overview window's suites (one analysis of each state) and how
 // they read its rows and the graph windows it opens.
 
-#include "graphs/qt/figure_window.h"
+#include "graphs/qt/window/figure_window.h"
 #include "project/qt/overview_model.h"
 #include "project/qt/overview_window.h"
 #include "tests/project/core/project_fixture.h"

@@ -1,4 +1,4 @@
-#include "graphs/qt/figure_window.h"
+#include "graphs/qt/window/figure_window.h"
 #include "project/qt/overview_model.h"
 #include "project/qt/overview_window.h"
 #include "project/qt/run_picture_delegate.h"

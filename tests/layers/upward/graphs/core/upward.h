@@ -3,4 +3,4 @@
 #include "app/main_window.h"
 #include "graphs/core/figure.h"
 #include <QString>
-#include <graphs/qt/figure_plot.h>
+#include <graphs/qt/figure/figure_plot.h>

@@ -1,10 +1,10 @@
-#include "graphs/qt/graph_window.h"
+#include "graphs/qt/window/graph_window.h"
 
 #include "base/qt/off_ui_thread.h"
 #include "base/qt/qt_text.h"
-#include "graphs/qt/figure_window.h"
-#include "graphs/qt/follow.h"
-#include "graphs/qt/texts.h"
+#include "graphs/qt/figure/texts.h"
+#include "graphs/qt/window/figure_window.h"
+#include "graphs/qt/window/follow.h"
 
 #include <QFileInfo>
 #include <QTime>

@@ -1,4 +1,4 @@
-#include "graphs/qt/axis_ticker.h"
+#include "graphs/qt/figure/axis_ticker.h"
 
 #include "graphs/core/plot_scale.h"
 

@@ -1,13 +1,13 @@
-#include "graphs/qt/figure_export.h"
+#include "graphs/qt/figure/figure_export.h"
 
 #include "base/core/atomic_file.h"
 #include "base/core/error.h"
 #include "base/qt/qt_text.h"
 #include "graphs/core/vector_thinning.h"
-#include "graphs/qt/figure_plot.h"
-#include "graphs/qt/point_labels.h"
-#include "graphs/qt/series_curve.h"
-#include "graphs/qt/texts.h"
+#include "graphs/qt/figure/figure_plot.h"
+#include "graphs/qt/figure/point_labels.h"
+#include "graphs/qt/figure/series_curve.h"
+#include "graphs/qt/figure/texts.h"
 
 #include <QBuffer>
 #include <QDir>

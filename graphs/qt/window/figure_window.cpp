@@ -1,14 +1,14 @@
-#include "graphs/qt/figure_window.h"
+#include "graphs/qt/window/figure_window.h"
 
 #include "base/core/error.h"
 #include "base/qt/platform.h"
 #include "base/qt/qt_text.h"
 #include "graphs/core/figure_name.h"
-#include "graphs/qt/data_cursor.h"
-#include "graphs/qt/figure_export.h"
-#include "graphs/qt/figure_plot.h"
-#include "graphs/qt/texts.h"
-#include "graphs/qt/toolbar_icons.h"
+#include "graphs/qt/figure/data_cursor.h"
+#include "graphs/qt/figure/figure_export.h"
+#include "graphs/qt/figure/figure_plot.h"
+#include "graphs/qt/figure/texts.h"
+#include "graphs/qt/window/toolbar_icons.h"
 
 #include <QActionGroup>
 #include <QDir>

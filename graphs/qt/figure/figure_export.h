@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphs/core/figure_format.h"
-#include "graphs/qt/figure_style.h"
+#include "graphs/qt/figure/figure_style.h"
 
 #include <QByteArray>
 #include <QRectF>

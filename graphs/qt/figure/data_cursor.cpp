@@ -1,8 +1,8 @@
-#include "graphs/qt/data_cursor.h"
+#include "graphs/qt/figure/data_cursor.h"
 
 #include "base/qt/qt_text.h"
-#include "graphs/qt/figure_plot.h"
-#include "graphs/qt/figure_style.h"
+#include "graphs/qt/figure/figure_plot.h"
+#include "graphs/qt/figure/figure_style.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "graphs/qt/plot_buffer.h"
+#include "graphs/qt/figure/plot_buffer.h"
 
 #include <utility>
 

@@ -1,12 +1,12 @@
-#include "graphs/qt/comparison_window.h"
+#include "graphs/qt/window/comparison_window.h"
 
 #include "base/core/clock.h"
 #include "base/core/error.h"
 #include "base/qt/off_ui_thread.h"
 #include "base/qt/qt_text.h"
-#include "graphs/qt/figure_window.h"
-#include "graphs/qt/follow.h"
-#include "graphs/qt/texts.h"
+#include "graphs/qt/figure/texts.h"
+#include "graphs/qt/window/figure_window.h"
+#include "graphs/qt/window/follow.h"
 
 #include <QAction>
 

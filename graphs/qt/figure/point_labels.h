@@ -2,8 +2,8 @@
 
 #include "graphs/core/figure.h"
 #include "graphs/core/legend_placement.h"
-#include "graphs/qt/plot_buffer.h"
-#include "graphs/qt/stamp_grid.h"
+#include "graphs/qt/figure/plot_buffer.h"
+#include "graphs/qt/figure/stamp_grid.h"
 
 #include <QElapsedTimer>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "graphs/qt/stamp_grid.h"
+#include "graphs/qt/figure/stamp_grid.h"
 
 #include <QPaintEngine>
 

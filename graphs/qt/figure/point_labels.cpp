@@ -1,10 +1,10 @@
-#include "graphs/qt/point_labels.h"
+#include "graphs/qt/figure/point_labels.h"
 
 #include "base/qt/off_ui_thread.h"
 #include "base/qt/qt_text.h"
 #include "graphs/core/label_geometry.h"
-#include "graphs/qt/axis_map.h"
-#include "graphs/qt/figure_style.h"
+#include "graphs/qt/figure/axis_map.h"
+#include "graphs/qt/figure/figure_style.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

@@ -4,7 +4,7 @@
 #include "graphs/core/legend_placement.h"
 #include "graphs/core/plot_scale.h"
 #include "graphs/core/view_history.h"
-#include "graphs/qt/figure_plot.h"
+#include "graphs/qt/figure/figure_plot.h"
 
 #include <QMainWindow>
 #include <QStringList>

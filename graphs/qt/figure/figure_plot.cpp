@@ -1,14 +1,14 @@
-#include "graphs/qt/figure_plot.h"
+#include "graphs/qt/figure/figure_plot.h"
 
 #include "base/qt/qt_text.h"
 #include "graphs/core/label_geometry.h"
-#include "graphs/qt/axis_map.h"
-#include "graphs/qt/axis_ticker.h"
-#include "graphs/qt/figure_legend.h"
-#include "graphs/qt/figure_style.h"
-#include "graphs/qt/plot_buffer.h"
-#include "graphs/qt/point_labels.h"
-#include "graphs/qt/series_curve.h"
+#include "graphs/qt/figure/axis_map.h"
+#include "graphs/qt/figure/axis_ticker.h"
+#include "graphs/qt/figure/figure_legend.h"
+#include "graphs/qt/figure/figure_style.h"
+#include "graphs/qt/figure/plot_buffer.h"
+#include "graphs/qt/figure/point_labels.h"
+#include "graphs/qt/figure/series_curve.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

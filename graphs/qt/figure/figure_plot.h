@@ -4,8 +4,8 @@
 #include "graphs/core/figure_growth.h"
 #include "graphs/core/legend_placement.h"
 #include "graphs/core/plot_scale.h"
-#include "graphs/qt/axis_map.h"
-#include "graphs/qt/point_labels.h"
+#include "graphs/qt/figure/axis_map.h"
+#include "graphs/qt/figure/point_labels.h"
 
 #include <QStringList>
 #include <qcustomplot.h>

@@ -1,8 +1,8 @@
-#include "graphs/qt/series_curve.h"
+#include "graphs/qt/figure/series_curve.h"
 
 #include "base/core/geometry.h"
 #include "base/qt/qt_text.h"
-#include "graphs/qt/figure_style.h"
+#include "graphs/qt/figure/figure_style.h"
 
 #include <cmath>
 #include <cstring>

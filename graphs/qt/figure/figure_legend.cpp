@@ -1,7 +1,7 @@
-#include "graphs/qt/figure_legend.h"
+#include "graphs/qt/figure/figure_legend.h"
 
 #include "base/qt/qt_text.h"
-#include "graphs/qt/figure_style.h"
+#include "graphs/qt/figure/figure_style.h"
 
 #include <cmath>
 

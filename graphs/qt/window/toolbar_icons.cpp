@@ -1,4 +1,4 @@
-#include "graphs/qt/toolbar_icons.h"
+#include "graphs/qt/window/toolbar_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

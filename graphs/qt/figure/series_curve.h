@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphs/core/figure.h"
-#include "graphs/qt/stamp_grid.h"
+#include "graphs/qt/figure/stamp_grid.h"
 
 #include <QImage>
 #include <qcustomplot.h>
