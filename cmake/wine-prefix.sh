@@ -18,6 +18,13 @@ wine_require_tools() {
     command -v wineserver >/dev/null 2>&1 || wine_skip "wineserver is not installed (apt-get install wine64)"
 }
 
+# Wine turns a Windows file name into Unix bytes through the locale's character set, and
+# the suites name their folders with letters outside ASCII: started from a plain C locale
+# (no LANG at all), every such folder would fail as "No such file or directory".
+if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
+    export LC_ALL=C.UTF-8
+fi
+
 # No debug chatter, and no offer to download Mono or Gecko.
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
