@@ -123,9 +123,11 @@ std::optional<std::string> utf16_sign(std::string_view bytes) {
     if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF')
         return "UTF-16 big-endian text (it begins with the byte-order mark FE FF)";
     // Latin letters, digits and ";" are one byte and a NUL in UTF-16; UTF-8 text has no
-    // NUL at all. Looked at in the first characters, where a header line stands.
-    const std::size_t pairs = std::min<std::size_t>(bytes.size() / 2, 8);
-    if (pairs < 2)
+    // NUL at all. Looked at in the first characters, where a header line stands, and only
+    // once all of them are there: a file being written is judged as it will be when whole,
+    // so a part that reads is never refused for a pattern its later bytes would break.
+    constexpr std::size_t pairs = 8;
+    if (bytes.size() < 2 * pairs)
         return std::nullopt;
     bool little = true, big = true;
     for (std::size_t i = 0; i < pairs; ++i) {
