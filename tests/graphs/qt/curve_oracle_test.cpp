@@ -286,7 +286,7 @@ int curve_misses(const QImage& drawn_image, const FigurePlot& plot, const Figure
         stroke = stroke.convertToFormat(QImage::Format_ARGB32);
         const QImage middle =
             reference(drawn, plot, part, 0, false).convertToFormat(QImage::Format_ARGB32);
-        auto near = [&](const QImage& image, int x, int y, int reach, auto&& is) {
+        auto seen_near = [&](const QImage& image, int x, int y, int reach, auto&& is) {
             for (int dy = -reach; dy <= reach; ++dy)
                 for (int dx = -reach; dx <= reach; ++dx)
                     if (image.rect().contains(x + dx, y + dy) && is(image.pixel(x + dx, y + dy)))
@@ -303,15 +303,15 @@ int curve_misses(const QImage& drawn_image, const FigurePlot& plot, const Figure
                     continue;
                 const QRgb p = drawn.pixel(x, y);
                 if (share_of(p, colour) >= 0.5 &&
-                    !near(stroke, x, y, 1, [](QRgb r) { return qAlpha(r) > 0; }))
+                    !seen_near(stroke, x, y, 1, [](QRgb r) { return qAlpha(r) > 0; }))
                     miss(qPrintable("drawn off the rows' line of " + colour.name()), x, y);
                 // Where something else (text, an arrow, another part) is drawn near, it
                 // may hide the line, as over it.
                 if (qAlpha(middle.pixel(x, y)) > 0 && plain(p) &&
-                    !near(drawn, x, y, reach,
-                          [&](QRgb r) { return share_of(r, colour) >= 0.25; }) &&
-                    !near(drawn, x, y, reach,
-                          [&](QRgb r) { return !plain(r) && share_of(r, colour) < 0; }))
+                    !seen_near(drawn, x, y, reach,
+                               [&](QRgb r) { return share_of(r, colour) >= 0.25; }) &&
+                    !seen_near(drawn, x, y, reach,
+                               [&](QRgb r) { return !plain(r) && share_of(r, colour) < 0; }))
                     miss("rows' line not drawn", x, y);
             }
     }
