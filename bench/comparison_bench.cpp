@@ -62,7 +62,8 @@ void BM_export_comparison_png(benchmark::State& state) {
     const QString png = files().filePath("comparison.png");
     for (auto _ : state) {
         const std::vector<ComparisonCurve> curves = read_comparison(request);
-        FigurePlot plot(describe_comparison(curves, request.entity, request.project_order));
+        FigurePlot plot(describe_comparison(curves, request.entity, request.project_order), nullptr,
+                        {}, DrawnFor::file);
         write_figure(plot, png, FigureFormat::png, 100);
     }
 }

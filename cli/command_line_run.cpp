@@ -83,7 +83,8 @@ void run_comparison_export(const ExportCommand& command) {
         return;
     }
     // A comparison has no point labels; its legend's note ("and N more") always shows.
-    FigurePlot drawn(describe_comparison(curves, request.entity, request.project_order));
+    FigurePlot drawn(describe_comparison(curves, request.entity, request.project_order), nullptr,
+                     {}, DrawnFor::file);
     write_figure(drawn, from_utf8(command.output), command.format, command.dpi);
 }
 
@@ -117,7 +118,7 @@ void run_export(const ExportCommand& command) {
         write_bytes_atomically(command.output, figure_csv(figure));
         return;
     }
-    FigurePlot drawn(figure);
+    FigurePlot drawn(figure, nullptr, {}, DrawnFor::file);
     // The window's Labels toggle: a file drawn without them is what the window shows then.
     drawn.show_labels(command.labels);
     write_figure(drawn, from_utf8(command.output), command.format, command.dpi);

@@ -536,7 +536,7 @@ void analysis_page(ReportPainter& page, const ReportDocument& doc, const ReportA
     for (const std::optional<FigureDescription>* figure : {&figures.force, &figures.step}) {
         if (!*figure)
             continue;
-        FigurePlot drawn(**figure);
+        FigurePlot drawn(**figure, nullptr, {}, DrawnFor::file);
         drawn.show_labels(doc.labels);
         const double ratio = double(drawn.figure_size().height()) / drawn.figure_size().width();
         const double figures_left = count - drawn_count;

@@ -59,9 +59,11 @@ FontBox font_box(const QFont& font, const QPaintDevice& device) {
 
 } // namespace
 
-FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, PreparedPlot prepared)
-    : QCustomPlot(parent), figure_size_(qRound(figure.width_in * figure_style::figure_dpi),
-                                        qRound(figure.height_in * figure_style::figure_dpi)),
+FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, PreparedPlot prepared,
+                       DrawnFor drawn_for)
+    : QCustomPlot(parent), drawn_for_(drawn_for),
+      figure_size_(qRound(figure.width_in * figure_style::figure_dpi),
+                   qRound(figure.height_in * figure_style::figure_dpi)),
       title_(from_utf8(figure.title)) {
     // QCustomPlot queues a replot when it is made, which draws again after a window has
     // drawn the plot on showing it; queue_replot() (below) takes its place.
@@ -299,9 +301,9 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
         std::optional<PointLabelLayout>* laid_out = prepared ? &prepared->labels : nullptr;
         if (laid_out && *laid_out && (*laid_out)->dpi() == logicalDpiY() &&
             (*laid_out)->size() == figure.labels.size())
-            labels_ = new PointLabelLayer(axes_, std::move(**laid_out));
+            labels_ = new PointLabelLayer(axes_, std::move(**laid_out), drawn_for_);
         else
-            labels_ = new PointLabelLayer(axes_, figure.labels);
+            labels_ = new PointLabelLayer(axes_, figure.labels, drawn_for_);
         labels_->setLayer("labels");
         labels_->setVisible(labels_shown_);
     } else {

@@ -5,6 +5,7 @@
 #include "graphs/core/legend_placement.h"
 #include "graphs/core/plot_scale.h"
 #include "graphs/qt/figure/axis_map.h"
+#include "graphs/qt/figure/drawn_for.h"
 #include "graphs/qt/figure/point_labels.h"
 
 #include <QStringList>
@@ -46,13 +47,14 @@ class FigurePlot : public QCustomPlot {
     /// given, is what prepare_plot made of `figure`; labels laid out for another resolution
     /// than the plot's are laid out again here.
     explicit FigurePlot(const FigureDescription& figure, QWidget* parent = nullptr,
-                        PreparedPlot prepared = {});
+                        PreparedPlot prepared = {}, DrawnFor drawn_for = DrawnFor::window);
     ~FigurePlot() override;
 
     /// Returns the figure's size in pixels at the figure resolution (1000 by 600).
     QSize figure_size() const { return figure_size_; }
     QSize sizeHint() const override { return figure_size_; }
 
+    DrawnFor drawn_for() const { return drawn_for_; }
     QString title() const { return title_; }
     const std::vector<SeriesCurve*>& curves() const { return curves_; }
     const PointLabelLayer& labels() const { return *labels_; }
@@ -133,6 +135,7 @@ class FigurePlot : public QCustomPlot {
     /// returns false where the curves are to be drawn here.
     bool curves_from_worker(QCPPainter& painter);
 
+    DrawnFor drawn_for_;
     QSize figure_size_;
     QString title_;
     QCPAxisRect* axes_ = nullptr;

@@ -141,14 +141,15 @@ PointLabelLayout::PointLabelLayout(PointLabelLayout&&) noexcept = default;
 PointLabelLayout& PointLabelLayout::operator=(PointLabelLayout&&) noexcept = default;
 PointLabelLayout::~PointLabelLayout() = default;
 
-PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels)
-    : PointLabelLayer(axes, PointLabelLayout(axes->parentPlot()->logicalDpiY())) {
+PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels,
+                                 DrawnFor drawn_for)
+    : PointLabelLayer(axes, PointLabelLayout(axes->parentPlot()->logicalDpiY()), drawn_for) {
     set_labels(labels);
 }
 
-PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, PointLabelLayout&& laid_out)
+PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, PointLabelLayout&& laid_out, DrawnFor drawn_for)
     : QCPLayerable(axes->parentPlot()), PointLabelLayout(std::move(laid_out)), axes_(axes),
-      masks_(std::make_shared<std::vector<std::uint8_t>>()) {
+      drawn_for_(drawn_for), masks_(std::make_shared<std::vector<std::uint8_t>>()) {
     drawing_.start();
     connect(parentPlot(), &QCustomPlot::beforeReplot, this, [this] { drawing_.restart(); });
     // The next turn of preparing labels. A timer of no delay, not a posted call: posted calls

@@ -2,6 +2,7 @@
 
 #include "graphs/core/figure.h"
 #include "graphs/core/legend_placement.h"
+#include "graphs/qt/figure/drawn_for.h"
 #include "graphs/qt/figure/plot_buffer.h"
 #include "graphs/qt/figure/stamp_grid.h"
 
@@ -157,10 +158,10 @@ class PointLabelLayout {
 /// hundred thousand labels.
 class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
   public:
-    /// Labels of `axes`, drawn on the plot's current layer.
-    PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels);
+    /// Labels of `axes`, drawn on the plot's current layer, for what the plot is drawn for.
+    PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels, DrawnFor drawn_for);
     /// The same, laid out already (for the plot's resolution).
-    PointLabelLayer(QCPAxisRect* axes, PointLabelLayout&& laid_out);
+    PointLabelLayer(QCPAxisRect* axes, PointLabelLayout&& laid_out, DrawnFor drawn_for);
     ~PointLabelLayer() override;
 
     /// Takes `labels` in place of those held, as a followed file grows: the labels both
@@ -255,6 +256,7 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     void composed();
 
     QCPAxisRect* axes_;
+    DrawnFor drawn_for_;
     std::vector<Sprite> look_sprites_;
 
     // The sheets that hold the rendered images, filled shelf by shelf.
