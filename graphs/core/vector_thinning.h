@@ -19,6 +19,7 @@ struct AxisToDevice {
     double offset = 0;
     double scale = 1;
     double operator()(double value) const { return offset + value * scale; }
+    friend bool operator==(const AxisToDevice&, const AxisToDevice&) = default;
 };
 
 /// Returns, in ascending order, the indices of the points of a line with a marker at every

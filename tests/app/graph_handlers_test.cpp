@@ -1,7 +1,7 @@
 #include "app/graph_handlers.h"
 #include "app/main_window.h"
+#include "graphs/qt/figure/curve_layer.h"
 #include "graphs/qt/figure/point_labels.h"
-#include "graphs/qt/figure/series_curve.h"
 #include "graphs/qt/window/figure_window.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/qt_unique_folder.h"
@@ -158,18 +158,21 @@ class GraphHandlersTest : public QObject {
         FigureWindow* figure = generate_graph_force(w, fixture("qt_refinement.grf"));
         QVERIFY(figure);
 
-        QCOMPARE(figure->plot()->plottableCount(), 2);
-        const std::vector<SeriesCurve*>& curves = figure->curves();
-        QCOMPARE(curves[0]->pen().color(), QColor(0, 0, 255));
-        QCOMPARE(curves[1]->pen().color(), QColor(255, 0, 0));
-        QCOMPARE(curves[0]->pen().style(), Qt::SolidLine);
-        QCOMPARE(curves[1]->pen().style(), Qt::CustomDashLine);
-        QCOMPARE(curves[0]->scatterStyle().shape(), QCPScatterStyle::ssCircle);
-        QCOMPARE(curves[0]->data()->size(), 5);
-        QCOMPARE(curves[1]->data()->size(), 2);
+        const std::vector<CurvePart>& curves = figure->curves().parts();
+        QCOMPARE(curves.size(), std::size_t(2));
+        auto colour = [](const CurvePart& part) {
+            return QColor(part->colour.r, part->colour.g, part->colour.b);
+        };
+        QCOMPARE(colour(curves[0]), QColor(0, 0, 255));
+        QCOMPARE(colour(curves[1]), QColor(255, 0, 0));
+        QVERIFY(curves[0]->line == LineStyle::solid);
+        QVERIFY(curves[1]->line == LineStyle::dashed);
+        QVERIFY(curves[0]->marker == Marker::filled_circle);
+        QCOMPARE(curves[0]->x.size(), std::size_t(5));
+        QCOMPARE(curves[1]->x.size(), std::size_t(2));
         // File order is kept: the refinement goes back from 30 to 25 and on to 27.5.
-        QCOMPARE(curves[1]->data()->at(0)->key, 25.0);
-        QCOMPARE(curves[1]->data()->at(1)->key, 27.5);
+        QCOMPARE(curves[1]->x[0], 25.0);
+        QCOMPARE(curves[1]->x[1], 27.5);
 
         QCOMPARE(figure->legend_texts(),
                  QStringList({"Initial increments", "Refinement of the last increment",

@@ -8,8 +8,8 @@
 #include "app/main_window.h"
 #include "base/core/fs_text.h"
 #include "base/qt/qt_text.h"
+#include "graphs/qt/figure/curve_layer.h"
 #include "graphs/qt/figure/point_labels.h"
-#include "graphs/qt/figure/series_curve.h"
 #include "graphs/qt/window/figure_window.h"
 #include "tests/reliability/grf_cases.h"
 #include "tests/support/fake_platform.h"
@@ -115,10 +115,10 @@ void expect_request(Graph graph, const QString& path, const GraphOutcome& expect
     QVERIFY(platform.shown.empty());
     QVERIFY(figure != nullptr);
     QCOMPARE(figure_windows(), QList<FigureWindow*>{figure});
-    QCOMPARE(int(figure->curves().size()), expected.parts);
+    QCOMPARE(int(figure->curves().parts().size()), expected.parts);
     int points = 0;
-    for (const SeriesCurve* curve : figure->curves())
-        points += curve->dataCount();
+    for (const CurvePart& part : figure->curves().parts())
+        points += static_cast<int>(part->x.size());
     QCOMPARE(points, expected.points);
     QCOMPARE(int(figure->labels().size()), expected.labels);
     QCOMPARE(figure->legend_texts().size(), expected.parts + 1);

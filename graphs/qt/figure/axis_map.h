@@ -7,8 +7,7 @@ namespace convdiag {
 /// The pixel position of a value on a linear axis, as QCPAxis::coordToPixel gives it up to
 /// the last bits, computed inline: drawing labels and placing the legend map every point at
 /// each view change. The saved figures' label places and legends come from this arithmetic,
-/// so it stays; where the very bits of QCustomPlot's are needed (a curve drawn beside its
-/// own road), AxisPixel (series_curve.h) has them.
+/// so it stays.
 class AxisMap {
   public:
     explicit AxisMap(const QCPAxis& axis)

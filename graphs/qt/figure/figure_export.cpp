@@ -6,7 +6,6 @@
 #include "graphs/core/vector_thinning.h"
 #include "graphs/qt/figure/figure_plot.h"
 #include "graphs/qt/figure/point_labels.h"
-#include "graphs/qt/figure/series_curve.h"
 #include "graphs/qt/figure/texts.h"
 
 #include <QBuffer>
@@ -55,15 +54,6 @@ bool writes_vectors(const QPainter& painter) {
     return engine && (engine->type() == QPaintEngine::SVG || engine->type() == QPaintEngine::Pdf);
 }
 
-/// Where values of `axis` land in device pixels, when a figure pixel p lies at device pixel
-/// offset + scale * p.
-AxisToDevice device_map(const QCPAxis& axis, double scale, double offset) {
-    const QCPRange range = axis.range();
-    const double from = axis.coordToPixel(range.lower);
-    const double per_value = (axis.coordToPixel(range.upper) - from) / range.size();
-    return {offset + scale * (from - range.lower * per_value), scale * per_value};
-}
-
 /// Draws a prepared image over the whole figure on its layer: the point labels of a
 /// vector file that has too many of them for text.
 class LabelImage : public QCPLayerable {
@@ -99,15 +89,6 @@ class DrawnForDevice {
         const QTransform to_device = painter.deviceTransform();
         const double scale = to_device.m11();
         const QRectF axes(plot.axisRect()->rect());
-        const QRectF view = to_device.mapRect(axes);
-        const AxisToDevice x_map = device_map(*plot.xAxis, scale, to_device.dx());
-        const AxisToDevice y_map = device_map(*plot.yAxis, to_device.m22(), to_device.dy());
-        for (SeriesCurve* curve : plot.curves()) {
-            if (!curve->visible())
-                continue;
-            thin(*curve, x_map, y_map, {view.left(), view.top(), view.right(), view.bottom()},
-                 scale);
-        }
         PointLabelLayer& labels = plot.labels();
         if (!labels.realVisibility())
             return;
@@ -119,10 +100,6 @@ class DrawnForDevice {
     }
 
     ~DrawnForDevice() {
-        for (QCPCurve* curve : thinned_)
-            plot_.removePlottable(curve);
-        for (SeriesCurve* curve : hidden_)
-            curve->setVisible(true);
         if (image_) {
             delete image_;
             plot_.removeLayer(plot_.layer(image_layer));
@@ -146,44 +123,6 @@ class DrawnForDevice {
         layout->update(QCPLayoutElement::upMargins);
         layout->update(QCPLayoutElement::upLayout);
         plot_.setViewport(viewport);
-    }
-
-    void thin(SeriesCurve& curve, AxisToDevice x_map, AxisToDevice y_map, const PixelBox& view,
-              double scale) {
-        const QSharedPointer<QCPCurveDataContainer> data = curve.data();
-        std::vector<double> x, y;
-        x.reserve(static_cast<std::size_t>(data->size()));
-        y.reserve(static_cast<std::size_t>(data->size()));
-        for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
-            x.push_back(it->key);
-            y.push_back(it->value);
-        }
-        // A point's line and marker reach this far (device pixels), and one more for the
-        // antialiasing.
-        const QCPScatterStyle marker = curve.scatterStyle();
-        const double reach =
-            scale * (std::max(curve.pen().widthF(), marker.size() + marker.pen().widthF()) / 2 + 1);
-        const std::vector<std::size_t> kept = thin_for_device(x, y, x_map, y_map, view, reach);
-        if (kept.size() == x.size())
-            return;
-        SeriesPart part;
-        part.name = to_utf8(curve.name());
-        const QColor colour = curve.pen().color();
-        part.colour = {colour.red(), colour.green(), colour.blue()};
-        part.line = curve.dashed() ? LineStyle::dashed : LineStyle::solid;
-        part.x.reserve(kept.size());
-        part.y.reserve(kept.size());
-        for (std::size_t i : kept) {
-            part.x.push_back(x[i]);
-            part.y.push_back(y[i]);
-        }
-        auto* stand_in = new SeriesCurve(plot_.xAxis, plot_.yAxis, part);
-        stand_in->setLayer(curve.layer());
-        stand_in->setAntialiased(curve.antialiased());
-        stand_in->setAntialiasedScatters(curve.antialiasedScatters());
-        thinned_.push_back(stand_in);
-        curve.setVisible(false);
-        hidden_.push_back(&curve);
     }
 
     /// Draws the labels alone into an image of the device's resolution and shows it in
@@ -224,8 +163,6 @@ class DrawnForDevice {
     }
 
     FigurePlot& plot_;
-    std::vector<QCPCurve*> thinned_;
-    std::vector<SeriesCurve*> hidden_;
     LabelImage* image_ = nullptr;
 };
 

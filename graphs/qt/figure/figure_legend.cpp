@@ -44,8 +44,6 @@ void FigureLegend::build_rows() {
 }
 
 void FigureLegend::draw(QCPPainter* painter) {
-    if (before_)
-        before_();
     QColor fill(Qt::white);
     fill.setAlphaF(figure_style::legend_alpha);
     const double line = 1.0 * px_per_pt_;
@@ -53,7 +51,7 @@ void FigureLegend::draw(QCPPainter* painter) {
     painter->setAntialiasing(true);
     painter->setPen(QPen(figure_style::legend_edge, line));
     painter->setBrush(fill);
-    painter->drawRoundedRect(QRectF(mOuterRect).adjusted(line / 2, line / 2, -line / 2, -line / 2),
+    painter->drawRoundedRect(QRectF(outerRect()).adjusted(line / 2, line / 2, -line / 2, -line / 2),
                              radius, radius);
 }
 
@@ -79,31 +77,31 @@ QRectF row_ink(const QCPLegend& legend, const QPaintDevice* device) {
 QSize LegendRow::minimumOuterSizeHint() const {
     // Rows as tall as their ink, half a font size apart: 20 pixels from row to row at 10
     // points. The tails of "y", "p" and the parentheses reach no lower than the "p"'s.
-    const QFont& font = mParentLegend->font();
-    const int dpi_x = mParentPlot->logicalDpiX(), dpi_y = mParentPlot->logicalDpiY();
+    const QFont& font = parentLegend()->font();
+    const int dpi_x = parentPlot()->logicalDpiX(), dpi_y = parentPlot()->logicalDpiY();
     if (measured_ && measured_->font == font && measured_->dpi_x == dpi_x &&
         measured_->dpi_y == dpi_y)
         return measured_->size;
-    const QFontMetricsF metrics(font, mParentPlot);
+    const QFontMetricsF metrics(font, parentPlot());
     const double handle =
         (figure_style::legend_handle_length + figure_style::legend_handle_pad) * em(px_per_pt_);
     const QSize size(qCeil(handle + metrics.horizontalAdvance(text_)),
-                     qRound(row_ink(*mParentLegend, mParentPlot).height()));
+                     qRound(row_ink(*parentLegend(), parentPlot()).height()));
     measured_ = Measured{font, dpi_x, dpi_y, size};
     return size;
 }
 
 QRect LegendRow::clipRect() const {
     // A glyph may reach a little past the font's height; the legend's box is the limit.
-    return mParentLegend->outerRect();
+    return parentLegend()->outerRect();
 }
 
 void LegendRow::draw(QCPPainter* painter) {
-    const QRectF area(mRect);
+    const QRectF area(rect());
     const double handle = figure_style::legend_handle_length * em(px_per_pt_);
     // The ink of "lp" fills the row; the handle's line stands 0.35 font sizes above the
     // baseline, in the middle of a handle box 0.7 font sizes high, as in scientific plots.
-    const QRectF ink = row_ink(*mParentLegend, mParentPlot);
+    const QRectF ink = row_ink(*parentLegend(), parentPlot());
     const double baseline = area.top() + (area.height() - ink.height()) / 2 - ink.top();
     const double y = baseline - 0.35 * em(px_per_pt_);
     if (colour_.isValid()) {
@@ -135,8 +133,8 @@ void LegendRow::draw(QCPPainter* painter) {
                 painter->drawEllipse(centre, radius, radius);
         }
     }
-    painter->setFont(mParentLegend->font());
-    painter->setPen(mParentLegend->textColor());
+    painter->setFont(parentLegend()->font());
+    painter->setPen(parentLegend()->textColor());
     const double text_left =
         area.left() +
         (figure_style::legend_handle_length + figure_style::legend_handle_pad) * em(px_per_pt_);

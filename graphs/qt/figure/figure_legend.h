@@ -4,7 +4,6 @@
 
 #include <qcustomplot.h>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,9 +21,6 @@ class FigureLegend : public QCPLegend {
     /// Shows or hides the notes; a note shown again takes its place among the entries.
     void show_notes(bool on);
     bool notes_shown() const { return notes_shown_; }
-    /// `before` runs as each drawing of the legend begins: the plot may learn only then
-    /// where the legend goes, from a worker.
-    void before_drawing(std::function<void()> before) { before_ = std::move(before); }
 
   protected:
     void draw(QCPPainter* painter) override;
@@ -35,7 +31,6 @@ class FigureLegend : public QCPLegend {
     double px_per_pt_;
     std::vector<LegendEntry> entries_;
     bool notes_shown_ = true;
-    std::function<void()> before_;
 };
 
 /// One legend row drawn from its description: a short line in the series' colour and

@@ -6,29 +6,19 @@
 #include "graphs/qt/figure/axis_ticker.h"
 #include "graphs/qt/figure/figure_legend.h"
 #include "graphs/qt/figure/figure_style.h"
-#include "graphs/qt/figure/plot_buffer.h"
 #include "graphs/qt/figure/point_labels.h"
-#include "graphs/qt/figure/series_curve.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QPointer>
-#include <QRunnable>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace convdiag {
 namespace {
-
-/// QCPLayer::draw, which QCustomPlot keeps to itself: what a layer draws into its buffer.
-struct LayerDrawing : QCPLayer {
-    static constexpr auto draw_layer = &LayerDrawing::draw;
-};
 
 void style_axis(QCPAxis* axis, double px_per_pt) {
     using namespace figure_style;
@@ -57,6 +47,22 @@ FontBox font_box(const QFont& font, const QPaintDevice& device) {
     return {metrics.ascent(), metrics.descent(), -ink.top(), ink.bottom()};
 }
 
+/// Returns whether `drawn` looks as `part` does: the same name, colour, line and marker.
+bool same_look(const SeriesPart& drawn, const SeriesPart& part) {
+    return drawn.name == part.name && drawn.colour.r == part.colour.r &&
+           drawn.colour.g == part.colour.g && drawn.colour.b == part.colour.b &&
+           drawn.line == part.line && drawn.marker == part.marker;
+}
+
+/// Returns whether `drawn` holds the very bits of the points of `part`.
+bool same_points(const SeriesPart& drawn, const SeriesPart& part) {
+    auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    };
+    return same(drawn.x, part.x) && same(drawn.y, part.y);
+}
+
 } // namespace
 
 FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, PreparedPlot prepared,
@@ -65,9 +71,6 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, Prepare
       figure_size_(qRound(figure.width_in * figure_style::figure_dpi),
                    qRound(figure.height_in * figure_style::figure_dpi)),
       title_(from_utf8(figure.title)) {
-    // QCustomPlot queues a replot when it is made, which draws again after a window has
-    // drawn the plot on showing it; queue_replot() (below) takes its place.
-    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     replot_timer_ = new QTimer(this);
     replot_timer_->setSingleShot(true);
     replot_timer_->setInterval(0);
@@ -76,56 +79,14 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, Prepare
     // keeps this one.
     resize(figure_size_);
     build(figure, std::move(prepared));
-    // One drawing is queued, which a window shown carries out (see resizeEvent); a file
-    // draws the plot itself.
+    // QCustomPlot queues its first drawing as it is made, which a window shown carries out
+    // (see resizeEvent); a file draws the plot itself.
     const FigureView home = home_view(figure);
     xAxis->setRange(home.x_lower, home.x_upper);
     yAxis->setRange(home.y_lower, home.y_upper);
-    queue_replot();
 }
 
-/// The workers' part of one drawing of the window, side by side: where the legend goes, and
-/// the layers of the curves' buffer drawn into an image of that buffer.
-struct FigurePlot::CurveJob {
-    QImage image;
-    std::optional<LegendTask> legend;
-    LegendPlacement placement;
-    PlotContent* content = nullptr; ///< the plot's, the worker's alone until it is done
-    bool ok = true;                 ///< drawn whole (else the curves are drawn again here)
-    bool handed_over = false;
-    bool placed = false; ///< the legend moved to its place
-    bool waited = false, waited_for_legend = false;
-    QSemaphore done, legend_found;
-    std::unique_ptr<QRunnable> run, find_legend;
-
-    /// Runs `task` here when no worker has taken it yet (the pool busy with a long read):
-    /// that is sooner than waiting for one.
-    static void run_if_waiting(QRunnable* task) {
-        if (task && QThreadPool::globalInstance()->tryTake(task))
-            task->run();
-    }
-    void wait() {
-        wait_for_legend();
-        if (waited)
-            return;
-        run_if_waiting(run.get());
-        done.acquire();
-        waited = true;
-    }
-    void wait_for_legend() {
-        if (waited_for_legend)
-            return;
-        run_if_waiting(find_legend.get());
-        legend_found.acquire();
-        waited_for_legend = true;
-    }
-};
-
-FigurePlot::~FigurePlot() {
-    // A drawing cut short by an exception leaves its workers reading the plot.
-    if (curve_job_)
-        curve_job_->wait();
-}
+FigurePlot::~FigurePlot() = default;
 
 void FigurePlot::follow_size(QSize size) {
     using namespace figure_style;
@@ -223,33 +184,21 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
     figure_legend_->setLayer("legend");
     legend = figure_legend_;
+    // The curves lie below the labels, on the main layer.
+    curves_ = new CurveLayer(axes_, drawn_for_);
+    curves_->setLayer("main");
     take_figure(figure, &prepared);
-    install_buffers();
 
-    // The legend's search and the curves go to workers while the labels are drawn here: over
-    // a hundred thousand points, each took a third of a followed window's drawing.
+    // The legend looks for its place while a worker draws large curves: over a hundred
+    // thousand points, each took a third of a followed window's drawing.
     connect(this, &QCustomPlot::afterLayout, this, [this] {
-        std::optional<LegendTask> legend = legend_task();
-        if (!start_curve_job(legend) && legend)
-            move_legend(find_legend_place(*legend, content_));
+        if (const std::optional<LegendTask> task = legend_task())
+            move_legend(find_legend_place(*task, content_));
     });
-    figure_legend_->before_drawing([this] { take_legend_place(); });
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
         // Drawn now: what was queued is done.
         replot_timer_->stop();
         drawn_ = true;
-        replotting_ = true;
-    });
-    connect(this, &QCustomPlot::afterReplot, this, [this] {
-        replotting_ = false;
-        // The workers read the plot: they are done before anything may change it. A legend
-        // not drawn still goes where it was found to go. The curves' buffer keeps its own
-        // share of the image.
-        if (curve_job_) {
-            curve_job_->wait();
-            take_legend_place();
-            curve_job_.reset();
-        }
     });
 }
 
@@ -269,29 +218,31 @@ void FigurePlot::set_figure(const FigureDescription& figure, const FigureGrowth*
 
 void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prepared,
                              const FigureGrowth* growth) {
-    // A followed file grows: the curves keep their points and the labels their layout and
-    // images, and only what the new rows add is taken in. A part that changed (the first
-    // refinement row turns "Initial increments only" into two parts) is drawn anew, with
-    // every part after it, so that the parts keep their drawing order.
-    // What the worker found shared with the figure drawn here is not compared again.
+    // A followed file grows: the labels keep their layout and images, and only what the new
+    // rows add is taken in; a part that did not change keeps its points and the image of
+    // the curves is reused while none did. What the worker found shared with the figure
+    // drawn here is not compared again.
     const bool known = growth && growth->from != 0 && growth->from == figure_id_ &&
                        growth->points_kept.size() == figure.parts.size();
     figure_id_ = growth ? growth->id : 0;
-    std::size_t kept = 0;
-    while (kept < curves_.size() && kept < figure.parts.size() &&
-           curves_[kept]->extend(figure.parts[kept], known ? growth->points_kept[kept] : 0))
-        ++kept;
-    for (std::size_t i = kept; i < curves_.size(); ++i)
-        removePlottable(curves_[i]);
-    curves_.resize(kept);
-    for (std::size_t i = kept; i < figure.parts.size(); ++i) {
-        curves_.push_back(new SeriesCurve(xAxis, yAxis, figure.parts[i],
-                                          prepared && i < prepared->curves.size()
-                                              ? prepared->curves[i]
-                                              : QSharedPointer<QCPCurveDataContainer>()));
-        curves_.back()->set_drawn_before(
-            [this](QCPPainter& painter) { return curves_from_worker(painter); });
+    const std::vector<CurvePart>& drawn = curves_->parts();
+    std::vector<CurvePart> parts;
+    parts.reserve(figure.parts.size());
+    for (std::size_t i = 0; i < figure.parts.size(); ++i) {
+        const SeriesPart& part = figure.parts[i];
+        if (prepared && i < prepared->curves.size() && prepared->curves[i]) {
+            parts.push_back(prepared->curves[i]);
+            continue;
+        }
+        // A part as drawn already keeps its points, and the image drawn of them with it.
+        if (i < drawn.size() && same_look(*drawn[i], part) && drawn[i]->x.size() == part.x.size() &&
+            ((known && growth->points_kept[i] >= part.x.size()) || same_points(*drawn[i], part))) {
+            parts.push_back(drawn[i]);
+            continue;
+        }
+        parts.push_back(std::make_shared<const SeriesPart>(part));
     }
+    curves_->set_parts(std::move(parts));
 
     if (prepared)
         content_ = std::move(prepared->legend_room);
@@ -305,7 +256,7 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
         else
             labels_ = new PointLabelLayer(axes_, figure.labels, drawn_for_);
         labels_->setLayer("labels");
-        labels_->setVisible(labels_shown_);
+        labels_->setVisible(true);
     } else {
         labels_->set_labels(figure.labels, known ? growth->labels_kept : 0);
     }
@@ -358,8 +309,11 @@ void FigurePlot::show_grid(bool on) {
     queue_replot();
 }
 
+bool FigurePlot::labels_shown() const {
+    return labels_->visible();
+}
+
 void FigurePlot::show_labels(bool on) {
-    labels_shown_ = on;
     labels_->setVisible(on);
     // The note explains the black numbers, so it goes and comes back with them.
     figure_legend_->show_notes(on);
@@ -368,54 +322,12 @@ void FigurePlot::show_labels(bool on) {
     queue_replot();
 }
 
-void FigurePlot::install_buffers() {
-    // The layers each buffer serves, as QCustomPlot's setupPaintBuffers assigns them: the
-    // logical layers from the first on share one; a buffered layer has one of its own, and
-    // the logical layers after it share the next. It keeps buffers it finds in place.
-    std::vector<std::vector<QCPLayer*>> groups(1);
-    for (int i = 0; i < layerCount(); ++i) {
-        QCPLayer* each = layer(i);
-        if (each->mode() == QCPLayer::lmLogical) {
-            groups.back().push_back(each);
-            continue;
-        }
-        groups.push_back({each});
-        if (i + 1 < layerCount() && layer(i + 1)->mode() == QCPLayer::lmLogical)
-            groups.emplace_back();
-    }
-    mPaintBuffers.clear();
-    for (const std::vector<QCPLayer*>& served : groups) {
-        // Idle while every layerable on its layers is hidden, or is the zoom rectangle not
-        // being dragged.
-        auto idle = [served] {
-            for (QCPLayer* each : served)
-                for (QCPLayerable* child : each->children()) {
-                    if (!child->realVisibility())
-                        continue;
-                    const auto* rect = qobject_cast<const QCPSelectionRect*>(child);
-                    if (!rect || rect->isActive())
-                        return false;
-                }
-            return true;
-        };
-        const auto buffer =
-            QSharedPointer<PlotBuffer>::create(viewport().size(), bufferDevicePixelRatio(), idle);
-        mPaintBuffers.append(buffer);
-        if (std::find(served.begin(), served.end(), labels_->layer()) != served.end() &&
-            served.size() == 1 && labels_->layer()->children().size() == 1)
-            labels_->show_through(buffer);
-        // The curves are drawn on the main layer.
-        if (std::find(served.begin(), served.end(), layer("main")) != served.end())
-            curves_buffer_ = buffer;
-    }
-}
-
 PreparedPlot prepare_plot(const FigureDescription& figure, int dpi) {
     PreparedPlot prepared;
     prepared.labels.emplace(dpi);
     prepared.labels->set_labels(figure.labels);
     for (const SeriesPart& part : figure.parts)
-        prepared.curves.push_back(SeriesCurve::points_of(part));
+        prepared.curves.push_back(std::make_shared<const SeriesPart>(part));
     // Written once through (resize) and emptied: the capacity and its pages stay. The
     // labels' boxes are few (only those near the legend's places are kept).
     PlotContent& room = prepared.legend_room;
@@ -448,8 +360,7 @@ std::optional<FigurePlot::LegendTask> FigurePlot::legend_task() {
                     AxisMap(*yAxis),
                     {},
                     labels_->visible() ? labels_ : nullptr};
-    for (const SeriesCurve* curve : curves_)
-        task.lines.push_back(curve->data());
+    task.lines = curves_->parts();
     return task;
 }
 
@@ -459,10 +370,11 @@ LegendPlacement FigurePlot::find_legend_place(const LegendTask& task, PlotConten
     for (std::size_t i = 0; i < task.lines.size(); ++i) {
         std::vector<PixelPoint>& line = content.lines[i];
         line.clear();
-        const QCPCurveDataContainer& points = *task.lines[i];
-        line.reserve(static_cast<std::size_t>(points.size()));
-        for (auto it = points.constBegin(); it != points.constEnd(); ++it)
-            line.push_back({task.x(it->key), task.y(it->value)});
+        const SeriesPart& points = *task.lines[i];
+        const std::size_t n = std::min(points.x.size(), points.y.size());
+        line.reserve(n);
+        for (std::size_t j = 0; j < n; ++j)
+            line.push_back({task.x(points.x[j]), task.y(points.y[j])});
     }
     // Only the labels that would hide the legend somewhere are counted: writing a box for
     // each of a million labels and reading them all back cost 15 ms of the first drawing.
@@ -482,120 +394,6 @@ void FigurePlot::move_legend(const LegendPlacement& placement) {
                                   (box.top - area.top()) / area.height(),
                                   box.width() / area.width(), box.height() / area.height()));
     inset->update(QCPLayoutElement::upLayout);
-}
-
-void FigurePlot::take_legend_place() {
-    if (!curve_job_ || !curve_job_->legend || curve_job_->placed)
-        return;
-    curve_job_->wait_for_legend();
-    curve_job_->placed = true;
-    move_legend(curve_job_->placement);
-}
-
-bool FigurePlot::start_curve_job(std::optional<LegendTask>& legend) {
-    if (!replotting_ || curves_.empty() || mPaintBuffers.isEmpty())
-        return false;
-    qsizetype points = 0;
-    for (const SeriesCurve* curve : curves_)
-        points += curve->data()->size();
-    if (points < curves_on_worker_from_)
-        return false;
-    // The layers of the curves' buffer, up to theirs, are drawn into the image by their own
-    // code: the axes' background, the grid and the curves, which read the plot and draw
-    // nothing of their own state that the drawing here goes on to change. Anything else
-    // there is drawn here, with the curves.
-    const QCPLayer* own = curves_.front()->layer();
-    if (!own || !axes_->background().isNull())
-        return false;
-    std::vector<QCPLayer*> layers;
-    std::size_t curves = 0;
-    for (int i = 0; i <= own->index(); ++i) {
-        layers.push_back(layer(i));
-        for (QCPLayerable* child : layer(i)->children()) {
-            if (!child->realVisibility() || child == axes_ || qobject_cast<QCPGrid*>(child) ||
-                qobject_cast<QCPLayout*>(child))
-                continue;
-            const auto* curve = dynamic_cast<const SeriesCurve*>(child);
-            if (!curve || std::find(curves_.begin(), curves_.end(), curve) == curves_.end())
-                return false;
-            ++curves;
-        }
-    }
-    if (curves != curves_.size())
-        return false;
-
-    auto job = std::make_shared<CurveJob>();
-    // The size and resolution of the plot's paint buffers. A new image each time: the last
-    // one is still shown by the buffer, and drawing on it would copy it first.
-    job->image =
-        QImage(viewport().size() * bufferDevicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
-    job->image.setDevicePixelRatio(bufferDevicePixelRatio());
-    job->legend = std::move(legend);
-    job->content = &content_;
-    CurveJob* raw = job.get();
-    // The legend's search and the curves run side by side, on two workers.
-    job->find_legend.reset(QRunnable::create([raw] {
-        try {
-            if (raw->legend)
-                raw->placement = find_legend_place(*raw->legend, *raw->content);
-        } catch (...) {
-            // Left at its last place; drawn again here, the legend looks once more.
-            raw->legend.reset();
-        }
-        raw->legend_found.release();
-    }));
-    job->find_legend->setAutoDelete(false);
-    job->run.reset(QRunnable::create([raw, layers = std::move(layers)] {
-        try {
-            // As a paint buffer is cleared and drawn on, each layer with a painter of its own.
-            raw->image.fill(0);
-            for (QCPLayer* each : layers) {
-                QCPPainter painter(&raw->image);
-                (each->*LayerDrawing::draw_layer)(&painter);
-            }
-        } catch (...) {
-            raw->ok = false;
-        }
-        raw->done.release();
-    }));
-    job->run->setAutoDelete(false);
-    curve_job_ = std::move(job);
-    QThreadPool::globalInstance()->start(curve_job_->find_legend.get());
-    QThreadPool::globalInstance()->start(curve_job_->run.get());
-    return true;
-}
-
-bool FigurePlot::curves_from_worker(QCPPainter& painter) {
-    // The worker's own drawing of the curves draws them.
-    if (!curve_job_ || painter.device() == &curve_job_->image)
-        return false;
-    CurveJob& job = *curve_job_;
-    if (job.handed_over)
-        return true;
-    const QSharedPointer<PlotBuffer> buffer = curves_buffer_.toStrongRef();
-    const QPaintDevice* device = painter.device();
-    if (!buffer || !buffer->paints_on(painter) || device->width() != job.image.width() ||
-        device->height() != job.image.height()) {
-        // Drawn here after all, once the worker no longer uses what drawing them changes.
-        job.wait();
-        return false;
-    }
-    // Shown in place of the buffer: the workers go on while the labels and legend are drawn
-    // here. Should the drawing fail (out of memory), the buffer shows what it holds without
-    // the curves, and the figure is drawn again at once without the workers.
-    buffer->replace_later([job = curve_job_, plot = QPointer<FigurePlot>(this)] {
-        job->wait();
-        if (job->ok)
-            return job->image;
-        if (plot) {
-            plot->curves_on_worker_from_ = std::numeric_limits<qsizetype>::max();
-            plot->queue_replot();
-        }
-        return QImage();
-    });
-    job.handed_over = true;
-    ++curves_drawn_on_worker_;
-    return true;
 }
 
 } // namespace convdiag

@@ -5,6 +5,7 @@
 #include "graphs/core/legend_placement.h"
 #include "graphs/core/plot_scale.h"
 #include "graphs/qt/figure/axis_map.h"
+#include "graphs/qt/figure/curve_layer.h"
 #include "graphs/qt/figure/drawn_for.h"
 #include "graphs/qt/figure/point_labels.h"
 
@@ -18,14 +19,13 @@
 namespace convdiag {
 
 class FigureLegend;
-class PlotBuffer;
 
 /// What a plot of a large figure takes long to make, made beforehand on the worker thread
 /// that reads the table (`prepare_plot`) and taken over by the plot: the point labels laid
-/// out, and each part's points in QCustomPlot's container.
+/// out, and each part's points shared for its curve.
 struct PreparedPlot {
     std::optional<PointLabelLayout> labels;
-    std::vector<QSharedPointer<QCPCurveDataContainer>> curves; ///< one per part, in order
+    std::vector<CurvePart> curves; ///< one per part, in order
     /// Room for the legend's search, a pixel position for every point, its pages touched
     /// already: taken fresh in a first drawing, the pages of a million points' positions
     /// took many milliseconds to come in.
@@ -34,7 +34,6 @@ struct PreparedPlot {
 
 /// Prepares `figure` for a plot of `dpi` logical dots per inch; any thread may.
 PreparedPlot prepare_plot(const FigureDescription& figure, int dpi);
-class SeriesCurve;
 
 /// The plot of one figure, built and drawn from its description: the axes and their frame,
 /// the title, the series, the point labels and the legend where it hides least. It is
@@ -56,7 +55,7 @@ class FigurePlot : public QCustomPlot {
 
     DrawnFor drawn_for() const { return drawn_for_; }
     QString title() const { return title_; }
-    const std::vector<SeriesCurve*>& curves() const { return curves_; }
+    const CurveLayer& curves() const { return *curves_; }
     const PointLabelLayer& labels() const { return *labels_; }
     PointLabelLayer& labels() { return *labels_; }
 
@@ -81,7 +80,7 @@ class FigurePlot : public QCustomPlot {
 
     bool grid_shown() const;
     void show_grid(bool on);
-    bool labels_shown() const { return labels_shown_; }
+    bool labels_shown() const;
     void show_labels(bool on);
 
     /// Draws the plot again once the events waiting now are handled, unless it is drawn
@@ -92,13 +91,11 @@ class FigurePlot : public QCustomPlot {
     /// the layout the plot has when drawn at that size.
     void follow_size(QSize size);
 
-    /// Curves of at least `points` points together are drawn on a worker thread while a
-    /// drawing of the plot's own buffers places the legend, and copied in when their turn
-    /// comes (the default is curves_on_worker_from).
-    void draw_curves_on_worker_from(qsizetype points) { curves_on_worker_from_ = points; }
-    /// Returns how many drawings copied their curves in from a worker.
-    int curves_drawn_on_worker() const { return curves_drawn_on_worker_; }
-    static constexpr qsizetype curves_on_worker_from = 20000;
+    /// Curves of at least `points` points together are drawn on a worker while the plot
+    /// places the legend (the default is CurveLayer::on_worker_from).
+    void draw_curves_on_worker_from(std::size_t points) { curves_->draw_on_worker_from(points); }
+    /// Returns how many drawings took their curves from a worker.
+    int curves_drawn_on_worker() const { return curves_->drawn_on_worker(); }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -113,7 +110,7 @@ class FigurePlot : public QCustomPlot {
         QRectF area; ///< the axes
         double width, height, pad;
         AxisMap x, y;
-        std::vector<QSharedPointer<QCPCurveDataContainer>> lines;
+        std::vector<CurvePart> lines;
         const PointLabelLayer* labels; ///< or none, while hidden
     };
     /// Returns what placing the legend needs, where the axes or the view moved since it
@@ -122,42 +119,23 @@ class FigurePlot : public QCustomPlot {
     /// Finds where the legend hides least; only reads the plot, so a worker may.
     static LegendPlacement find_legend_place(const LegendTask& task, PlotContent& content);
     void move_legend(const LegendPlacement& placement);
-    /// Moves the legend where the worker of the drawing under way found its place, once.
-    void take_legend_place();
-    /// Gives the plot the paint buffers QCustomPlot would make for its layers, as
-    /// PlotBuffers that skip what they do not hold.
-    void install_buffers();
-    /// Starts the workers of the drawing under way, where the curves are large: one finds
-    /// the legend's place (for `legend`, when given), the other draws the curves' buffer.
-    /// Returns false, having started nothing, where the curves are drawn here.
-    bool start_curve_job(std::optional<LegendTask>& legend);
-    /// Hands the worker's drawing of the curves' buffer over at the first curve's turn;
-    /// returns false where the curves are to be drawn here.
-    bool curves_from_worker(QCPPainter& painter);
 
     DrawnFor drawn_for_;
     QSize figure_size_;
     QString title_;
     QCPAxisRect* axes_ = nullptr;
-    std::vector<SeriesCurve*> curves_;
+    CurveLayer* curves_ = nullptr;
     PointLabelLayer* labels_ = nullptr;
     std::uint64_t figure_id_ = 0; ///< FigureGrowth::id of the figure drawn, or 0 unknown
     FigureLegend* figure_legend_ = nullptr;
     std::vector<LegendEntry> legend_; ///< the rows of figure_legend_
-    bool labels_shown_ = true;
-    bool drawn_ = false; ///< whether a drawing has begun
+    bool drawn_ = false;              ///< whether a drawing has begun
 
     LegendLocation legend_location_ = LegendLocation::upper_right;
     QRect placed_for_axes_;
     FigureView placed_for_view_{};
     PlotContent content_;            ///< reused between drawings
     QTimer* replot_timer_ = nullptr; ///< the drawing queued, stopped by any drawing
-    struct CurveJob;
-    std::shared_ptr<CurveJob> curve_job_; ///< the drawing under way's, while it lasts
-    qsizetype curves_on_worker_from_ = curves_on_worker_from;
-    int curves_drawn_on_worker_ = 0;
-    QWeakPointer<PlotBuffer> curves_buffer_; ///< the paint buffer of the curves' layer
-    bool replotting_ = false;
 };
 
 } // namespace convdiag

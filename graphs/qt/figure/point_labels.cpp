@@ -813,11 +813,6 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
     const bool fits = screen.valid && screen.image.format() == format && screen.cover == cover &&
                       screen.ratio == sprite_ratio_;
     auto show = [&](const QImage& image) {
-        if (const QSharedPointer<PlotBuffer> buffer = screen_buffer_.toStrongRef();
-            buffer && buffer->paints_on(painter)) {
-            buffer->hold(image, QPointF(cover.topLeft()));
-            return;
-        }
         painter.save();
         painter.resetTransform();
         painter.drawImage(QPointF(cover.topLeft()), image);

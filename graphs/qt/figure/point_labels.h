@@ -3,7 +3,6 @@
 #include "graphs/core/figure.h"
 #include "graphs/core/legend_placement.h"
 #include "graphs/qt/figure/drawn_for.h"
-#include "graphs/qt/figure/plot_buffer.h"
 #include "graphs/qt/figure/stamp_grid.h"
 
 #include <QElapsedTimer>
@@ -192,11 +191,6 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     /// layer draws again when they are done.
     bool composing() const { return preparing_ != nullptr || composing_ != nullptr; }
 
-    /// Hands the window's image of the labels to `buffer`, the paint buffer of this layer
-    /// alone, when drawing on it: the image is the whole layer, and copying it into the
-    /// buffer first cost a pass over the figure at every drawing.
-    void show_through(QWeakPointer<PlotBuffer> buffer) { screen_buffer_ = std::move(buffer); }
-
   protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
     QRect clipRect() const override;
@@ -282,7 +276,6 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     QElapsedTimer drawing_;                  ///< since the drawing under way began
     QFutureWatcher<void>* composition_watcher_ = nullptr;
     std::uint64_t screen_generation_ = 0; ///< counts what made the screen's image stale
-    QWeakPointer<PlotBuffer> screen_buffer_;
 };
 
 } // namespace convdiag

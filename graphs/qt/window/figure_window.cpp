@@ -83,7 +83,7 @@ FigureWindow::FigureWindow(const FigureDescription& figure, Platform& platform,
 
 FigureWindow::~FigureWindow() = default;
 
-const std::vector<SeriesCurve*>& FigureWindow::curves() const {
+const CurveLayer& FigureWindow::curves() const {
     return plot_->curves();
 }
 

@@ -23,7 +23,7 @@ class DataCursor;
 class Platform;
 class PointIndex;
 class PointLabelLayer;
-class SeriesCurve;
+class CurveLayer;
 
 /// An interactive window of its own for one figure: its plot (FigurePlot) with a toolbar
 /// (home, back, forward, pan, zoom to rectangle, save, labels, follow file), the mouse
@@ -42,7 +42,7 @@ class FigureWindow : public QMainWindow {
     ~FigureWindow() override;
 
     FigurePlot* plot() const { return plot_; }
-    const std::vector<SeriesCurve*>& curves() const;
+    const CurveLayer& curves() const;
     const PointLabelLayer& labels() const;
     QString figure_title() const;
 

@@ -1,6 +1,6 @@
 // The comparison window: drawn with the figure window's plot, following every file at
 // once, and keeping what it shows when a file fails.
-#include "graphs/qt/figure/series_curve.h"
+#include "graphs/qt/figure/curve_layer.h"
 #include "graphs/qt/window/comparison_window.h"
 #include "graphs/qt/window/figure_window.h"
 #include "tests/support/fake_platform.h"
@@ -29,9 +29,9 @@ std::string rows(int first, int count, double step = 10) {
 /// The points of a figure's curves, all parts together, without the markers drawn alone.
 int points(const FigureWindow& w) {
     int n = 0;
-    for (const SeriesCurve* curve : w.curves())
-        if (curve->lineStyle() != QCPCurve::lsNone)
-            n += curve->dataCount();
+    for (const CurvePart& part : w.curves().parts())
+        if (part->line != LineStyle::none)
+            n += static_cast<int>(part->x.size());
     return n;
 }
 
@@ -62,20 +62,23 @@ void ComparisonWindowTest::curves_lines_and_markers_are_drawn_as_described() {
     QVERIFY2(w->windowTitle().startsWith("Comparison, project 3 - Graph #A (u) - Figure "),
              qPrintable(w->windowTitle()));
     // Nine curves, then a circle and a square each.
-    QCOMPARE(int(w->curves().size()), 9 + 18);
-    const SeriesCurve* first = w->curves()[0];
-    const SeriesCurve* ninth = w->curves()[8];
-    QCOMPARE(first->pen().color(), ninth->pen().color());
-    QCOMPARE(first->pen().style(), Qt::SolidLine);
-    QCOMPARE(ninth->pen().style(), Qt::CustomDashLine);
-    QCOMPARE(first->scatterStyle().shape(), QCPScatterStyle::ssNone);
-    const SeriesCurve* circle = w->curves()[9];
-    const SeriesCurve* square = w->curves()[10];
-    QCOMPARE(circle->lineStyle(), QCPCurve::lsNone);
-    QCOMPARE(circle->scatterStyle().shape(), QCPScatterStyle::ssCircle);
-    QCOMPARE(circle->scatterStyle().brush().style(), Qt::NoBrush);
-    QCOMPARE(square->scatterStyle().shape(), QCPScatterStyle::ssSquare);
-    QCOMPARE(circle->scatterStyle().pen().color(), first->pen().color());
+    const std::vector<CurvePart>& parts = w->curves().parts();
+    QCOMPARE(int(parts.size()), 9 + 18);
+    const SeriesPart& first = *parts[0];
+    const SeriesPart& ninth = *parts[8];
+    auto same_colour = [](const SeriesPart& a, const SeriesPart& b) {
+        return a.colour.r == b.colour.r && a.colour.g == b.colour.g && a.colour.b == b.colour.b;
+    };
+    QVERIFY(same_colour(first, ninth));
+    QVERIFY(first.line == LineStyle::solid);
+    QVERIFY(ninth.line != LineStyle::solid && ninth.line != LineStyle::none);
+    QVERIFY(first.marker == Marker::none);
+    const SeriesPart& circle = *parts[9];
+    const SeriesPart& square = *parts[10];
+    QVERIFY(circle.line == LineStyle::none);
+    QVERIFY(circle.marker == Marker::open_circle);
+    QVERIFY(square.marker == Marker::open_square);
+    QVERIFY(same_colour(circle, first));
     QCOMPARE(w->legend_texts().mid(0, 2), (QStringList{"A0", "A1"}));
     QCOMPARE(w->legend_texts().mid(9), (QStringList{"Highest converged level", "Last point"}));
     QVERIFY2(w->status().startsWith("9 analyses · 27 rows · read "), qPrintable(w->status()));

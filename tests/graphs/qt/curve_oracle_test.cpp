@@ -7,10 +7,10 @@
 #include "graphs/core/convergence_table.h"
 #include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_request.h"
+#include "graphs/qt/figure/curve_layer.h"
 #include "graphs/qt/figure/figure_export.h"
 #include "graphs/qt/figure/figure_plot.h"
 #include "graphs/qt/figure/figure_style.h"
-#include "graphs/qt/figure/series_curve.h"
 #include "graphs/qt/window/figure_window.h"
 #include "tests/graphs/qt/figure_fixture.h"
 #include "tests/support/fake_platform.h"
@@ -170,8 +170,8 @@ FigureDescription figure_of(const Case& c) {
 
 /// The rows of one part at the plot's axis mapping, in logical pixels, in file order.
 QVector<QPointF> mapped(const FigurePlot& plot, const SeriesPart& part) {
-    const QCPAxis* x = plot.curves().front()->keyAxis();
-    const QCPAxis* y = plot.curves().front()->valueAxis();
+    const QCPAxis* x = plot.xAxis;
+    const QCPAxis* y = plot.yAxis;
     QVector<QPointF> points;
     for (std::size_t i = 0; i < std::min(part.x.size(), part.y.size()); ++i)
         points.push_back({x->coordToPixel(part.x[i]), y->coordToPixel(part.y[i])});
@@ -206,7 +206,7 @@ QImage reference(const QImage& like, const FigurePlot& plot, const SeriesPart& p
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(like.devicePixelRatio());
     QPainter painter(&image);
-    painter.setClipRect(plot.curves().front()->keyAxis()->axisRect()->rect());
+    painter.setClipRect(plot.axisRect()->rect());
     const QColor colour(part.colour.r, part.colour.g, part.colour.b);
     const QVector<QPointF> points = mapped(plot, part);
     if (part.line != LineStyle::none) {
@@ -255,7 +255,7 @@ int curve_misses(const QImage& drawn_image, const FigurePlot& plot, const Figure
                  QString& where) {
     const QImage drawn = drawn_image.convertToFormat(QImage::Format_ARGB32);
     const double ratio = drawn.devicePixelRatio();
-    const QRect axes = plot.curves().front()->keyAxis()->axisRect()->rect();
+    const QRect axes = plot.axisRect()->rect();
     const QRect device_axes(
         QPoint(qCeil(axes.left() * ratio) + 1, qCeil(axes.top() * ratio) + 1),
         QPoint(qFloor(axes.right() * ratio) - 1, qFloor(axes.bottom() * ratio) - 1));
@@ -341,16 +341,21 @@ void add_line(Lines& lines, QVector<QPointF> line, const QRectF& legend) {
 Lines svg_lines(const QByteArray& svg, const QColor& colour, const QRectF& legend) {
     Lines lines;
     const QString text = QString::fromUtf8(svg);
+    // A group holds every line drawn while the painter's state stays.
     const QRegularExpression group(
-        QString("<g fill=\"none\" stroke=\"%1\"[^>]*>\\s*<polyline[^>]*points=\"([^\"]*)\"")
-            .arg(colour.name()));
+        QString("<g fill=\"none\" stroke=\"%1\"[^>]*>(.*?)</g>").arg(colour.name()),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression polyline("<polyline[^>]*points=\"([^\"]*)\"");
     for (auto m = group.globalMatch(text); m.hasNext();) {
-        QVector<QPointF> line;
-        for (const QString& pair : m.next().captured(1).split(' ', Qt::SkipEmptyParts)) {
-            const QStringList xy = pair.split(',');
-            line.push_back({xy[0].toDouble(), xy[1].toDouble()});
+        const QString inside = m.next().captured(1);
+        for (auto p = polyline.globalMatch(inside); p.hasNext();) {
+            QVector<QPointF> line;
+            for (const QString& pair : p.next().captured(1).split(' ', Qt::SkipEmptyParts)) {
+                const QStringList xy = pair.split(',');
+                line.push_back({xy[0].toDouble(), xy[1].toDouble()});
+            }
+            add_line(lines, line, legend);
         }
-        add_line(lines, line, legend);
     }
     return lines;
 }

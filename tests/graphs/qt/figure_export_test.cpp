@@ -201,7 +201,7 @@ class FigureExportTest : public QObject {
         QVERIFY(!figure_file(*plot, FigureFormat::svg).isEmpty());
         QVERIFY(!figure_file(*plot, FigureFormat::pdf).isEmpty());
         QCOMPARE(figure_file(*plot, FigureFormat::png), before);
-        QCOMPARE(plot->plottableCount(), 1);
+        QCOMPARE(plot->curves().parts().size(), std::size_t(1));
         QVERIFY(plot->labels().realVisibility());
     }
 

@@ -5,10 +5,10 @@
 #include "graphs/qt/figure/figure_plot.h"
 
 #include "graphs/core/graph_reading.h"
+#include "graphs/qt/figure/curve_layer.h"
 #include "graphs/qt/figure/figure_export.h"
 #include "graphs/qt/figure/figure_legend.h"
 #include "graphs/qt/figure/point_labels.h"
-#include "graphs/qt/figure/series_curve.h"
 #include "graphs/qt/figure/stamp_grid.h"
 #include "tests/graphs/qt/figure_fixture.h"
 #include "tests/support/qt_unique_folder.h"
@@ -61,11 +61,11 @@ QByteArray grf_rows(int first, int last, bool varied_nodes, int refining_from = 
 /// Each part's name and points, as drawn.
 QStringList curve_points(const FigurePlot& plot) {
     QStringList out;
-    for (const SeriesCurve* curve : plot.curves()) {
-        QString points = curve->name() + ":";
-        for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it)
+    for (const CurvePart& part : plot.curves().parts()) {
+        QString points = QString::fromStdString(part->name) + ":";
+        for (std::size_t i = 0; i < part->x.size(); ++i)
             points +=
-                QString(" %1/%2,%3").arg(it->t).arg(it->key, 0, 'g', 17).arg(it->value, 0, 'g', 17);
+                QString(" %1/%2,%3").arg(i).arg(part->x[i], 0, 'g', 17).arg(part->y[i], 0, 'g', 17);
         out.push_back(points);
     }
     return out;
@@ -390,7 +390,7 @@ class FigurePlotTest : public QObject {
             fresh_kept->replot();
             QVERIFY2(kept_view->grab().toImage() == fresh_kept->grab().toImage(), append.what);
         }
-        QCOMPARE(grown->curves().size(), std::size_t(2));
+        QCOMPARE(grown->curves().parts().size(), std::size_t(2));
     }
 
     void curves_drawn_on_a_worker_are_the_pixels_drawn_here_data() {
@@ -398,12 +398,12 @@ class FigurePlotTest : public QObject {
         QTest::addColumn<bool>("grid");
         QTest::addRow("home") << "home" << false;
         QTest::addRow("home, grid shown") << "home" << true;
-        // Points outside the axes: the curves take QCustomPlot's road, on the worker too.
+        // Points outside the axes, whose lines are cut to the device.
         QTest::addRow("zoomed in, grid shown") << "zoomed" << true;
     }
     void curves_drawn_on_a_worker_are_the_pixels_drawn_here() {
-        // A large figure's curves are drawn on a worker while the legend is placed, with the
-        // axes' background and the grid below them, and copied into the window's buffer.
+        // A large figure's curves are drawn on a worker while the legend is placed, and
+        // copied into the window's buffer when their turn comes.
         // Two parts that cross each other and themselves, solid and dashed, with markers.
         QFETCH(QString, view);
         QFETCH(bool, grid);
@@ -428,9 +428,10 @@ class FigurePlotTest : public QObject {
                 f.labels.push_back(label);
             }
         }
-        f.parts.push_back(dashed);
+        // Drawn first without the dashed part, so that the figure taken in is new to both.
         const std::unique_ptr<FigurePlot> here = drawn(f);
         const std::unique_ptr<FigurePlot> worker = drawn(f);
+        f.parts.push_back(dashed);
         here->draw_curves_on_worker_from(std::numeric_limits<qsizetype>::max());
         worker->draw_curves_on_worker_from(1);
         for (FigurePlot* plot : {here.get(), worker.get()}) {

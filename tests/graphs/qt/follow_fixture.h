@@ -4,7 +4,7 @@
 // drew: shared by the following suite and the main window's request that opens such a
 // window.
 
-#include "graphs/qt/figure/series_curve.h"
+#include "graphs/qt/figure/curve_layer.h"
 #include "graphs/qt/window/figure_window.h"
 #include "tests/support/qt_unique_folder.h"
 
@@ -56,8 +56,8 @@ inline int rows_in_status(FigureWindow* window) {
 
 inline int points_drawn(FigureWindow* window) {
     int points = 0;
-    for (SeriesCurve* curve : window->curves())
-        points += curve->dataCount();
+    for (const CurvePart& part : window->curves().parts())
+        points += static_cast<int>(part->x.size());
     return points;
 }
 

@@ -1,0 +1,170 @@
+#include "graphs/qt/figure/curve_layer.h"
+
+#include <QPaintEngine>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <atomic>
+#include <cmath>
+
+namespace convdiag {
+namespace {
+
+/// The value of `axis` in figure pixels, from where QCustomPlot puts the ends of its range.
+AxisToDevice pixel_map(const QCPAxis& axis) {
+    const QCPRange range = axis.range();
+    const double from = axis.coordToPixel(range.lower);
+    const double per_value = (axis.coordToPixel(range.upper) - from) / range.size();
+    return {from - range.lower * per_value, per_value};
+}
+
+/// Returns whether `painter` draws on pixels with a transform that only scales alike in both
+/// directions and shifts: the curves are then one image copied pixel for pixel.
+bool draws_pixels(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform t = painter.deviceTransform();
+    return engine && engine->type() == QPaintEngine::Raster && t.type() <= QTransform::TxScale &&
+           t.m11() == t.m22() && t.m11() > 0;
+}
+
+/// The size in device pixels of an image that covers `viewport` mapped by `to_device`.
+QSize device_size(const QTransform& to_device, const QRect& viewport) {
+    const QRectF figure = to_device.mapRect(QRectF(viewport));
+    return {static_cast<int>(std::ceil(figure.right())),
+            static_cast<int>(std::ceil(figure.bottom()))};
+}
+
+} // namespace
+
+struct CurveLayer::Job {
+    CurveCanvas canvas;
+    std::vector<CurvePart> parts;
+    QImage image;
+    std::atomic<bool> claimed{false};
+    QSemaphore done;
+
+    /// Draws the image unless a worker or a waiter has begun to.
+    void run() {
+        if (claimed.exchange(true))
+            return;
+        image = curve_image(parts, canvas);
+        done.release();
+    }
+    /// Returns the image, drawn here when no worker has begun it (the pool busy with a long
+    /// read): that is sooner than waiting for one.
+    const QImage& wait() {
+        run();
+        done.acquire();
+        done.release();
+        return image;
+    }
+};
+
+CurveLayer::CurveLayer(QCPAxisRect* axes, DrawnFor drawn_for)
+    : QCPLayerable(axes->parentPlot()), axes_(axes), drawn_for_(drawn_for) {
+    if (drawn_for_ == DrawnFor::window)
+        connect(parentPlot(), &QCustomPlot::afterLayout, this, [this] { start_worker(); });
+}
+
+CurveLayer::~CurveLayer() = default;
+
+void CurveLayer::set_parts(std::vector<CurvePart> parts) {
+    parts_ = std::move(parts);
+}
+
+std::size_t CurveLayer::points() const {
+    std::size_t n = 0;
+    for (const CurvePart& part : parts_)
+        n += part ? part->x.size() : 0;
+    return n;
+}
+
+AxisToDevice CurveLayer::x_map() const {
+    return pixel_map(*axes_->axis(QCPAxis::atBottom));
+}
+
+AxisToDevice CurveLayer::y_map() const {
+    return pixel_map(*axes_->axis(QCPAxis::atLeft));
+}
+
+CurveCanvas CurveLayer::canvas_for(const QTransform& to_device, QSize size, qreal ratio) const {
+    // A raster painter that antialiases draws half a pixel down and right of the figure's
+    // pixels, as QCustomPlot's own antialiased drawing does (QCPPainter::setAntialiasing):
+    // the curves stay where the axes' frame and grid have them.
+    const double scale = to_device.m11();
+    const AxisToDevice x = x_map(), y = y_map();
+    const double dx = to_device.dx() + 0.5 * scale, dy = to_device.dy() + 0.5 * scale;
+    return {{dx + scale * x.offset, scale * x.scale},
+            {dy + scale * y.offset, scale * y.scale},
+            to_device.mapRect(QRectF(clipRect())),
+            scale,
+            size,
+            ratio};
+}
+
+void CurveLayer::start_worker() {
+    if (!realVisibility() || points() < on_worker_from_) {
+        job_.reset();
+        return;
+    }
+    // The window's paint buffers: the viewport at the plot's buffer resolution.
+    const double ratio = parentPlot()->bufferDevicePixelRatio();
+    const QTransform to_device = QTransform::fromScale(ratio, ratio);
+    const CurveCanvas canvas =
+        canvas_for(to_device, device_size(to_device, parentPlot()->viewport()), ratio);
+    for (const std::shared_ptr<Job>& had : {job_, shown_})
+        if (had && had->canvas == canvas && had->parts == parts_) {
+            job_ = had;
+            return;
+        }
+    auto job = std::make_shared<Job>();
+    job->canvas = canvas;
+    job->parts = parts_;
+    job_ = job;
+    QThreadPool::globalInstance()->start([job] { job->run(); });
+}
+
+void CurveLayer::applyDefaultAntialiasingHint(QCPPainter*) const {
+    // The curves antialias on their own image; the painter only copies it.
+}
+
+QRect CurveLayer::clipRect() const {
+    return axes_->rect();
+}
+
+void CurveLayer::draw(QCPPainter* painter) {
+    if (parts_.empty())
+        return;
+    if (!draws_pixels(*painter)) {
+        paint_curve_vectors(*painter, parts_, x_map(), y_map(), QRectF(axes_->rect()));
+        return;
+    }
+    const QTransform to_device = painter->deviceTransform();
+    const CurveCanvas canvas =
+        canvas_for(to_device, device_size(to_device, parentPlot()->viewport()),
+                   painter->device()->devicePixelRatioF());
+    std::shared_ptr<Job> drawn;
+    if (shown_ && shown_->canvas == canvas && shown_->parts == parts_) {
+        drawn = shown_;
+    } else if (job_ && job_->canvas == canvas && job_->parts == parts_) {
+        job_->wait();
+        drawn = job_;
+        ++drawn_on_worker_;
+    } else {
+        drawn = std::make_shared<Job>();
+        drawn->canvas = canvas;
+        drawn->parts = parts_;
+        drawn->wait();
+    }
+    if (drawn_for_ == DrawnFor::window) {
+        shown_ = drawn;
+        job_.reset();
+    }
+    // Copied pixel for pixel: the image has the device's resolution.
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(QPointF(0, 0), drawn->image);
+    painter->restore();
+}
+
+} // namespace convdiag
