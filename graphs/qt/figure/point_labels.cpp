@@ -137,6 +137,20 @@ PointLabelLayout::PointLabelLayout(int dpi)
     known_->device.setDotsPerMeterY(dots_per_meter);
 }
 
+PointLabelLayout::PointLabelLayout(const PointLabelLayout& other)
+    : dpi_(other.dpi_), px_per_pt_(other.px_per_pt_), fonts_(other.fonts_), styles_(other.styles_),
+      texts_(other.texts_), lines_(other.lines_), arrows_(other.arrows_),
+      look_lines_(other.look_lines_), looks_(other.looks_), labels_(other.labels_),
+      known_(other.known_ ? std::make_unique<Indexes>(*other.known_) : nullptr),
+      arrow_labels_(other.arrow_labels_) {
+    // The images are drawn for a device by the layer that holds the layout: the copy's
+    // layer draws its own.
+    for (Line& line : lines_)
+        line.sprite = {};
+    for (Look& look : looks_)
+        look.sprite = -1;
+}
+
 PointLabelLayout::PointLabelLayout(PointLabelLayout&&) noexcept = default;
 PointLabelLayout& PointLabelLayout::operator=(PointLabelLayout&&) noexcept = default;
 PointLabelLayout::~PointLabelLayout() = default;
@@ -148,8 +162,8 @@ PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel
 }
 
 PointLabelLayer::PointLabelLayer(QCPAxisRect* axes, PointLabelLayout&& laid_out, DrawnFor drawn_for)
-    : QCPLayerable(axes->parentPlot()), PointLabelLayout(std::move(laid_out)), axes_(axes),
-      drawn_for_(drawn_for), masks_(std::make_shared<std::vector<std::uint8_t>>()) {
+    : QCPLayerable(axes->parentPlot()), axes_(axes), drawn_for_(drawn_for),
+      layout_(std::move(laid_out)), masks_(std::make_shared<std::vector<std::uint8_t>>()) {
     drawing_.start();
     connect(parentPlot(), &QCustomPlot::beforeReplot, this, [this] { drawing_.restart(); });
     // The next turn of preparing labels. A timer of no delay, not a posted call: posted calls
@@ -224,7 +238,7 @@ std::size_t PointLabelLayout::set_labels(const std::vector<PointLabel>& labels, 
 }
 
 std::size_t PointLabelLayer::set_labels(const std::vector<PointLabel>& labels, std::size_t known) {
-    const std::size_t kept = PointLabelLayout::set_labels(labels, known);
+    const std::size_t kept = layout_.set_labels(labels, known);
     placed_for_.reset();
     // What the screen's image shows, or one being made, of the labels let go is stale.
     if (kept < screen_.at.size() || (composing_ && kept < composing_->labels) ||
@@ -400,22 +414,22 @@ std::uint32_t PointLabelLayout::line_for(std::uint32_t text, std::uint32_t font,
 }
 
 void PointLabelLayer::paint_arrow(QPainter& painter, const Look& look, QPointF at) const {
-    QPen pen(figure_style::arrow_colour, 1.0 * px_per_pt_);
+    QPen pen(figure_style::arrow_colour, 1.0 * layout_.px_per_pt_);
     pen.setCapStyle(Qt::FlatCap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(arrows_[static_cast<std::size_t>(look.arrow)].path.translated(at));
+    painter.drawPath(layout_.arrows_[static_cast<std::size_t>(look.arrow)].path.translated(at));
 }
 
 void PointLabelLayer::paint_look(QPainter& painter, const Look& look, QPointF at) const {
     if (look.arrow >= 0)
         paint_arrow(painter, look, at);
     painter.setPen(Qt::black);
-    painter.setFont(fonts_[styles_[look.style].font].font);
+    painter.setFont(layout_.fonts_[layout_.styles_[look.style].font].font);
     for (std::uint32_t i = 0; i < look.line_count; ++i) {
-        const Line& line = lines_[look_lines_[look.first_line + i]];
-        painter.drawText(at + line.origin, texts_[line.text].text);
+        const Line& line = layout_.lines_[layout_.look_lines_[look.first_line + i]];
+        painter.drawText(at + line.origin, layout_.texts_[line.text].text);
     }
 }
 
@@ -431,12 +445,12 @@ void PointLabelLayer::reset_sprites(qreal device_pixel_ratio) {
     if (sprite_ratio_ == device_pixel_ratio)
         return;
     // A screen with another pixel ratio needs every image again.
-    for (Look& look : looks_)
+    for (Look& look : layout_.looks_)
         look.sprite = -1;
     look_sprites_.clear();
     masks_ = std::make_shared<std::vector<std::uint8_t>>();
     invalidate_screen();
-    for (Line& line : lines_)
+    for (Line& line : layout_.lines_)
         line.sprite = {};
     sheets_.clear();
     sheet_bytes_ = 0;
@@ -484,9 +498,10 @@ void PointLabelLayer::render_pending() {
     // One painter per sheet for all that is new on it.
     int first = static_cast<int>(sheets_.size());
     for (std::uint32_t id : pending_looks_)
-        first = std::min(first, look_sprites_[static_cast<std::size_t>(looks_[id].sprite)].sheet);
+        first = std::min(first,
+                         look_sprites_[static_cast<std::size_t>(layout_.looks_[id].sprite)].sheet);
     for (std::uint32_t id : pending_lines_)
-        first = std::min(first, lines_[id].sprite.sheet);
+        first = std::min(first, layout_.lines_[id].sprite.sheet);
     for (int sheet = first; sheet < static_cast<int>(sheets_.size()); ++sheet) {
         QPainter painter(&sheets_[static_cast<std::size_t>(sheet)]);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -498,7 +513,7 @@ void PointLabelLayer::render_pending() {
             painter.translate(-QPointF(sprite.offset));
         };
         for (std::uint32_t id : pending_looks_) {
-            const Look& look = looks_[id];
+            const Look& look = layout_.looks_[id];
             const Sprite& sprite = look_sprites_[static_cast<std::size_t>(look.sprite)];
             if (sprite.sheet != sheet)
                 continue;
@@ -508,21 +523,21 @@ void PointLabelLayer::render_pending() {
             painter.restore();
         }
         for (std::uint32_t id : pending_lines_) {
-            const Line& line = lines_[id];
+            const Line& line = layout_.lines_[id];
             if (line.sprite.sheet != sheet)
                 continue;
             painter.save();
             place(line.sprite);
             painter.setPen(Qt::black);
-            painter.setFont(fonts_[line.font].font);
-            painter.drawText(line.origin, texts_[line.text].text);
+            painter.setFont(layout_.fonts_[line.font].font);
+            painter.drawText(line.origin, layout_.texts_[line.text].text);
             painter.restore();
         }
     }
     for (std::uint32_t id : pending_looks_)
-        keep_mask(look_sprites_[static_cast<std::size_t>(looks_[id].sprite)]);
+        keep_mask(look_sprites_[static_cast<std::size_t>(layout_.looks_[id].sprite)]);
     for (std::uint32_t id : pending_lines_)
-        keep_mask(lines_[id].sprite);
+        keep_mask(layout_.lines_[id].sprite);
     pending_looks_.clear();
     pending_lines_.clear();
 }
@@ -721,21 +736,21 @@ bool PointLabelLayer::blits_for(std::size_t from, std::size_t to, StampGrid& gri
     stamps_to_draw_.clear();
     for (std::size_t i = from; i < to; ++i) {
         const QPoint at = placed_at_[i];
-        const std::uint32_t id = labels_[i].look;
+        const std::uint32_t id = layout_.labels_[i].look;
         if (at == no_stamp || !grid.claim(at.x(), at.y(), id))
             continue;
         stamps_to_draw_.push_back({at.x(), at.y(), id});
-        Look& look = looks_[id];
+        Look& look = layout_.looks_[id];
         if (look.arrow >= 0) {
             Sprite& sprite = sprite_of(look);
-            if (!sprite.tried && reserve(sprite, bounds(look)))
+            if (!sprite.tried && reserve(sprite, layout_.bounds(look)))
                 pending_looks_.push_back(id);
             all_have_images = all_have_images && sprite.sheet >= 0;
             continue;
         }
         for (std::uint32_t k = 0; k < look.line_count; ++k) {
-            const std::uint32_t line_id = look_lines_[look.first_line + k];
-            Line& line = lines_[line_id];
+            const std::uint32_t line_id = layout_.look_lines_[look.first_line + k];
+            Line& line = layout_.lines_[line_id];
             if (!line.sprite.tried && reserve(line.sprite, line.bounds))
                 pending_lines_.push_back(line_id);
             all_have_images = all_have_images && line.sprite.sheet >= 0;
@@ -754,13 +769,13 @@ bool PointLabelLayer::blits_for(std::size_t from, std::size_t to, StampGrid& gri
                        static_cast<std::int16_t>(r.height())});
     };
     for (const Stamp& stamp : stamps_to_draw_) {
-        const Look& look = looks_[stamp.look];
+        const Look& look = layout_.looks_[stamp.look];
         if (look.arrow >= 0) {
             add(look_sprites_[static_cast<std::size_t>(look.sprite)], stamp);
             continue;
         }
         for (std::uint32_t k = 0; k < look.line_count; ++k) {
-            const Sprite& sprite = lines_[look_lines_[look.first_line + k]].sprite;
+            const Sprite& sprite = layout_.lines_[layout_.look_lines_[look.first_line + k]].sprite;
             // A figure without arrows is blended as coverage: every line must be black ink.
             if (black && !sprite.black)
                 return false;
@@ -789,14 +804,14 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
     // do not work them out again.
     const QCPRange x_range = axes_->axis(QCPAxis::atBottom)->range();
     const QCPRange y_range = axes_->axis(QCPAxis::atLeft)->range();
-    const Placement placement{x_range.lower, x_range.upper, y_range.lower, y_range.upper,
-                              view,          shift,         labels_.size()};
+    const Placement placement{x_range.lower, x_range.upper, y_range.lower,         y_range.upper,
+                              view,          shift,         layout_.labels_.size()};
     if (!(placed_for_ && *placed_for_ == placement)) {
-        placed_at_.resize(labels_.size());
+        placed_at_.resize(layout_.labels_.size());
         const Sides sides(view);
         const bool empty = sides.empty();
-        for (std::size_t i = 0; i < labels_.size(); ++i) {
-            const double x = x_axis(labels_[i].x), y = y_axis(labels_[i].y);
+        for (std::size_t i = 0; i < layout_.labels_.size(); ++i) {
+            const double x = x_axis(layout_.labels_[i].x), y = y_axis(layout_.labels_[i].y);
             placed_at_[i] = !empty && sides.holds(x, y)
                                 ? QPoint(qRound(x + shift.x()), qRound(y + shift.y()))
                                 : no_stamp;
@@ -807,7 +822,7 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
     Screen& screen = screen_;
     // A figure without arrows is black ink only: the image holds its coverage, blended as
     // the raster engine blends the alpha of black, and drawn as black of that alpha.
-    const bool black = arrow_labels_ == 0;
+    const bool black = layout_.arrow_labels_ == 0;
     const QImage::Format format =
         black ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied;
     const bool fits = screen.valid && screen.image.format() == format && screen.cover == cover &&
@@ -833,7 +848,7 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
 
     // A view moved by less than a pixel (a re-homed view taking in a new point) leaves most
     // labels on their pixels; when all drawn keep theirs, only the new ones are stamped.
-    const bool keep = fits && screen.view == axes && screen.at.size() <= labels_.size() &&
+    const bool keep = fits && screen.view == axes && screen.at.size() <= layout_.labels_.size() &&
                       std::equal(screen.at.begin(), screen.at.end(), placed_at_.begin());
     const std::size_t from = keep ? screen.at.size() : 0;
     const QSize size = cover.size() * ratio;
@@ -847,7 +862,7 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
                        std::equal(job->screen.at.begin(), job->screen.at.end(), placed_at_.begin());
     if (!go_on) {
         job.reset();
-        if (!files_as_window_ && labels_.size() - from > compose_on_worker_from) {
+        if (!files_as_window_ && layout_.labels_.size() - from > compose_on_worker_from) {
             job = std::make_shared<Composition>();
             // Kept, the image (shared until the worker draws on it) and its grid go on;
             // else the worker starts on a blank image, and the grid is a whole grid however
@@ -865,7 +880,7 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
             job->size = size;
             job->format = format;
             job->black = black;
-            job->labels = labels_.size();
+            job->labels = layout_.labels_.size();
             job->prepared = from;
             job->generation = screen_generation_;
             job->screen.at = placed_at_;
@@ -923,10 +938,10 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
     }
     // A batch at a time: a file of a million labels drawn this way would otherwise hold the
     // images of all at once.
-    for (std::size_t first = from; first < labels_.size(); first += prepare_batch) {
+    for (std::size_t first = from; first < layout_.labels_.size(); first += prepare_batch) {
         blits_.clear();
-        if (!blits_for(first, std::min(labels_.size(), first + prepare_batch), screen.grid, cover,
-                       ratio, black, blits_))
+        if (!blits_for(first, std::min(layout_.labels_.size(), first + prepare_batch), screen.grid,
+                       cover, ratio, black, blits_))
             return false;
         blend(screen.image, blits_.data(), blits_.data() + blits_.size(), masks_->data(), sheets_,
               black);
@@ -969,7 +984,7 @@ QRect PointLabelLayer::clipRect() const {
 }
 
 void PointLabelLayer::draw(QCPPainter* painter) {
-    if (labels_.empty())
+    if (layout_.labels_.empty())
         return;
     const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
     const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
@@ -980,10 +995,10 @@ void PointLabelLayer::draw(QCPPainter* painter) {
 
     if (!can_stamp(*painter)) {
         painter->setRenderHint(QPainter::TextAntialiasing);
-        for (const Placed& label : labels_) {
+        for (const Placed& label : layout_.labels_) {
             const QPointF at(x_axis(label.x), y_axis(label.y));
             if (view.contains(at))
-                paint_look(*painter, looks_[label.look], at);
+                paint_look(*painter, layout_.looks_[label.look], at);
         }
         return;
     }
@@ -1001,11 +1016,11 @@ void PointLabelLayer::draw(QCPPainter* painter) {
     painter->save();
     painter->resetTransform();
     painter->setRenderHint(QPainter::TextAntialiasing);
-    stamps_.reset(view.translated(shift).toAlignedRect(), labels_.size());
+    stamps_.reset(view.translated(shift).toAlignedRect(), layout_.labels_.size());
 
     // First what is drawn where, and the images it needs, made in one go per sheet.
     stamps_to_draw_.clear();
-    for (const Placed& label : labels_) {
+    for (const Placed& label : layout_.labels_) {
         const QPointF at(x_axis(label.x), y_axis(label.y));
         if (!view.contains(at))
             continue;
@@ -1014,15 +1029,16 @@ void PointLabelLayer::draw(QCPPainter* painter) {
         if (!stamps_.claim(x, y, label.look))
             continue;
         stamps_to_draw_.push_back({x, y, label.look});
-        Look& look = looks_[label.look];
+        Look& look = layout_.looks_[label.look];
         if (look.whole) {
-            if (Sprite& sprite = sprite_of(look); !sprite.tried && reserve(sprite, bounds(look)))
+            if (Sprite& sprite = sprite_of(look);
+                !sprite.tried && reserve(sprite, layout_.bounds(look)))
                 pending_looks_.push_back(label.look);
             continue;
         }
         for (std::uint32_t i = 0; i < look.line_count; ++i) {
-            const std::uint32_t id = look_lines_[look.first_line + i];
-            Line& line = lines_[id];
+            const std::uint32_t id = layout_.look_lines_[look.first_line + i];
+            Line& line = layout_.lines_[id];
             if (line.uses >= 2 && !line.sprite.tried && reserve(line.sprite, line.bounds))
                 pending_lines_.push_back(id);
         }
@@ -1035,7 +1051,7 @@ void PointLabelLayer::draw(QCPPainter* painter) {
                            sheets_[static_cast<std::size_t>(sprite.sheet)], QRectF(sprite.source));
     };
     for (const Stamp& stamp : stamps_to_draw_) {
-        const Look& look = looks_[stamp.look];
+        const Look& look = layout_.looks_[stamp.look];
         const QPointF at(stamp.x, stamp.y);
         if (look.whole) {
             if (look.sprite >= 0 && look_sprites_[static_cast<std::size_t>(look.sprite)].sheet >= 0)
@@ -1047,15 +1063,15 @@ void PointLabelLayer::draw(QCPPainter* painter) {
         if (look.arrow >= 0)
             paint_arrow(*painter, look, at);
         for (std::uint32_t i = 0; i < look.line_count; ++i) {
-            const Line& line = lines_[look_lines_[look.first_line + i]];
+            const Line& line = layout_.lines_[layout_.look_lines_[look.first_line + i]];
             // A line that once recurred may no longer (a label let go): drawn as text, as in
             // a figure drawn anew.
             if (line.uses >= 2 && line.sprite.sheet >= 0) {
                 copy(line.sprite, stamp.x, stamp.y);
             } else {
                 painter->setPen(Qt::black);
-                painter->setFont(fonts_[line.font].font);
-                painter->drawText(at + line.origin, texts_[line.text].text);
+                painter->setFont(layout_.fonts_[line.font].font);
+                painter->drawText(at + line.origin, layout_.texts_[line.text].text);
             }
         }
     }
@@ -1069,12 +1085,12 @@ void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out,
     const Sides sides(area);
     if (sides.empty())
         return;
-    out.reserve(out.size() + labels_.size());
-    for (const Placed& label : labels_) {
+    out.reserve(out.size() + layout_.labels_.size());
+    for (const Placed& label : layout_.labels_) {
         const double x = x_axis(label.x), y = y_axis(label.y);
         if (!sides.holds(x, y))
             continue;
-        const QRectF& text = looks_[label.look].text_box;
+        const QRectF& text = layout_.looks_[label.look].text_box;
         const double left = x + text.x(), top = y + text.y();
         const double right = left + text.width(), bottom = top + text.height();
         // QRectF::intersects.
@@ -1097,14 +1113,15 @@ void PointLabelLayer::draw_files_as_window(bool on) {
 
 QStringList PointLabelLayer::texts() const {
     QStringList result;
-    result.reserve(static_cast<qsizetype>(labels_.size()));
-    for (const Placed& label : labels_) {
-        const Look& look = looks_[label.look];
+    result.reserve(static_cast<qsizetype>(layout_.labels_.size()));
+    for (const Placed& label : layout_.labels_) {
+        const Look& look = layout_.looks_[label.look];
         QString text;
         for (std::uint32_t i = 0; i < look.line_count; ++i) {
             if (i > 0)
                 text += QChar('\n');
-            text += texts_[lines_[look_lines_[look.first_line + i]].text].text;
+            text +=
+                layout_.texts_[layout_.lines_[layout_.look_lines_[look.first_line + i]].text].text;
         }
         result.push_back(text);
     }

@@ -27,11 +27,15 @@ namespace convdiag {
 /// measured and placed around its point once. A million labels take a few hundred
 /// milliseconds to lay out, so a window opening on a large table has them laid out on the
 /// worker thread that reads it (fonts and their metrics may be used off the UI thread),
-/// and its labels' layer takes the layout over.
+/// and its labels' layer takes the layout over. A window saving its figure hands a copy of
+/// its layout to the plot that draws the file, which draws its own images from it.
 class PointLabelLayout {
   public:
     /// No labels yet, for a device of `dpi` logical dots per inch.
     explicit PointLabelLayout(int dpi);
+    /// The same layout, able to take in a growing file's labels as this one does, but none
+    /// of its images: those belong to the layer that drew them.
+    PointLabelLayout(const PointLabelLayout& other);
     PointLabelLayout(PointLabelLayout&&) noexcept;
     PointLabelLayout& operator=(PointLabelLayout&&) noexcept;
     ~PointLabelLayout();
@@ -48,7 +52,9 @@ class PointLabelLayout {
     /// Returns the logical dots per inch it was laid out for.
     int dpi() const { return dpi_; }
 
-  protected:
+  private:
+    friend class PointLabelLayer;
+
     /// Where a pre-rendered image lies: a rectangle of a sheet, and the offset of its top
     /// left corner from the label's point (device pixels).
     struct Sprite {
@@ -155,7 +161,7 @@ class PointLabelLayout {
 /// runs on a worker thread: the window goes on showing the image it has (or none, when
 /// most labels moved), and draws the new one when it is ready. A click never waits for a
 /// hundred thousand labels.
-class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
+class PointLabelLayer : public QCPLayerable {
   public:
     /// Labels of `axes`, drawn on the plot's current layer, for what the plot is drawn for.
     PointLabelLayer(QCPAxisRect* axes, const std::vector<PointLabel>& labels, DrawnFor drawn_for);
@@ -170,7 +176,10 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     std::size_t set_labels(const std::vector<PointLabel>& labels, std::size_t known = 0);
 
     /// Returns the number of labels (every one is drawn when its point is in view).
-    std::size_t size() const { return labels_.size(); }
+    std::size_t size() const { return layout_.size(); }
+
+    /// Returns the labels as laid out, without the images drawn of them.
+    const PointLabelLayout& layout() const { return layout_; }
 
     /// Appends the boxes of the texts (not the arrows) of the labels whose point lies in
     /// `area`, in widget pixels for the current view; with `legend`, only those that hide
@@ -197,6 +206,11 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
     void draw(QCPPainter* painter) override;
 
   private:
+    using Sprite = PointLabelLayout::Sprite;
+    using Look = PointLabelLayout::Look;
+    using Line = PointLabelLayout::Line;
+    using Placed = PointLabelLayout::Placed;
+
     /// What the window shows: every label blended into an image of the layer's own, which is
     /// kept while the labels drawn into it keep their pixels, so that the labels a growing
     /// file adds are stamped onto it and the rest are not drawn again.
@@ -251,6 +265,7 @@ class PointLabelLayer : public QCPLayerable, private PointLabelLayout {
 
     QCPAxisRect* axes_;
     DrawnFor drawn_for_;
+    PointLabelLayout layout_;
     std::vector<Sprite> look_sprites_;
 
     // The sheets that hold the rendered images, filled shelf by shelf.
