@@ -19,10 +19,6 @@ namespace {
 /// How far the mouse may move between press and release for a click, in pixels.
 constexpr double click_slop_px = 3;
 /// Where a pinned box stands from its point, in pixels, towards the middle of the axes.
-constexpr double box_offset_px = 14;
-constexpr double box_font_pt = 8;
-const QColor box_fill{255, 255, 225};
-const QColor box_frame{0x60, 0x60, 0x60};
 
 AxisScale scale_of(const QCPAxis& axis) {
     const double lower = axis.range().lower;
@@ -125,9 +121,10 @@ void DataCursor::released(QMouseEvent* event) {
     if (std::hypot(pos.x() - from.x(), pos.y() - from.y()) > click_slop_px || !clicks_pin_())
         return;
     // A click on a pinned box takes it away; the box drawn last lies on top.
-    for (std::size_t i = pinned_.size(); i-- > 0;)
-        if (pinned_box(static_cast<int>(i)).contains(pos)) {
-            unpin(i);
+    PinnedBoxes& pinned = plot_.pinned();
+    for (std::size_t i = pinned.size(); i-- > 0;)
+        if (pinned.box(i).contains(pos)) {
+            pinned.unpin(i);
             return;
         }
     const std::optional<PointHit> hit = hit_at(pos);
@@ -136,87 +133,29 @@ void DataCursor::released(QMouseEvent* event) {
     // So does a second click on its point.
     const double x = points_->x(hit->point), y = points_->y(hit->point);
     const QString text = from_utf8(points_->text(hit->point));
-    for (std::size_t i = 0; i < pinned_.size(); ++i)
-        if (pinned_[i].x == x && pinned_[i].y == y && pinned_[i].text == text) {
-            unpin(i);
-            return;
-        }
-    hide_tooltip();
-    pin(hit->point);
-}
-
-void DataCursor::pin(std::size_t point) {
-    if (!plot_.layer(layer_name)) {
-        // Made with the first box: until then the figure draws as if there were no cursor.
-        plot_.addLayer(layer_name, plot_.layer(plot_.layerCount() - 1), QCustomPlot::limAbove);
-        plot_.layer(layer_name)->setMode(QCPLayer::lmBuffered);
+    if (const std::size_t i = pinned.find(x, y, text); i < pinned.size()) {
+        pinned.unpin(i);
+        return;
     }
-    QCPLayer* layer = plot_.layer(layer_name);
-    const double x = points_->x(point), y = points_->y(point);
-    const QPointF at(plot_.xAxis->coordToPixel(x), plot_.yAxis->coordToPixel(y));
-    const QPointF middle = plot_.axisRect()->rect().center();
-    const bool left = at.x() > middle.x(), below = at.y() < middle.y();
-
-    auto* leader = new QCPItemLine(&plot_);
-    leader->setLayer(layer);
-    leader->setPen(QPen(box_frame, 1));
-    leader->setTail(QCPLineEnding(QCPLineEnding::esDisc, 5));
-    leader->start->setCoords(x, y);
-    leader->end->setType(QCPItemPosition::ptAbsolute);
-    leader->end->setParentAnchor(leader->start);
-    leader->end->setCoords(left ? -box_offset_px : box_offset_px,
-                           below ? box_offset_px : -box_offset_px);
-
-    auto* box = new QCPItemText(&plot_);
-    box->setLayer(layer);
-    box->position->setType(QCPItemPosition::ptAbsolute);
-    box->position->setParentAnchor(leader->end);
-    box->position->setCoords(0, 0);
-    box->setPositionAlignment((left ? Qt::AlignRight : Qt::AlignLeft) |
-                              (below ? Qt::AlignTop : Qt::AlignBottom));
-    box->setTextAlignment(Qt::AlignLeft);
-    box->setFont(figure_style::font(box_font_pt, plot_));
-    box->setColor(Qt::black);
-    box->setPen(QPen(box_frame, 1));
-    box->setBrush(box_fill);
-    box->setPadding(QMargins(4, 3, 4, 3));
-    const QString text = from_utf8(points_->text(point));
-    box->setText(text);
-    pinned_.push_back({x, y, text, leader, box});
-    redraw_boxes();
-}
-
-void DataCursor::unpin(std::size_t index) {
-    plot_.removeItem(pinned_[index].box);
-    plot_.removeItem(pinned_[index].leader);
-    pinned_.erase(pinned_.begin() + static_cast<std::ptrdiff_t>(index));
-    redraw_boxes();
+    hide_tooltip();
+    pinned.pin(x, y, text);
 }
 
 bool DataCursor::unpin_all() {
-    if (pinned_.empty())
+    PinnedBoxes& pinned = plot_.pinned();
+    if (pinned.size() == 0)
         return false;
-    while (!pinned_.empty())
-        unpin(pinned_.size() - 1);
+    while (pinned.size() > 0)
+        pinned.unpin(pinned.size() - 1);
     return true;
 }
 
-void DataCursor::redraw_boxes() {
-    // Only the boxes' own buffer is drawn again, not the million points under them.
-    if (QCPLayer* layer = plot_.layer(layer_name))
-        layer->replot();
-}
-
 QStringList DataCursor::pinned_texts() const {
-    QStringList texts;
-    for (const Pinned& p : pinned_)
-        texts << p.text;
-    return texts;
+    return plot_.pinned().texts();
 }
 
 QRectF DataCursor::pinned_box(int index) const {
-    const QCPItemText* box = pinned_.at(static_cast<std::size_t>(index)).box;
-    return QRectF(box->topLeft->pixelPosition(), box->bottomRight->pixelPosition()).normalized();
+    return plot_.pinned().box(static_cast<std::size_t>(index));
 }
 
 } // namespace convdiag

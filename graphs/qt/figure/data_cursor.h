@@ -24,16 +24,14 @@ class FigurePlot;
 /// gives the point's row (PointRows::text); a click pins that box on the figure, beside its
 /// point, and a click on a pinned box, or Esc (unpin_all), takes it away. Nothing is drawn
 /// in the figure until the user asks: the tooltip is a window of its own, and the pinned
-/// boxes stand on a layer of their own, made with the first of them, which a saved or
-/// copied figure draws as the window shows it.
+/// boxes are the plot's (FigurePlot::pinned), which a saved or copied figure draws as the
+/// window shows them.
 class DataCursor : public QObject {
     Q_OBJECT
 
   public:
     /// How near the mouse must be to a point, in the window's pixels.
     static constexpr double radius_px = 6;
-    /// The layer of the pinned boxes, above everything else of the figure.
-    static constexpr const char* layer_name = "data_cursor";
 
     /// The cursor of `plot`; a click pins or unpins only while `clicks_pin` says so (not
     /// while the mouse pans or zooms).
@@ -57,20 +55,11 @@ class DataCursor : public QObject {
     bool unpin_all();
 
   private:
-    struct Pinned {
-        double x, y; ///< the point, in data units
-        QString text;
-        QCPItemLine* leader;
-        QCPItemText* box;
-    };
     std::optional<PointHit> hit_at(QPointF pos) const;
     void moved(QMouseEvent* event);
     void pressed(QMouseEvent* event);
     void released(QMouseEvent* event);
     void hide_tooltip();
-    void pin(std::size_t point);
-    void unpin(std::size_t index);
-    void redraw_boxes();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     FigurePlot& plot_;
@@ -78,7 +67,6 @@ class DataCursor : public QObject {
     std::shared_ptr<const PointIndex> points_;
     QString hover_;
     std::optional<QPointF> pressed_at_;
-    std::vector<Pinned> pinned_;
 };
 
 } // namespace convdiag

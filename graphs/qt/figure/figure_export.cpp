@@ -24,24 +24,6 @@
 namespace convdiag {
 namespace {
 
-/// Lays `plot` out at its figure size for as long as it lives, and back at the size it
-/// has on screen afterwards.
-class AtFigureSize {
-  public:
-    explicit AtFigureSize(FigurePlot& plot) : plot_(plot) {
-        plot_.follow_size(plot_.figure_size());
-    }
-    ~AtFigureSize() {
-        plot_.follow_size(plot_.size());
-        plot_.queue_replot();
-    }
-    AtFigureSize(const AtFigureSize&) = delete;
-    AtFigureSize& operator=(const AtFigureSize&) = delete;
-
-  private:
-    FigurePlot& plot_;
-};
-
 /// The figure's size in inches.
 QSizeF inches_of(const FigurePlot& plot) {
     return QSizeF(plot.figure_size()) / figure_style::figure_dpi;
@@ -256,14 +238,17 @@ QByteArray pdf_of(FigurePlot& plot) {
 } // namespace
 
 QByteArray figure_file(FigurePlot& plot, FigureFormat format, double dpi) {
-    const AtFigureSize layout(plot);
+    // A window's plot is drawn into a file by a plot of its own: the window's layout, its
+    // images and its workers stay as they are.
+    std::unique_ptr<FigurePlot> own;
+    FigurePlot& drawn = plot.drawn_for() == DrawnFor::file ? plot : *(own = plot.for_file());
     switch (format) {
     case FigureFormat::png:
-        return png_of(plot, dpi);
+        return png_of(drawn, dpi);
     case FigureFormat::svg:
-        return svg_of(plot);
+        return svg_of(drawn);
     case FigureFormat::pdf:
-        return pdf_of(plot);
+        return pdf_of(drawn);
     case FigureFormat::csv:
         break;
     }
@@ -276,8 +261,9 @@ void write_figure(FigurePlot& plot, const QString& path, FigureFormat format, do
 }
 
 void paint_figure(FigurePlot& plot, QCPPainter& painter, const QRectF& target) {
-    const AtFigureSize layout(plot);
-    paint_scaled(plot, painter, target);
+    std::unique_ptr<FigurePlot> own;
+    FigurePlot& drawn = plot.drawn_for() == DrawnFor::file ? plot : *(own = plot.for_file());
+    paint_scaled(drawn, painter, target);
 }
 
 std::optional<QString> save_figure(FigurePlot& plot, const QString& path) {

@@ -16,8 +16,9 @@ namespace convdiag {
 class FigurePlot;
 
 /// Returns the file of `plot` as it shows now (its view, grid and labels), drawn in memory
-/// and laid out at its figure size whatever size a window gives it, so that a figure
-/// window and the command line write the same file for the same figure: a PNG of `dpi`
+/// at its figure size whatever size a window gives it (a window's plot through a plot for
+/// files of its own, FigurePlot::for_file), so that a figure window and the command line
+/// write the same file for the same figure: a PNG of `dpi`
 /// pixels per inch (1000 by 600 at the figure's 100), an SVG or a one-page PDF of 10 by 6
 /// inches. A vector file holds what its page shows: curves thinned to what each device
 /// column shows, and labels too dense for text as one image (graphs/core/vector_thinning.h).

@@ -184,6 +184,7 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
     figure_legend_->setLayer("legend");
     legend = figure_legend_;
+    pinned_ = std::make_unique<PinnedBoxes>(*this);
     // The curves lie below the labels, on the main layer.
     curves_ = new CurveLayer(axes_, drawn_for_);
     curves_->setLayer("main");
@@ -225,6 +226,11 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
     const bool known = growth && growth->from != 0 && growth->from == figure_id_ &&
                        growth->points_kept.size() == figure.parts.size();
     figure_id_ = growth ? growth->id : 0;
+    shape_ = FigureDescription{
+        figure.width_in, figure.height_in, {},           {},         figure.legend,
+        figure.x_label,  figure.y_label,   figure.title, figure.name};
+    for (const SeriesPart& part : figure.parts)
+        shape_.parts.push_back({part.name, part.colour, part.line, {}, {}, part.marker});
     const std::vector<CurvePart>& drawn = curves_->parts();
     std::vector<CurvePart> parts;
     parts.reserve(figure.parts.size());
@@ -250,8 +256,11 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
         // Laid out from these very labels on the thread that read them, where that was for
         // this plot's resolution.
         std::optional<PointLabelLayout>* laid_out = prepared ? &prepared->labels : nullptr;
-        if (laid_out && *laid_out && (*laid_out)->dpi() == logicalDpiY() &&
-            (*laid_out)->size() == figure.labels.size())
+        // A figure without labels of its own takes those laid out as they are: a window's,
+        // drawn into a file (for_file).
+        if (laid_out && *laid_out &&
+            (figure.labels.empty() ||
+             ((*laid_out)->dpi() == logicalDpiY() && (*laid_out)->size() == figure.labels.size())))
             labels_ = new PointLabelLayer(axes_, std::move(**laid_out), drawn_for_);
         else
             labels_ = new PointLabelLayer(axes_, figure.labels, drawn_for_);
@@ -307,6 +316,18 @@ void FigurePlot::show_grid(bool on) {
     xAxis->grid()->setVisible(on);
     yAxis->grid()->setVisible(on);
     queue_replot();
+}
+
+std::unique_ptr<FigurePlot> FigurePlot::for_file() const {
+    PreparedPlot prepared;
+    prepared.labels.emplace(labels_->layout());
+    prepared.curves = curves_->parts();
+    auto file = std::make_unique<FigurePlot>(shape_, nullptr, std::move(prepared), DrawnFor::file);
+    file->show_view(view());
+    file->show_grid(grid_shown());
+    file->show_labels(labels_shown());
+    pinned_->pin_on(file->pinned());
+    return file;
 }
 
 bool FigurePlot::labels_shown() const {

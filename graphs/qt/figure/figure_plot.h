@@ -7,6 +7,7 @@
 #include "graphs/qt/figure/axis_map.h"
 #include "graphs/qt/figure/curve_layer.h"
 #include "graphs/qt/figure/drawn_for.h"
+#include "graphs/qt/figure/pinned_boxes.h"
 #include "graphs/qt/figure/point_labels.h"
 
 #include <QStringList>
@@ -54,9 +55,16 @@ class FigurePlot : public QCustomPlot {
     QSize sizeHint() const override { return figure_size_; }
 
     DrawnFor drawn_for() const { return drawn_for_; }
+    /// Returns a plot for files of what this one shows now (its figure, view, grid and
+    /// labels), at the figure size: it shares the points and copies the labels' layout, and
+    /// nothing of this plot changes for it.
+    std::unique_ptr<FigurePlot> for_file() const;
     QString title() const { return title_; }
     const CurveLayer& curves() const { return *curves_; }
     const PointLabelLayer& labels() const { return *labels_; }
+    /// The boxes pinned on the figure.
+    PinnedBoxes& pinned() { return *pinned_; }
+    const PinnedBoxes& pinned() const { return *pinned_; }
     PointLabelLayer& labels() { return *labels_; }
 
     /// Returns the legend's rows in order; the notes while the labels are shown.
@@ -121,11 +129,14 @@ class FigurePlot : public QCustomPlot {
     void move_legend(const LegendPlacement& placement);
 
     DrawnFor drawn_for_;
+    /// The figure drawn, without its points and labels, which the layers hold.
+    FigureDescription shape_;
     QSize figure_size_;
     QString title_;
     QCPAxisRect* axes_ = nullptr;
     CurveLayer* curves_ = nullptr;
     PointLabelLayer* labels_ = nullptr;
+    std::unique_ptr<PinnedBoxes> pinned_;
     std::uint64_t figure_id_ = 0; ///< FigureGrowth::id of the figure drawn, or 0 unknown
     FigureLegend* figure_legend_ = nullptr;
     std::vector<LegendEntry> legend_; ///< the rows of figure_legend_
