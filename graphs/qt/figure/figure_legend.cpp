@@ -23,22 +23,12 @@ FigureLegend::FigureLegend(double px_per_pt, const QFont& font) : px_per_pt_(px_
     setSelectableParts(spNone);
 }
 
-void FigureLegend::set_entries(const std::vector<LegendEntry>& entries) {
-    entries_ = entries;
-    build_rows();
-}
-
-void FigureLegend::show_notes(bool on) {
-    notes_shown_ = on;
-    build_rows();
-}
-
-void FigureLegend::build_rows() {
+void FigureLegend::set_entries(const std::vector<LegendEntry>& entries, bool notes) {
     // A hidden note has no row at all: a row left empty would still take its row spacing,
     // and the legend's placement measures the box that is drawn.
     clearItems();
-    for (const LegendEntry& entry : entries_)
-        if (notes_shown_ || entry.colour)
+    for (const LegendEntry& entry : entries)
+        if (notes || entry.colour)
             addItem(new LegendRow(this, entry, px_per_pt_));
     setVisible(itemCount() > 0);
 }

@@ -16,21 +16,15 @@ class FigureLegend : public QCPLegend {
   public:
     FigureLegend(double px_per_pt, const QFont& font);
 
-    /// Shows `entries` in order in place of the rows shown.
-    void set_entries(const std::vector<LegendEntry>& entries);
-    /// Shows or hides the notes; a note shown again takes its place among the entries.
-    void show_notes(bool on);
-    bool notes_shown() const { return notes_shown_; }
+    /// Shows `entries` in order in place of the rows shown, the notes among them only with
+    /// `notes` (while the labels they explain are shown).
+    void set_entries(const std::vector<LegendEntry>& entries, bool notes);
 
   protected:
     void draw(QCPPainter* painter) override;
 
   private:
-    void build_rows();
-
     double px_per_pt_;
-    std::vector<LegendEntry> entries_;
-    bool notes_shown_ = true;
 };
 
 /// One legend row drawn from its description: a short line in the series' colour and

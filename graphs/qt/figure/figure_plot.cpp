@@ -183,6 +183,7 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     inset->addElement(figure_legend_, Qt::AlignRight | Qt::AlignTop);
     inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
     figure_legend_->setLayer("legend");
+    figure_legend_->set_entries({}, true);
     legend = figure_legend_;
     pinned_ = std::make_unique<PinnedBoxes>(*this);
     // The curves lie below the labels, on the main layer.
@@ -272,9 +273,8 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
 
     if (figure.legend != legend_) {
         legend_ = figure.legend;
-        figure_legend_->set_entries(figure.legend);
+        figure_legend_->set_entries(legend_, labels_shown());
     }
-    figure_legend_->setVisible(!figure.legend.empty());
     // New points and labels: the legend looks again for where it hides least.
     placed_for_axes_ = QRect();
 }
@@ -337,7 +337,7 @@ bool FigurePlot::labels_shown() const {
 void FigurePlot::show_labels(bool on) {
     labels_->setVisible(on);
     // The note explains the black numbers, so it goes and comes back with them.
-    figure_legend_->show_notes(on);
+    figure_legend_->set_entries(legend_, on);
     // Hidden labels no longer keep the legend away.
     placed_for_axes_ = QRect();
     queue_replot();
