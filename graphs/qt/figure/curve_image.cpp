@@ -236,12 +236,15 @@ QRectF guard_of(const CurveCanvas& canvas, const Look& look) {
 } // namespace
 
 QImage curve_image(const std::vector<CurvePart>& parts, const CurveCanvas& canvas) {
-    QImage image(canvas.size, QImage::Format_ARGB32_Premultiplied);
+    const QRect area = canvas.area();
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (image.isNull())
         return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    // In device pixels: the image's corner is the axes' corner on the device.
+    painter.translate(-area.topLeft());
     painter.setClipRect(canvas.clip);
     StampGrid stamps;
     QVector<QPointF> kept;

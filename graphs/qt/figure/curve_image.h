@@ -20,18 +20,19 @@ using CurvePart = std::shared_ptr<const SeriesPart>;
 
 /// Where the curves land on a raster device: the values of each axis in device pixels, the
 /// axes there (nothing is drawn outside them), how many device pixels make one figure pixel
-/// (lines and markers keep their size in the figure), the device's size, and its device pixel
-/// ratio, which the image takes on so that it is drawn there pixel for pixel.
+/// (lines and markers keep their size in the figure), and the device pixel ratio, which the
+/// image takes on so that it is drawn there pixel for pixel.
 struct CurveCanvas {
     AxisToDevice x, y;
     QRectF clip;
     double scale = 1;
-    QSize size;
     double ratio = 1;
+    /// The device pixels the image covers: the axes, on whole pixels.
+    QRect area() const { return clip.toAlignedRect(); }
     bool operator==(const CurveCanvas&) const = default;
 };
 
-/// Returns `parts` drawn in order on a transparent image of `canvas.size`: each part a line
+/// Returns `parts` drawn in order on a transparent image of `canvas.area()`: each part a line
 /// through its points in the order given (a step or force that goes back draws back), with
 /// its marker at every point, over the line. Where consecutive vertices fall in one device
 /// column, the first, lowest, highest and last of them in the order they come stand for the

@@ -27,13 +27,6 @@ bool draws_pixels(const QPainter& painter) {
            t.m11() == t.m22() && t.m11() > 0;
 }
 
-/// The size in device pixels of an image that covers `viewport` mapped by `to_device`.
-QSize device_size(const QTransform& to_device, const QRect& viewport) {
-    const QRectF figure = to_device.mapRect(QRectF(viewport));
-    return {static_cast<int>(std::ceil(figure.right())),
-            static_cast<int>(std::ceil(figure.bottom()))};
-}
-
 } // namespace
 
 struct CurveLayer::Job {
@@ -87,7 +80,7 @@ AxisToDevice CurveLayer::y_map() const {
     return pixel_map(*axes_->axis(QCPAxis::atLeft));
 }
 
-CurveCanvas CurveLayer::canvas_for(const QTransform& to_device, QSize size, qreal ratio) const {
+CurveCanvas CurveLayer::canvas_for(const QTransform& to_device, qreal ratio) const {
     // A raster painter that antialiases draws half a pixel down and right of the figure's
     // pixels, as QCustomPlot's own antialiased drawing does (QCPPainter::setAntialiasing):
     // the curves stay where the axes' frame and grid have them.
@@ -96,9 +89,10 @@ CurveCanvas CurveLayer::canvas_for(const QTransform& to_device, QSize size, qrea
     const double dx = to_device.dx() + 0.5 * scale, dy = to_device.dy() + 0.5 * scale;
     return {{dx + scale * x.offset, scale * x.scale},
             {dy + scale * y.offset, scale * y.scale},
-            to_device.mapRect(QRectF(clipRect())),
+            // What the layer shows of it: QCPLayer clips a layerable one pixel above its
+            // clipRect.
+            to_device.mapRect(QRectF(clipRect().translated(0, -1))),
             scale,
-            size,
             ratio};
 }
 
@@ -110,8 +104,7 @@ void CurveLayer::start_worker() {
     // The window's paint buffers: the viewport at the plot's buffer resolution.
     const double ratio = parentPlot()->bufferDevicePixelRatio();
     const QTransform to_device = QTransform::fromScale(ratio, ratio);
-    const CurveCanvas canvas =
-        canvas_for(to_device, device_size(to_device, parentPlot()->viewport()), ratio);
+    const CurveCanvas canvas = canvas_for(to_device, ratio);
     for (const std::shared_ptr<Job>& had : {job_, shown_})
         if (had && had->canvas == canvas && had->parts == parts_) {
             job_ = had;
@@ -140,9 +133,8 @@ void CurveLayer::draw(QCPPainter* painter) {
         return;
     }
     const QTransform to_device = painter->deviceTransform();
-    const CurveCanvas canvas =
-        canvas_for(to_device, device_size(to_device, parentPlot()->viewport()),
-                   painter->device()->devicePixelRatioF());
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const CurveCanvas canvas = canvas_for(to_device, ratio);
     std::shared_ptr<Job> drawn;
     if (shown_ && shown_->canvas == canvas && shown_->parts == parts_) {
         drawn = shown_;
@@ -163,7 +155,7 @@ void CurveLayer::draw(QCPPainter* painter) {
     // Copied pixel for pixel: the image has the device's resolution.
     painter->save();
     painter->resetTransform();
-    painter->drawImage(QPointF(0, 0), drawn->image);
+    painter->drawImage(QPointF(canvas.area().topLeft()) / ratio, drawn->image);
     painter->restore();
 }
 

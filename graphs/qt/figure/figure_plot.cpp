@@ -71,6 +71,11 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, Prepare
       figure_size_(qRound(figure.width_in * figure_style::figure_dpi),
                    qRound(figure.height_in * figure_style::figure_dpi)),
       title_(from_utf8(figure.title)) {
+    // QCustomPlot queues a drawing as it is made: a posted call, which runs before the timers
+    // already due, so that the first drawing of a large figure followed its building as one
+    // wait of the event loop. queue_replot() takes its place; were no call queued, this
+    // takes nothing away.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     replot_timer_ = new QTimer(this);
     replot_timer_->setSingleShot(true);
     replot_timer_->setInterval(0);
@@ -79,11 +84,12 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, Prepare
     // keeps this one.
     resize(figure_size_);
     build(figure, std::move(prepared));
-    // QCustomPlot queues its first drawing as it is made, which a window shown carries out
-    // (see resizeEvent); a file draws the plot itself.
+    // One drawing is queued, which a window shown carries out (see resizeEvent); a file
+    // draws the plot itself.
     const FigureView home = home_view(figure);
     xAxis->setRange(home.x_lower, home.x_upper);
     yAxis->setRange(home.y_lower, home.y_upper);
+    queue_replot();
 }
 
 FigurePlot::~FigurePlot() = default;
