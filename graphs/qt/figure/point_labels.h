@@ -147,20 +147,24 @@ class PointLabelLayout {
 /// distinct label is laid out once, and only the labels whose point lies inside the axes
 /// are drawn, whole.
 ///
-/// On raster targets, what is drawn more than once is rendered once into an image on a
-/// shared sheet and copied from there: a label that recurs often as a whole, and otherwise
-/// each of its lines, so that a table whose node changes from row to row (a pair of its own
-/// for nearly every label) costs one image per distinct line, not per pair. A line drawn
-/// only once is drawn as text, where an image would not pay.
+/// On raster targets, each label's images (the label whole where it has an arrow, else each
+/// of its lines) are rendered once onto shared sheets, so that a table whose node changes
+/// from row to row (a pair of its own for nearly every label) costs one image per distinct
+/// line, not per pair, and blended into an image of the layer's own, which is drawn in one
+/// go: the window and its files alike, so that a PNG holds the labels' pixels the window
+/// shows. Only at a fractional pixel ratio, or past the sheets' budget, is each image
+/// copied where it lands, and a line drawn once drawn as text.
 ///
-/// In the window, the images are blended into an image of the layer's own instead, which
-/// is drawn in one go and kept: while the labels drawn into it keep their pixels (a view
-/// that stays, or one re-homed by less than a pixel at each of them), only the labels a
-/// growing file adds are stamped onto it. Files are drawn afresh, as described above.
-/// Where many labels must be blended (a view moved, a large table opened), the blending
-/// runs on a worker thread: the window goes on showing the image it has (or none, when
-/// most labels moved), and draws the new one when it is ready. A click never waits for a
-/// hundred thousand labels.
+/// A window keeps its image: while the labels drawn into it keep their pixels (a view that
+/// stays, or one re-homed by less than a pixel at each of them), only the labels a growing
+/// file adds are stamped onto it. Where many labels must be blended (a view moved, a large
+/// table opened), the blending runs on a worker thread: the window goes on showing the
+/// image it has (or none, when most labels moved), and draws the new one when it is ready.
+/// A click never waits for a hundred thousand labels. A file's plot blends every label in
+/// the drawing itself.
+///
+/// On a vector painter the labels are text, but where they are too dense to read one by
+/// one (labels_as_image): there they are one image of the figure, blended as a PNG's.
 class PointLabelLayer : public QCPLayerable {
   public:
     /// Labels of `axes`, drawn on the plot's current layer, for what the plot is drawn for.
