@@ -3,11 +3,13 @@
 #include "base/qt/off_ui_thread.h"
 #include "base/qt/qt_text.h"
 #include "graphs/core/label_geometry.h"
+#include "graphs/core/vector_thinning.h"
 #include "graphs/qt/figure/axis_map.h"
 #include "graphs/qt/figure/figure_style.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,6 +61,13 @@ std::size_t mix(std::size_t seed, std::uint64_t value) {
 }
 
 constexpr std::uint32_t no_text = 0xffffffffu;
+
+/// Returns whether `painter` writes a vector file (SVG or PDF), where every label drawn is
+/// kept in the file whether the page can show it or not.
+bool writes_vectors(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && (engine->type() == QPaintEngine::SVG || engine->type() == QPaintEngine::Pdf);
+}
 
 /// A look by what makes it: its style, its first line's text and the text of the rest.
 struct LookKey {
@@ -785,14 +794,15 @@ bool PointLabelLayer::blits_for(std::size_t from, std::size_t to, StampGrid& gri
     return true;
 }
 
-bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift) {
+bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift,
+                                     bool at_once) {
     // Stamped here, a label costs its visible pixels and no call into the paint engine: a
     // table whose node changes from row to row has a pair of images of its own at nearly
     // every point, and a call per image cost more than all its pixels. The blend is the
     // raster engine's own (source over, premultiplied), and the image is drawn over what
     // lies below in one go: as the labels were composited among themselves first, a pixel
-    // may differ by 1 in a channel from stamping each label on the figure itself. Files
-    // written are drawn the other way, and stay as they were.
+    // may differ by 1 in a channel from stamping each label on the figure itself. A file
+    // is drawn the same way, at once, so that a PNG saved holds the window's pixels.
     const int ratio = qRound(sprite_ratio_);
     // The image covers the figure in the painter's device pixels, where the labels are
     // stamped (the painter's half-pixel offset is folded into their places).
@@ -843,7 +853,7 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
         return true;
     };
     // A file is drawn whole, whatever a worker does for the window.
-    if (composing_ && !files_as_window_)
+    if (composing_ && !at_once)
         return show_meanwhile();
 
     // A view moved by less than a pixel (a re-homed view taking in a new point) leaves most
@@ -855,14 +865,17 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
 
     // Many labels: their images are sought (and made where missing) here, a batch at a time
     // for a few tens of milliseconds per drawing, and blended on a worker once all are.
+    // Drawn at once, the labels are all blended here: a turn of preparing the window's
+    // labels is left for the window's next drawing.
     std::shared_ptr<Composition>& job = preparing_;
-    const bool go_on = job && job->generation == screen_generation_ && job->screen.cover == cover &&
-                       job->screen.view == axes && job->screen.ratio == sprite_ratio_ &&
-                       job->format == format && placed_at_.size() >= job->labels &&
+    const bool go_on = !at_once && job && job->generation == screen_generation_ &&
+                       job->screen.cover == cover && job->screen.view == axes &&
+                       job->screen.ratio == sprite_ratio_ && job->format == format &&
+                       placed_at_.size() >= job->labels &&
                        std::equal(job->screen.at.begin(), job->screen.at.end(), placed_at_.begin());
-    if (!go_on) {
+    if (!go_on && !at_once) {
         job.reset();
-        if (!files_as_window_ && layout_.labels_.size() - from > compose_on_worker_from) {
+        if (layout_.labels_.size() - from > compose_on_worker_from) {
             job = std::make_shared<Composition>();
             // Kept, the image (shared until the worker draws on it) and its grid go on;
             // else the worker starts on a blank image, and the grid is a whole grid however
@@ -889,7 +902,7 @@ bool PointLabelLayer::draw_on_screen(QCPPainter& painter, const QRectF& view, QP
             job->screen.ratio = sprite_ratio_;
         }
     }
-    if (job) {
+    if (job && !at_once) {
         // The budget counts from the start of the whole drawing: the first drawing of a
         // window of a million points spends it on the curves and the legend, and leaves the
         // labels to the next turns.
@@ -986,14 +999,16 @@ QRect PointLabelLayer::clipRect() const {
 void PointLabelLayer::draw(QCPPainter* painter) {
     if (layout_.labels_.empty())
         return;
-    const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
-    const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
     // As in scientific plots, a label is drawn whole when its point is inside the axes and
     // not at all otherwise: the text of a point near the frame runs over it rather than
     // being cut, and no text stands for a point out of view.
     const QRectF view = QRectF(axes_->rect());
 
     if (!can_stamp(*painter)) {
+        if (writes_vectors(*painter) && draw_as_image(*painter, view))
+            return;
+        const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
+        const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
         painter->setRenderHint(QPainter::TextAntialiasing);
         for (const Placed& label : layout_.labels_) {
             const QPointF at(x_axis(label.x), y_axis(label.y));
@@ -1002,17 +1017,52 @@ void PointLabelLayer::draw(QCPPainter* painter) {
         }
         return;
     }
+    draw_stamped(painter, view, drawn_for_ == DrawnFor::file);
+}
 
+bool PointLabelLayer::draw_as_image(QCPPainter& painter, const QRectF& view) {
+    std::vector<PixelBox> boxes;
+    text_boxes(view, boxes);
+    const double dpi = figure_style::figure_dpi;
+    if (!labels_as_image(boxes.size(), view.width() * view.height() / (dpi * dpi)))
+        return false;
+    // Never coarser than the figure's own resolution, so the labels look as in its PNG, and
+    // never more than four times finer, which no reader can tell from vectors. The image
+    // reaches from the painter's origin, where the figure's pixels are counted from, to the
+    // figure's far corner: the labels are blended into it as into a PNG of the figure.
+    const double ratio = std::clamp(painter.deviceTransform().m11(), 1.0, 4.0);
+    const QRect figure = parentPlot()->viewport();
+    const QSizeF covered(figure.right() + 1, figure.bottom() + 1);
+    QImage image((covered * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(ratio);
+    {
+        QCPPainter on_image(&image);
+        on_image.setRenderHint(QPainter::TextAntialiasing);
+        draw_stamped(&on_image, view, true);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(QPointF(0, 0), covered), image);
+    painter.restore();
+    return true;
+}
+
+void PointLabelLayer::draw_stamped(QCPPainter* painter, const QRectF& view, bool at_once) {
+    const AxisMap x_axis(*axes_->axis(QCPAxis::atBottom));
+    const AxisMap y_axis(*axes_->axis(QCPAxis::atLeft));
     // Stamp in device pixels: the painter's offset is folded into the positions so the
     // images land on whole pixels and are copied, not resampled. What is drawn as text
     // stands on the same whole pixels, so it looks the same as its images.
     const QPointF shift(painter->transform().dx(), painter->transform().dy());
     reset_sprites(painter->device()->devicePixelRatioF());
-    // The window keeps an image of its own; what is written to a file is drawn afresh.
-    if ((files_as_window_ || !painter->modes().testFlag(QCPPainter::pmNoCaching)) &&
-        sprite_ratio_ == qRound(sprite_ratio_) && sprite_ratio_ >= 1 &&
-        draw_on_screen(*painter, view, shift))
+    // Blended into an image of the layer's own, for a window and a file alike; a window
+    // keeps it between drawings.
+    if (sprite_ratio_ == qRound(sprite_ratio_) && sprite_ratio_ >= 1 &&
+        draw_on_screen(*painter, view, shift, at_once))
         return;
+    // At a fractional pixel ratio, or where the images cannot all be had, each is copied
+    // where it lands, and what has none is drawn as text.
     painter->save();
     painter->resetTransform();
     painter->setRenderHint(QPainter::TextAntialiasing);
@@ -1104,11 +1154,6 @@ void PointLabelLayer::text_boxes(const QRectF& area, std::vector<PixelBox>& out,
             continue;
         out.push_back(box);
     }
-}
-
-void PointLabelLayer::draw_files_as_window(bool on) {
-    files_as_window_ = on;
-    invalidate_screen();
 }
 
 QStringList PointLabelLayer::texts() const {

@@ -147,20 +147,24 @@ class PointLabelLayout {
 /// distinct label is laid out once, and only the labels whose point lies inside the axes
 /// are drawn, whole.
 ///
-/// On raster targets, what is drawn more than once is rendered once into an image on a
-/// shared sheet and copied from there: a label that recurs often as a whole, and otherwise
-/// each of its lines, so that a table whose node changes from row to row (a pair of its own
-/// for nearly every label) costs one image per distinct line, not per pair. A line drawn
-/// only once is drawn as text, where an image would not pay.
+/// On raster targets, each label's images (the label whole where it has an arrow, else each
+/// of its lines) are rendered once onto shared sheets, so that a table whose node changes
+/// from row to row (a pair of its own for nearly every label) costs one image per distinct
+/// line, not per pair, and blended into an image of the layer's own, which is drawn in one
+/// go: the window and its files alike, so that a PNG holds the labels' pixels the window
+/// shows. Only at a fractional pixel ratio, or past the sheets' budget, is each image
+/// copied where it lands, and a line drawn once drawn as text.
 ///
-/// In the window, the images are blended into an image of the layer's own instead, which
-/// is drawn in one go and kept: while the labels drawn into it keep their pixels (a view
-/// that stays, or one re-homed by less than a pixel at each of them), only the labels a
-/// growing file adds are stamped onto it. Files are drawn afresh, as described above.
-/// Where many labels must be blended (a view moved, a large table opened), the blending
-/// runs on a worker thread: the window goes on showing the image it has (or none, when
-/// most labels moved), and draws the new one when it is ready. A click never waits for a
-/// hundred thousand labels.
+/// A window keeps its image: while the labels drawn into it keep their pixels (a view that
+/// stays, or one re-homed by less than a pixel at each of them), only the labels a growing
+/// file adds are stamped onto it. Where many labels must be blended (a view moved, a large
+/// table opened), the blending runs on a worker thread: the window goes on showing the
+/// image it has (or none, when most labels moved), and draws the new one when it is ready.
+/// A click never waits for a hundred thousand labels. A file's plot blends every label in
+/// the drawing itself.
+///
+/// On a vector painter the labels are text, but where they are too dense to read one by
+/// one (labels_as_image): there they are one image of the figure, blended as a PNG's.
 class PointLabelLayer : public QCPLayerable {
   public:
     /// Labels of `axes`, drawn on the plot's current layer, for what the plot is drawn for.
@@ -189,12 +193,6 @@ class PointLabelLayer : public QCPLayerable {
 
     /// Returns the texts as drawn, in the order given (for inspection).
     QStringList texts() const;
-
-    /// While on, files are drawn as the window is: the image of a vector file that holds
-    /// labels too dense to read one by one is looked at, never compared byte for byte with
-    /// a PNG, and drawing a million of them as text one by one took seconds. Off again, the
-    /// window draws its own image anew.
-    void draw_files_as_window(bool on);
 
     /// Returns whether the window's labels are being prepared or blended on a worker; the
     /// layer draws again when they are done.
@@ -256,8 +254,17 @@ class PointLabelLayer : public QCPLayerable {
                       const std::vector<QImage>& sheets, bool black);
     /// Blends the images of `job` onto its image (a blank one first, where it has none).
     static void compose(Composition& job, int ratio);
+    /// Draws on a raster painter that takes images as they are: through the screen's own
+    /// image where it can, otherwise image by image. `at_once` (a file) blends every label
+    /// now, never on a worker.
+    void draw_stamped(QCPPainter* painter, const QRectF& view, bool at_once);
+    /// Draws labels too dense to read one by one on a vector painter as one image of the
+    /// figure, blended as a PNG's are; returns false when they are few enough for text.
+    bool draw_as_image(QCPPainter& painter, const QRectF& view);
     /// Draws on the screen's own image; returns false when it cannot, and nothing is drawn.
-    bool draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift);
+    /// `at_once`, every label is blended now; else many are left to a worker, the image
+    /// drawn before shown meanwhile where it still shows nearly the same.
+    bool draw_on_screen(QCPPainter& painter, const QRectF& view, QPointF shift, bool at_once);
     /// Forgets the screen's image, and any a worker is blending now.
     void invalidate_screen();
     /// Takes in what the worker blended, and draws the layer again.
@@ -280,9 +287,8 @@ class PointLabelLayer : public QCPLayerable {
     /// Shared with a worker that blends from them: copied before a change while it does.
     std::shared_ptr<std::vector<std::uint8_t>> masks_;
     Screen screen_;
-    StampGrid spare_grid_; ///< the screen's grid before the last, to be cleared and reused
-    bool files_as_window_ = false;
-    std::vector<QPoint> placed_at_;          ///< reused between drawings
+    StampGrid spare_grid_;          ///< the screen's grid before the last, to be cleared and reused
+    std::vector<QPoint> placed_at_; ///< reused between drawings
     std::optional<Placement> placed_for_;    ///< while placed_at_ holds the labels' places
     std::vector<Blit> blits_;                ///< reused between drawings
     std::shared_ptr<Composition> preparing_; ///< its images sought, over a few drawings

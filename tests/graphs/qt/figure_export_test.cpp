@@ -7,6 +7,7 @@
 #include "graphs/qt/figure/point_labels.h"
 #include "tests/graphs/qt/figure_fixture.h"
 #include "tests/support/qt_unique_folder.h"
+#include "tests/support/qt_waits.h"
 
 #include <QFile>
 #include <QImage>
@@ -80,6 +81,49 @@ double svg_differs_from_png(FigurePlot& plot) {
         }
     }
     return double(differing) / (squares.width() * squares.height());
+}
+
+/// A figure of labels alone (its one part has neither line nor markers), so that what a
+/// drawing of it holds beyond the frame, the ticks and the legend is its labels: `count`
+/// labels of two lines, their nodes and load factors from few texts, many to a pixel where
+/// `count` is large; with `arrows`, each points at its point with an arrow.
+FigureDescription labels_alone(int count, bool arrows) {
+    FigureDescription f;
+    SeriesPart part{"Labels", {0, 0, 255}, LineStyle::none, {0, 100}, {0, 100}};
+    part.marker = Marker::none;
+    f.parts = {part};
+    for (int i = 0; i < count; ++i)
+        f.labels.push_back({5 + 90.0 * i / count, 10 + (i * 37 % 80) * 1.0,
+                            std::to_string(1 + (i * 7919) % 613) + "\n0." + std::to_string(i % 10),
+                            5, 5, arrows ? HAlign::left : HAlign::center, 9, arrows});
+    f.legend = {{part.name, part.colour, LineStyle::none}};
+    f.x_label = "x";
+    f.y_label = "y";
+    f.title = "Labels";
+    return f;
+}
+
+/// Returns how many pixels of `a` and `b` differ, every pixel where their sizes do.
+qsizetype pixels_differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return qsizetype(std::max(a.width() * a.height(), b.width() * b.height()));
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    qsizetype differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            differing += x.pixel(col, row) != y.pixel(col, row) ? 1 : 0;
+    return differing;
+}
+
+/// Counts the pixels of `image` inside `area` dark enough for label text.
+int dark_pixels(const QImage& image, QRect area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                ++count;
+    return count;
 }
 
 } // namespace
@@ -203,6 +247,83 @@ class FigureExportTest : public QObject {
         QCOMPARE(figure_file(*plot, FigureFormat::png), before);
         QCOMPARE(plot->curves().parts().size(), std::size_t(1));
         QVERIFY(plot->labels().realVisibility());
+    }
+
+    void a_png_holds_the_labels_the_window_shows_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("arrows");
+        QTest::addColumn<bool>("zoomed");
+        // Few labels are blended as the window draws; forty thousand on a worker, which a
+        // file never waits for.
+        QTest::addRow("a few, with arrows") << 60 << true << false;
+        QTest::addRow("a few, black only") << 60 << false << false;
+        QTest::addRow("many, black only") << 40'000 << false << false;
+        QTest::addRow("many, with arrows") << 20'000 << true << false;
+        QTest::addRow("many, zoomed in") << 40'000 << false << true;
+    }
+    void a_png_holds_the_labels_the_window_shows() {
+        // A window and the plot that saves its figure draw their labels alike: the labels of
+        // the PNG are those the window shows, pixel for pixel.
+        QFETCH(int, count);
+        QFETCH(bool, arrows);
+        QFETCH(bool, zoomed);
+        const FigureDescription f = labels_alone(count, arrows);
+        const FigureView view = zoomed ? FigureView{20, 60, 20, 70} : FigureView{};
+        const std::unique_ptr<FigurePlot> window = drawn(f);
+        const std::unique_ptr<FigurePlot> file = drawn(f, DrawnFor::file);
+        for (FigurePlot* plot : {window.get(), file.get()}) {
+            if (zoomed)
+                plot->show_view(view);
+            // The labels alone, over the white figure: the window keeps its tick labels as
+            // images of their own, which a file draws as text.
+            for (int i = 0; i < plot->layerCount(); ++i)
+                if (plot->layer(i) != plot->labels().layer())
+                    plot->layer(i)->setVisible(false);
+            plot->replot();
+        }
+        QVERIFY(test::workers_settled());
+        QTRY_VERIFY(!window->labels().composing());
+        const QImage shown = window->grab().toImage();
+        if (shown.devicePixelRatio() != 1)
+            QSKIP("The window draws at a pixel ratio of its own");
+        const QImage png = QImage::fromData(figure_file(*file, FigureFormat::png));
+        QVERIFY(!file->labels().composing());
+        const qsizetype differing = pixels_differing(shown, png);
+        QVERIFY2(differing == 0, qPrintable(QString::number(differing)));
+        // Both hold the labels, not both none.
+        const int dark = dark_pixels(png, file->axisRect()->rect().adjusted(2, 2, -2, -2));
+        QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+    }
+
+    void a_file_drawn_from_a_windows_labels_draws_them_as_if_laid_out_anew() {
+        // A window saving its figure hands its labels' layout to the plot that draws the
+        // file: the file is that of the figure laid out afresh, and grows as one does.
+        const FigureDescription first = labels_alone(300, true);
+        FigureDescription grown = first;
+        grown.labels.resize(200);
+        for (int i = 0; i < 150; ++i)
+            grown.labels.push_back({50 + 0.2 * i, 50, "2" + std::to_string(i % 7), 5, 5,
+                                    HAlign::left, 10, i % 2 == 0});
+        const std::unique_ptr<FigurePlot> window = drawn(first);
+        const QImage shown = window->grab().toImage();
+        PreparedPlot prepared;
+        prepared.labels.emplace(window->labels().layout());
+        FigurePlot copied(first, nullptr, std::move(prepared), DrawnFor::file);
+        copied.resize(copied.figure_size());
+        const std::unique_ptr<FigurePlot> fresh = drawn(first, DrawnFor::file);
+        QCOMPARE(copied.labels().texts(), fresh->labels().texts());
+        QVERIFY(figure_file(copied, FigureFormat::png) == figure_file(*fresh, FigureFormat::png));
+        // The window keeps its own images.
+        QVERIFY(window->grab().toImage() == shown);
+
+        copied.set_figure(grown);
+        const std::unique_ptr<FigurePlot> fresh_grown = drawn(grown, DrawnFor::file);
+        QCOMPARE(copied.labels().texts(), fresh_grown->labels().texts());
+        QVERIFY(figure_file(copied, FigureFormat::png) ==
+                figure_file(*fresh_grown, FigureFormat::png));
+        const QByteArray svg = figure_file(copied, FigureFormat::svg);
+        QCOMPARE(svg, figure_file(*fresh_grown, FigureFormat::svg));
+        QVERIFY(svg.contains(">26</text>"));
     }
 
     void save_reports_what_it_cannot_write() {

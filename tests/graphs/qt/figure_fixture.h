@@ -52,10 +52,12 @@ inline int black_pixels(QCustomPlot* plot, QRect area) {
     return count;
 }
 
-/// Returns the plot of `figure` alone, as the command line draws it: never shown, at its
-/// figure size, laid out and drawn once.
-inline std::unique_ptr<FigurePlot> drawn(const FigureDescription& figure) {
-    auto plot = std::make_unique<FigurePlot>(figure);
+/// Returns the plot of `figure` alone, never shown, at its figure size, laid out and drawn
+/// once: for a window by default (which may leave labels to a worker), or for files, as the
+/// command line and a window saving its figure draw it.
+inline std::unique_ptr<FigurePlot> drawn(const FigureDescription& figure,
+                                         DrawnFor drawn_for = DrawnFor::window) {
+    auto plot = std::make_unique<FigurePlot>(figure, nullptr, PreparedPlot{}, drawn_for);
     plot->resize(plot->figure_size());
     // A widget never shown gets no resize event of its own, and the plot takes its
     // viewport from that event.
