@@ -988,7 +988,7 @@ void PointLabelLayer::composed() {
 }
 
 void PointLabelLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const {
-    applyAntialiasingHint(painter, mAntialiased, QCP::aeItems);
+    applyAntialiasingHint(painter, antialiased(), QCP::aeItems);
 }
 
 QRect PointLabelLayer::clipRect() const {

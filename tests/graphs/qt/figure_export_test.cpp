@@ -237,16 +237,32 @@ class FigureExportTest : public QObject {
         }
     }
 
-    void a_vector_file_leaves_the_plot_as_it_was() {
-        // The thinned curves and the image of the labels stand in only while the file is
-        // drawn: the PNG after is the PNG before, byte for byte.
+    void files_leave_the_windows_plot_as_it_was() {
+        // A window's figure goes into files through a plot of their own: the window's plot
+        // is neither drawn nor laid out again, it shows what it showed, and the PNG after
+        // the vector files is the PNG before, byte for byte.
         const std::unique_ptr<FigurePlot> plot = drawn(stepped_figure(60'000));
+        plot->resize(700, 450);
+        QResizeEvent resized(plot->size(), plot->figure_size());
+        QCoreApplication::sendEvent(plot.get(), &resized);
+        plot->replot();
+        QVERIFY(test::workers_settled());
+        QTRY_VERIFY(!plot->labels().composing());
+        const QImage shown = plot->grab().toImage();
+        const QRect axes = plot->axisRect()->rect();
+        int drawings = 0;
+        connect(plot.get(), &QCustomPlot::beforeReplot, [&] { ++drawings; });
         const QByteArray before = figure_file(*plot, FigureFormat::png);
         QVERIFY(!figure_file(*plot, FigureFormat::svg).isEmpty());
         QVERIFY(!figure_file(*plot, FigureFormat::pdf).isEmpty());
         QCOMPARE(figure_file(*plot, FigureFormat::png), before);
+        QCOMPARE(QImage::fromData(before).size(), plot->figure_size());
+        QCOMPARE(drawings, 0);
+        QCOMPARE(plot->axisRect()->rect(), axes);
         QCOMPARE(plot->curves().parts().size(), std::size_t(1));
         QVERIFY(plot->labels().realVisibility());
+        QVERIFY(!plot->labels().composing());
+        QVERIFY(plot->grab().toImage() == shown);
     }
 
     void a_png_holds_the_labels_the_window_shows_data() {
