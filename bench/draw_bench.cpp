@@ -4,6 +4,7 @@
 #include "bench/qt_bench.h"
 #include "graphs/core/force_step_figures.h"
 #include "graphs/core/graph_reading.h"
+#include "graphs/qt/figure/curve_image.h"
 #include "graphs/qt/window/figure_window.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -162,6 +164,34 @@ void BM_repaint_after_pan_graph_b_varied_nodes(benchmark::State& state) {
     repaint_after_pan(state, true, true);
 }
 
+/// The curves' one drawing alone, curve_image, of one part of `points` points as dense as
+/// a long run's Graph #B: a walk that wavers from point to point, with a filled circle at
+/// each, over a 775 by 462 pixel axes at home (every point inside).
+void BM_curve_image(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    auto part = std::make_shared<SeriesPart>();
+    part->colour = {0, 0, 255};
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> waver(-1, 1);
+    double y = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        y += waver(random);
+        part->x.push_back(static_cast<double>(i));
+        part->y.push_back(y);
+    }
+    const auto [low, high] = std::minmax_element(part->y.begin(), part->y.end());
+    const QRectF axes(125, 72, 775, 462);
+    CurveCanvas canvas;
+    canvas.x = {axes.left(), axes.width() / static_cast<double>(n)};
+    canvas.y = {axes.bottom() + *low * axes.height() / (*high - *low),
+                -axes.height() / (*high - *low)};
+    canvas.clip = axes;
+    const std::vector<CurvePart> parts{part};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(curve_image(parts, canvas));
+}
+
+BENCHMARK(BM_curve_image)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_graph_a)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_graph_b)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_draw_image_graph_a)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

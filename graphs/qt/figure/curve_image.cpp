@@ -196,10 +196,17 @@ void draw_line(QPainter& painter, const QVector<QPointF>& kept, QPen pen) {
 struct HalfPixel {
     int pixel, half;
 };
-HalfPixel half_pixel(double v) {
-    const double r = std::round(v * 2);
-    const int pixel = static_cast<int>(std::floor(r / 2));
-    return {pixel, static_cast<int>(r - 2.0 * pixel)};
+inline HalfPixel half_pixel(double v) {
+    // In integers: the fraction left by truncation is exact, and a tie goes away from zero,
+    // as std::round does (a million points a drawing). Only values of a device are given.
+    const double h = v * 2;
+    auto r = static_cast<long long>(h);
+    const double fraction = h - static_cast<double>(r);
+    if (fraction >= 0.5)
+        ++r;
+    else if (fraction <= -0.5)
+        --r;
+    return {static_cast<int>(r >> 1), static_cast<int>(r & 1)};
 }
 
 /// The marker of a part at the four half-pixel phases, so that stamped markers sit on the
@@ -272,6 +279,11 @@ QImage curve_image(const std::vector<CurvePart>& parts, const CurveCanvas& canva
         ColumnThinner thinner(kept);
         QPoint refused(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
         const QRectF guard = guard_of(canvas, look);
+        const double guard_left = guard.left(), guard_right = guard.right();
+        const double guard_top = guard.top(), guard_bottom = guard.bottom();
+        // Where a marker may be stamped, in half pixels' pixels (marker_area, inclusive).
+        const double stamp_left = marker_area.left() - 1, stamp_right = marker_area.right() + 1;
+        const double stamp_top = marker_area.top() - 1, stamp_bottom = marker_area.bottom() + 1;
         bool outside = false;
         // The pixels of a block of points are worked out together, so that their
         // arithmetic runs side by side.
@@ -287,16 +299,20 @@ QImage curve_image(const std::vector<CurvePart>& parts, const CurveCanvas& canva
                 const QPointF p(xs[j], ys[j]);
                 if (line) {
                     thinner.add(p);
-                    outside = outside || !(guard.contains(p));
+                    outside = outside || !(guard_left <= xs[j] && xs[j] <= guard_right &&
+                                           guard_top <= ys[j] && ys[j] <= guard_bottom);
                 }
-                if (!markers || !(std::abs(p.x()) < 1e9 && std::abs(p.y()) < 1e9))
+                // Not a number, or far off the device: no marker there.
+                if (!markers || !(stamp_left <= xs[j] && xs[j] <= stamp_right &&
+                                  stamp_top <= ys[j] && ys[j] <= stamp_bottom))
                     continue;
-                const HalfPixel hx = half_pixel(p.x()), hy = half_pixel(p.y());
+                const HalfPixel hx = half_pixel(xs[j]), hy = half_pixel(ys[j]);
                 // One marker per pixel: another within half a pixel of it looks the same. A
                 // pixel refused once is refused for the rest of the part, and a point is
                 // most often on the pixel of the one before.
                 if ((hx.pixel == refused.x() && hy.pixel == refused.y()) ||
-                    !marker_area.contains(hx.pixel, hy.pixel))
+                    hx.pixel < marker_area.left() || hx.pixel > marker_area.right() ||
+                    hy.pixel < marker_area.top() || hy.pixel > marker_area.bottom())
                     continue;
                 if (!stamps.claim(hx.pixel, hy.pixel, 0)) {
                     refused = QPoint(hx.pixel, hy.pixel);

@@ -1,10 +1,10 @@
 #include "graphs/qt/figure/curve_layer.h"
 
+#include "graphs/qt/figure/once_work.h"
+
 #include <QPaintEngine>
-#include <QSemaphore>
 #include <QThreadPool>
 
-#include <atomic>
 #include <cmath>
 
 namespace convdiag {
@@ -33,22 +33,14 @@ struct CurveLayer::Job {
     CurveCanvas canvas;
     std::vector<CurvePart> parts;
     QImage image;
-    std::atomic<bool> claimed{false};
-    QSemaphore done;
+    OnceWork work;
 
-    /// Draws the image unless a worker or a waiter has begun to.
     void run() {
-        if (claimed.exchange(true))
-            return;
-        image = curve_image(parts, canvas);
-        done.release();
+        work.run([this] { image = curve_image(parts, canvas); });
     }
-    /// Returns the image, drawn here when no worker has begun it (the pool busy with a long
-    /// read): that is sooner than waiting for one.
+    /// Returns the image, drawn here when no worker has begun it.
     const QImage& wait() {
-        run();
-        done.acquire();
-        done.release();
+        work.wait([this] { image = curve_image(parts, canvas); });
         return image;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "base/qt/qt_text.h"
 #include "graphs/qt/figure/figure_style.h"
+#include "graphs/qt/figure/legend_search.h"
 
 #include <cmath>
 
@@ -33,7 +34,40 @@ void FigureLegend::set_entries(const std::vector<LegendEntry>& entries, bool not
     setVisible(itemCount() > 0);
 }
 
+void FigureLegend::place(const LegendPlacement& placement) {
+    location_ = placement.location;
+    auto* inset = qobject_cast<QCPLayoutInset*>(layout());
+    if (!inset)
+        return;
+    const QRectF area(inset->rect());
+    const PixelBox& box = placement.box;
+    for (int i = 0; i < inset->elementCount(); ++i)
+        if (inset->elementAt(i) == this)
+            inset->setInsetRect(i,
+                                QRectF((box.left - area.left()) / area.width(),
+                                       (box.top - area.top()) / area.height(),
+                                       box.width() / area.width(), box.height() / area.height()));
+    inset->update(QCPLayoutElement::upLayout);
+}
+
+void FigureLegend::place_when_found(std::shared_ptr<LegendSearch> search) {
+    settle();
+    search_ = std::move(search);
+}
+
+void FigureLegend::settle() {
+    if (!search_)
+        return;
+    const std::shared_ptr<LegendSearch> search = std::move(search_);
+    search_.reset();
+    // A search that failed leaves the legend where it was.
+    if (const std::optional<LegendPlacement>& found = search->wait())
+        place(*found);
+}
+
 void FigureLegend::draw(QCPPainter* painter) {
+    // Its rows are laid out anew with it, before they are drawn.
+    settle();
     QColor fill(Qt::white);
     fill.setAlphaF(figure_style::legend_alpha);
     const double line = 1.0 * px_per_pt_;

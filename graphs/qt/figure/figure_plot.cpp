@@ -6,6 +6,7 @@
 #include "graphs/qt/figure/axis_ticker.h"
 #include "graphs/qt/figure/figure_legend.h"
 #include "graphs/qt/figure/figure_style.h"
+#include "graphs/qt/figure/legend_search.h"
 #include "graphs/qt/figure/point_labels.h"
 
 #include <QCoreApplication>
@@ -92,7 +93,10 @@ FigurePlot::FigurePlot(const FigureDescription& figure, QWidget* parent, Prepare
     queue_replot();
 }
 
-FigurePlot::~FigurePlot() = default;
+FigurePlot::~FigurePlot() {
+    // A search for the legend's place reads the plot.
+    figure_legend_->settle();
+}
 
 void FigurePlot::follow_size(QSize size) {
     using namespace figure_style;
@@ -200,9 +204,19 @@ void FigurePlot::build(const FigureDescription& figure, PreparedPlot prepared) {
     // The legend looks for its place while a worker draws large curves: over a hundred
     // thousand points, each took a third of a followed window's drawing.
     connect(this, &QCustomPlot::afterLayout, this, [this] {
-        if (const std::optional<LegendTask> task = legend_task())
-            move_legend(find_legend_place(*task, content_));
+        std::optional<LegendTask> task = legend_task();
+        if (!task)
+            return;
+        // The room of the search is the last one's until it is done.
+        figure_legend_->settle();
+        if (drawn_for_ == DrawnFor::window && curves_->points() >= legend_on_worker_from_)
+            figure_legend_->place_when_found(LegendSearch::start(std::move(*task), content_));
+        else
+            figure_legend_->place(find_legend_place(*task, content_));
     });
+    // A legend not drawn still goes where it was found to go, and the search is done before
+    // anything may change what it reads.
+    connect(this, &QCustomPlot::afterReplot, this, [this] { figure_legend_->settle(); });
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
         // Drawn now: what was queued is done.
         replot_timer_->stop();
@@ -220,8 +234,15 @@ void FigurePlot::queue_replot() {
     replot_timer_->start();
 }
 
-void FigurePlot::set_figure(const FigureDescription& figure, const FigureGrowth* growth) {
-    take_figure(figure, nullptr, growth);
+void FigurePlot::set_figure(const FigureDescription& figure, const FigureGrowth* growth,
+                            std::vector<CurvePart> curves) {
+    if (curves.size() != figure.parts.size()) {
+        take_figure(figure, nullptr, growth);
+        return;
+    }
+    PreparedPlot prepared;
+    prepared.curves = std::move(curves);
+    take_figure(figure, &prepared, growth);
 }
 
 void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prepared,
@@ -243,21 +264,21 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
     parts.reserve(figure.parts.size());
     for (std::size_t i = 0; i < figure.parts.size(); ++i) {
         const SeriesPart& part = figure.parts[i];
-        if (prepared && i < prepared->curves.size() && prepared->curves[i]) {
-            parts.push_back(prepared->curves[i]);
-            continue;
-        }
         // A part as drawn already keeps its points, and the image drawn of them with it.
         if (i < drawn.size() && same_look(*drawn[i], part) && drawn[i]->x.size() == part.x.size() &&
             ((known && growth->points_kept[i] >= part.x.size()) || same_points(*drawn[i], part))) {
             parts.push_back(drawn[i]);
             continue;
         }
+        if (prepared && i < prepared->curves.size() && prepared->curves[i]) {
+            parts.push_back(prepared->curves[i]);
+            continue;
+        }
         parts.push_back(std::make_shared<const SeriesPart>(part));
     }
     curves_->set_parts(std::move(parts));
 
-    if (prepared)
+    if (prepared && !prepared->legend_room.lines.empty())
         content_ = std::move(prepared->legend_room);
     if (!labels_) {
         // Laid out from these very labels on the thread that read them, where that was for
@@ -366,7 +387,11 @@ PreparedPlot prepare_plot(const FigureDescription& figure, int dpi) {
     return prepared;
 }
 
-std::optional<FigurePlot::LegendTask> FigurePlot::legend_task() {
+LegendLocation FigurePlot::legend_location() const {
+    return figure_legend_->location();
+}
+
+std::optional<LegendTask> FigurePlot::legend_task() {
     if (!figure_legend_->visible())
         return std::nullopt;
     const QRect axes = axes_->rect();
@@ -389,38 +414,6 @@ std::optional<FigurePlot::LegendTask> FigurePlot::legend_task() {
                     labels_->visible() ? labels_ : nullptr};
     task.lines = curves_->parts();
     return task;
-}
-
-LegendPlacement FigurePlot::find_legend_place(const LegendTask& task, PlotContent& content) {
-    const PixelBox axes{task.area.left(), task.area.top(), task.area.right(), task.area.bottom()};
-    content.lines.resize(task.lines.size());
-    for (std::size_t i = 0; i < task.lines.size(); ++i) {
-        std::vector<PixelPoint>& line = content.lines[i];
-        line.clear();
-        const SeriesPart& points = *task.lines[i];
-        const std::size_t n = std::min(points.x.size(), points.y.size());
-        line.reserve(n);
-        for (std::size_t j = 0; j < n; ++j)
-            line.push_back({task.x(points.x[j]), task.y(points.y[j])});
-    }
-    // Only the labels that would hide the legend somewhere are counted: writing a box for
-    // each of a million labels and reading them all back cost 15 ms of the first drawing.
-    const LegendReach reach(legend_boxes(axes, task.width, task.height, task.pad));
-    content.labels.clear();
-    if (task.labels)
-        task.labels->text_boxes(task.area, content.labels, &reach);
-    return best_legend_placement(axes, task.width, task.height, task.pad, content);
-}
-
-void FigurePlot::move_legend(const LegendPlacement& placement) {
-    legend_location_ = placement.location;
-    const QRectF area(axes_->rect());
-    const PixelBox& box = placement.box;
-    QCPLayoutInset* inset = axes_->insetLayout();
-    inset->setInsetRect(0, QRectF((box.left - area.left()) / area.width(),
-                                  (box.top - area.top()) / area.height(),
-                                  box.width() / area.width(), box.height() / area.height()));
-    inset->update(QCPLayoutElement::upLayout);
 }
 
 } // namespace convdiag

@@ -7,6 +7,7 @@
 #include "graphs/qt/figure/axis_map.h"
 #include "graphs/qt/figure/curve_layer.h"
 #include "graphs/qt/figure/drawn_for.h"
+#include "graphs/qt/figure/legend_search.h"
 #include "graphs/qt/figure/pinned_boxes.h"
 #include "graphs/qt/figure/point_labels.h"
 
@@ -73,14 +74,17 @@ class FigurePlot : public QCustomPlot {
     std::vector<bool> legend_notes() const;
     bool legend_shown() const;
     /// Returns where the legend went at the last drawing.
-    LegendLocation legend_location() const { return legend_location_; }
+    LegendLocation legend_location() const;
 
     /// Draws the series, labels and legend of `figure` in place of those drawn; the view
     /// stays as it is. What `figure` shares with the figure drawn (the rows of a followed
     /// file read before) is kept: a figure that grew costs what it added. `growth`, when
     /// given, says what `figure` shares with the one it was compared with; it is taken on
     /// trust when that is the figure drawn, and otherwise the plot compares for itself.
-    void set_figure(const FigureDescription& figure, const FigureGrowth* growth = nullptr);
+    /// `curves`, when given, are figure's parts made for the curves beforehand (on the
+    /// thread that described it).
+    void set_figure(const FigureDescription& figure, const FigureGrowth* growth = nullptr,
+                    std::vector<CurvePart> curves = {});
 
     FigureView view() const;
     /// Shows `view` at the next drawing.
@@ -99,9 +103,12 @@ class FigurePlot : public QCustomPlot {
     /// the layout the plot has when drawn at that size.
     void follow_size(QSize size);
 
-    /// Curves of at least `points` points together are drawn on a worker while the plot
-    /// places the legend (the default is CurveLayer::on_worker_from).
-    void draw_curves_on_worker_from(std::size_t points) { curves_->draw_on_worker_from(points); }
+    /// Curves of at least `points` points together are drawn on a worker, and the legend's
+    /// place is looked for on another (the default is CurveLayer::on_worker_from).
+    void draw_curves_on_worker_from(std::size_t points) {
+        curves_->draw_on_worker_from(points);
+        legend_on_worker_from_ = points;
+    }
     /// Returns how many drawings took their curves from a worker.
     int curves_drawn_on_worker() const { return curves_->drawn_on_worker(); }
 
@@ -113,20 +120,9 @@ class FigurePlot : public QCustomPlot {
     /// set_figure, taking over what `prepared` holds (when given) instead of making it.
     void take_figure(const FigureDescription& figure, PreparedPlot* prepared,
                      const FigureGrowth* growth = nullptr);
-    /// What finding the legend's place needs, taken on the UI thread.
-    struct LegendTask {
-        QRectF area; ///< the axes
-        double width, height, pad;
-        AxisMap x, y;
-        std::vector<CurvePart> lines;
-        const PointLabelLayer* labels; ///< or none, while hidden
-    };
     /// Returns what placing the legend needs, where the axes or the view moved since it
     /// was placed (and marks it placed for them); nothing else.
     std::optional<LegendTask> legend_task();
-    /// Finds where the legend hides least; only reads the plot, so a worker may.
-    static LegendPlacement find_legend_place(const LegendTask& task, PlotContent& content);
-    void move_legend(const LegendPlacement& placement);
 
     DrawnFor drawn_for_;
     /// The figure drawn, without its points and labels, which the layers hold.
@@ -142,7 +138,7 @@ class FigurePlot : public QCustomPlot {
     std::vector<LegendEntry> legend_; ///< the rows of figure_legend_
     bool drawn_ = false;              ///< whether a drawing has begun
 
-    LegendLocation legend_location_ = LegendLocation::upper_right;
+    std::size_t legend_on_worker_from_ = CurveLayer::on_worker_from;
     QRect placed_for_axes_;
     FigureView placed_for_view_{};
     PlotContent content_;            ///< reused between drawings

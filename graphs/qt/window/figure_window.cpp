@@ -95,9 +95,10 @@ QString FigureWindow::figure_title() const {
     return plot_->title();
 }
 
-void FigureWindow::set_figure(const FigureDescription& figure, const FigureGrowth* growth) {
+void FigureWindow::set_figure(const FigureDescription& figure, const FigureGrowth* growth,
+                              std::vector<CurvePart> curves) {
     const bool at_home = view() == history_.home();
-    plot_->set_figure(figure, growth);
+    plot_->set_figure(figure, growth, std::move(curves));
     // Home, and every step back to it, shows all the data there is now.
     history_.rehome(growth ? growth->home : home_view(figure));
     if (at_home)

@@ -4,6 +4,7 @@
 #include "graphs/core/legend_placement.h"
 #include "graphs/core/plot_scale.h"
 #include "graphs/core/view_history.h"
+#include "graphs/qt/figure/curve_image.h"
 #include "graphs/qt/figure/figure_plot.h"
 
 #include <QMainWindow>
@@ -63,8 +64,10 @@ class FigureWindow : public QMainWindow {
 
     /// Draws `figure` in place of the one shown, as its file grew: the view stays where the
     /// user put it, and only a window at its home view moves to the new home view. `growth`
-    /// is what the thread that described `figure` found it shares with the figure before.
-    void set_figure(const FigureDescription& figure, const FigureGrowth* growth = nullptr);
+    /// is what the thread that described `figure` found it shares with the figure before;
+    /// `curves`, when given, figure's parts made for its curves there.
+    void set_figure(const FigureDescription& figure, const FigureGrowth* growth = nullptr,
+                    std::vector<CurvePart> curves = {});
 
     /// Gives the data cursor the rows behind the points drawn now (from the thread that
     /// read them); without them the mouse shows no point's row.

@@ -30,6 +30,10 @@ FollowUpdate read_and_describe(GraphReading& graph, FigureLineage& lineage, bool
             update.figure = graph.describe();
             update.growth = lineage.take(update.figure->figure);
             update.points = graph.point_index();
+            // Copied here: a hundred thousand points took a few milliseconds of the UI
+            // thread's drawing, most of them fresh pages.
+            for (const SeriesPart& part : update.figure->figure.parts)
+                update.curves.push_back(std::make_shared<const SeriesPart>(part));
         }
     } catch (const std::exception& e) {
         update.failure = QString::fromUtf8(e.what());
@@ -175,7 +179,7 @@ void FigureFollower::show(const FollowUpdate& update) {
     }
     if (update.figure) {
         drawing_.start();
-        window_.set_figure(update.figure->figure, &update.growth);
+        window_.set_figure(update.figure->figure, &update.growth, update.curves);
         window_.set_point_index(update.points);
         window_.set_verdict(from_utf8(update.figure->verdict));
         rows_drawn_ = update.figure->rows_drawn;

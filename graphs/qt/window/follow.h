@@ -4,6 +4,7 @@
 #include "base/qt/live_reads.h"
 #include "graphs/core/figure_growth.h"
 #include "graphs/core/graph_reading.h"
+#include "graphs/qt/figure/curve_image.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -32,6 +34,7 @@ struct FollowUpdate {
     std::optional<GraphDescription> figure;   ///< set when there is something new to draw
     FigureGrowth growth;                      ///< of figure, when set
     std::shared_ptr<const PointIndex> points; ///< the rows behind figure's points, when set
+    std::vector<CurvePart> curves;            ///< figure's parts for its curves, when set
     QString failure;                          ///< the description of a failed read, or empty
     QTime read_at;
 };
