@@ -38,9 +38,12 @@ struct CurveLayer::Job {
     void run() {
         work.run([this] { image = curve_image(parts, canvas); });
     }
-    /// Returns the image, drawn here when no worker has begun it.
+    /// Returns the image, drawn here when no worker has begun it; a null image when it
+    /// could not be drawn.
     const QImage& wait() {
         work.wait([this] { image = curve_image(parts, canvas); });
+        if (work.failed())
+            image = QImage();
         return image;
     }
 };
@@ -72,7 +75,8 @@ AxisToDevice CurveLayer::y_map() const {
     return pixel_map(*axes_->axis(QCPAxis::atLeft));
 }
 
-CurveCanvas CurveLayer::canvas_for(const QTransform& to_device, qreal ratio) const {
+CurveCanvas CurveLayer::canvas_for(const QTransform& to_device, qreal ratio,
+                                   const QRectF& device) const {
     // A raster painter that antialiases draws half a pixel down and right of the figure's
     // pixels, as QCustomPlot's own antialiased drawing does (QCPPainter::setAntialiasing):
     // the curves stay where the axes' frame and grid have them.
@@ -83,7 +87,8 @@ CurveCanvas CurveLayer::canvas_for(const QTransform& to_device, qreal ratio) con
             {dy + scale * y.offset, scale * y.scale},
             // What the layer shows of it: QCPLayer clips a layerable one pixel above its
             // clipRect.
-            to_device.mapRect(QRectF(clipRect().translated(0, -1))),
+            // clipRect; and the image covers no more of it than the device has.
+            to_device.mapRect(QRectF(clipRect().translated(0, -1))) & device,
             scale,
             ratio};
 }
@@ -96,7 +101,8 @@ void CurveLayer::start_worker() {
     // The window's paint buffers: the viewport at the plot's buffer resolution.
     const double ratio = parentPlot()->bufferDevicePixelRatio();
     const QTransform to_device = QTransform::fromScale(ratio, ratio);
-    const CurveCanvas canvas = canvas_for(to_device, ratio);
+    const CurveCanvas canvas = canvas_for(
+        to_device, ratio, QRectF(QPointF(0, 0), QSizeF(parentPlot()->viewport().size()) * ratio));
     for (const std::shared_ptr<Job>& had : {job_, shown_})
         if (had && had->canvas == canvas && had->parts == parts_) {
             job_ = had;
@@ -125,8 +131,12 @@ void CurveLayer::draw(QCPPainter* painter) {
         return;
     }
     const QTransform to_device = painter->deviceTransform();
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const CurveCanvas canvas = canvas_for(to_device, ratio);
+    const QPaintDevice& device = *painter->device();
+    const qreal ratio = device.devicePixelRatioF();
+    // An image's or a pixmap's size is in device pixels, a widget's in its own.
+    const double pixels = device.devType() == QInternal::Widget ? ratio : 1;
+    const CurveCanvas canvas = canvas_for(
+        to_device, ratio, QRectF(0, 0, device.width() * pixels, device.height() * pixels));
     std::shared_ptr<Job> drawn;
     if (shown_ && shown_->canvas == canvas && shown_->parts == parts_) {
         drawn = shown_;
@@ -141,9 +151,17 @@ void CurveLayer::draw(QCPPainter* painter) {
         drawn->wait();
     }
     if (drawn_for_ == DrawnFor::window) {
-        shown_ = drawn;
         job_.reset();
+        shown_.reset();
     }
+    if (drawn->image.isNull()) {
+        // No memory for the image (or its drawing failed): the curves are drawn straight
+        // on the device instead, never left out.
+        paint_curve_vectors(*painter, parts_, x_map(), y_map(), QRectF(axes_->rect()));
+        return;
+    }
+    if (drawn_for_ == DrawnFor::window)
+        shown_ = drawn;
     // Copied pixel for pixel: the image has the device's resolution.
     painter->save();
     painter->resetTransform();

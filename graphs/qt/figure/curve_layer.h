@@ -49,8 +49,9 @@ class CurveLayer : public QCPLayerable {
     AxisToDevice x_map() const;
     AxisToDevice y_map() const;
     /// Where the curves land on a raster device whose painter maps figure pixels to its own
-    /// by `to_device` (a scale and a shift), of `ratio` device pixels to its own.
-    CurveCanvas canvas_for(const QTransform& to_device, qreal ratio) const;
+    /// by `to_device` (a scale and a shift), of `ratio` device pixels to its own, `device`
+    /// its area in device pixels.
+    CurveCanvas canvas_for(const QTransform& to_device, qreal ratio, const QRectF& device) const;
     /// Starts a worker on the drawing the window's next paint buffers will ask for.
     void start_worker();
 

@@ -342,6 +342,36 @@ class FigureExportTest : public QObject {
         QVERIFY(svg.contains(">26</text>"));
     }
 
+    void a_painter_scaled_far_up_gets_the_curve_where_its_device_shows_it() {
+        // Sixty device pixels to a figure pixel on a small image: an image of the whole axes
+        // would take gigabytes; the curve's image covers the device, and the line between two
+        // points crosses it.
+        FigureDescription f = rising_figure(3);
+        f.labels.clear();
+        const std::unique_ptr<FigurePlot> plot = drawn(f, DrawnFor::file);
+        const QPointF a(plot->xAxis->coordToPixel(f.parts[0].x[0]),
+                        plot->yAxis->coordToPixel(f.parts[0].y[0]));
+        const QPointF b(plot->xAxis->coordToPixel(f.parts[0].x[1]),
+                        plot->yAxis->coordToPixel(f.parts[0].y[1]));
+        QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QCPPainter painter(&image);
+            painter.translate(200, 200);
+            painter.scale(60, 60);
+            painter.translate(-(a + b) / 2);
+            plot->toPainter(&painter, plot->figure_size().width(), plot->figure_size().height());
+        }
+        int green = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                green += c.green() > 100 && c.red() < 60 && c.blue() < 60;
+            }
+        // The line is 2 figure pixels wide: some 120 device pixels across the image.
+        QVERIFY2(green > 400 * 60, qPrintable(QString::number(green)));
+    }
+
     void save_reports_what_it_cannot_write() {
         test::QtUniqueFolder dir;
         const std::unique_ptr<FigurePlot> figure_plot = drawn(rising_figure());
