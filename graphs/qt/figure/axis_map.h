@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphs/core/vector_thinning.h"
+
 #include <qcustomplot.h>
 
 namespace convdiag {
@@ -15,6 +17,8 @@ class AxisMap {
           scale_((axis.coordToPixel(axis.range().upper) - start_) / axis.range().size()) {}
 
     double operator()(double value) const { return start_ + (value - lower_) * scale_; }
+    /// The same mapping as an offset and a scale, for a drawing that carries it elsewhere.
+    AxisToDevice linear() const { return {start_ - lower_ * scale_, scale_}; }
 
   private:
     double lower_, start_, scale_;

@@ -1,5 +1,6 @@
 #include "graphs/qt/figure/curve_layer.h"
 
+#include "graphs/qt/figure/axis_map.h"
 #include "graphs/qt/figure/once_work.h"
 
 #include <QPaintEngine>
@@ -9,14 +10,6 @@
 
 namespace convdiag {
 namespace {
-
-/// The value of `axis` in figure pixels, from where QCustomPlot puts the ends of its range.
-AxisToDevice pixel_map(const QCPAxis& axis) {
-    const QCPRange range = axis.range();
-    const double from = axis.coordToPixel(range.lower);
-    const double per_value = (axis.coordToPixel(range.upper) - from) / range.size();
-    return {from - range.lower * per_value, per_value};
-}
 
 /// Returns whether `painter` draws on pixels with a transform that only scales alike in both
 /// directions and shifts: the curves are then one image copied pixel for pixel.
@@ -35,13 +28,14 @@ struct CurveLayer::Job {
     QImage image;
     OnceWork work;
 
+    void draw() { image = curve_image(parts, canvas); }
     void run() {
-        work.run([this] { image = curve_image(parts, canvas); });
+        work.run([this] { draw(); });
     }
     /// Returns the image, drawn here when no worker has begun it; a null image when it
     /// could not be drawn.
     const QImage& wait() {
-        work.wait([this] { image = curve_image(parts, canvas); });
+        work.wait([this] { draw(); });
         if (work.failed())
             image = QImage();
         return image;
@@ -68,11 +62,11 @@ std::size_t CurveLayer::points() const {
 }
 
 AxisToDevice CurveLayer::x_map() const {
-    return pixel_map(*axes_->axis(QCPAxis::atBottom));
+    return AxisMap(*axes_->axis(QCPAxis::atBottom)).linear();
 }
 
 AxisToDevice CurveLayer::y_map() const {
-    return pixel_map(*axes_->axis(QCPAxis::atLeft));
+    return AxisMap(*axes_->axis(QCPAxis::atLeft)).linear();
 }
 
 CurveCanvas CurveLayer::canvas_for(const QTransform& to_device, qreal ratio,

@@ -254,6 +254,7 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
     const bool known = growth && growth->from != 0 && growth->from == figure_id_ &&
                        growth->points_kept.size() == figure.parts.size();
     figure_id_ = growth ? growth->id : 0;
+    const bool legend_changed = figure.legend != shape_.legend;
     shape_ = FigureDescription{
         figure.width_in, figure.height_in, {},           {},         figure.legend,
         figure.x_label,  figure.y_label,   figure.title, figure.name};
@@ -298,10 +299,8 @@ void FigurePlot::take_figure(const FigureDescription& figure, PreparedPlot* prep
         labels_->set_labels(figure.labels, known ? growth->labels_kept : 0);
     }
 
-    if (figure.legend != legend_) {
-        legend_ = figure.legend;
-        figure_legend_->set_entries(legend_, labels_shown());
-    }
+    if (legend_changed)
+        figure_legend_->set_entries(shape_.legend, labels_shown());
     // New points and labels: the legend looks again for where it hides least.
     placed_for_axes_ = QRect();
 }
@@ -364,7 +363,7 @@ bool FigurePlot::labels_shown() const {
 void FigurePlot::show_labels(bool on) {
     labels_->setVisible(on);
     // The note explains the black numbers, so it goes and comes back with them.
-    figure_legend_->set_entries(legend_, on);
+    figure_legend_->set_entries(shape_.legend, on);
     // Hidden labels no longer keep the legend away.
     placed_for_axes_ = QRect();
     queue_replot();

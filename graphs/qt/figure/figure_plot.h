@@ -135,8 +135,7 @@ class FigurePlot : public QCustomPlot {
     std::unique_ptr<PinnedBoxes> pinned_;
     std::uint64_t figure_id_ = 0; ///< FigureGrowth::id of the figure drawn, or 0 unknown
     FigureLegend* figure_legend_ = nullptr;
-    std::vector<LegendEntry> legend_; ///< the rows of figure_legend_
-    bool drawn_ = false;              ///< whether a drawing has begun
+    bool drawn_ = false; ///< whether a drawing has begun
 
     std::size_t legend_on_worker_from_ = CurveLayer::on_worker_from;
     QRect placed_for_axes_;

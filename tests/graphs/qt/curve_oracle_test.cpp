@@ -13,6 +13,7 @@
 #include "graphs/qt/figure/figure_style.h"
 #include "graphs/qt/window/figure_window.h"
 #include "tests/graphs/qt/figure_fixture.h"
+#include "tests/graphs/qt/window_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/sample_tree.h"
 
@@ -480,11 +481,7 @@ class CurveOracleTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void cleanup() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<FigureWindow*>(w))
-                delete w;
-    }
+    void cleanup() { test::close_figure_windows(); }
 
     void the_window_and_the_png_draw_the_rows_line() {
         QStringList failed;

@@ -5,6 +5,7 @@
 #include "graphs/qt/figure/point_labels.h"
 #include "graphs/qt/window/figure_window.h"
 #include "tests/graphs/qt/figure_fixture.h"
+#include "tests/graphs/qt/window_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/qt_unique_folder.h"
 #include "tests/support/text_fit.h"
@@ -100,11 +101,7 @@ class FigureWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void cleanup() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<FigureWindow*>(w))
-                delete w;
-    }
+    void cleanup() { test::close_figure_windows(); }
 
     void a_window_is_sized_in_inches_and_numbered() {
         FigureWindow* first = open(rising_figure());

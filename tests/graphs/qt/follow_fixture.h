@@ -6,6 +6,7 @@
 
 #include "graphs/qt/figure/curve_layer.h"
 #include "graphs/qt/window/figure_window.h"
+#include "tests/graphs/qt/window_fixture.h"
 #include "tests/support/qt_unique_folder.h"
 
 #include <QApplication>
@@ -73,11 +74,7 @@ class FollowSuite : public QObject {
         write(path_, grf_header + steps(1, 4), QIODevice::WriteOnly | QIODevice::Truncate);
     }
 
-    void cleanup() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<FigureWindow*>(w))
-                delete w;
-    }
+    void cleanup() { close_figure_windows(); }
 
   protected:
     QtUniqueFolder dir_;
