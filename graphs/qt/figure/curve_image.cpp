@@ -242,6 +242,14 @@ QRectF guard_of(const CurveCanvas& canvas, const Look& look) {
 
 } // namespace
 
+std::vector<CurvePart> curve_parts(const FigureDescription& figure) {
+    std::vector<CurvePart> parts;
+    parts.reserve(figure.parts.size());
+    for (const SeriesPart& part : figure.parts)
+        parts.push_back(std::make_shared<const SeriesPart>(part));
+    return parts;
+}
+
 QImage curve_image(const std::vector<CurvePart>& parts, const CurveCanvas& canvas) {
     const QRect area = canvas.area();
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);

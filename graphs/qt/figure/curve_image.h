@@ -18,6 +18,11 @@ namespace convdiag {
 /// adds (they come as a part of their own).
 using CurvePart = std::shared_ptr<const SeriesPart>;
 
+/// Returns the parts of `figure` made for its curves, in order: a copy of each, which the
+/// thread that described the figure makes, so that a hundred thousand points' fresh pages
+/// are not the UI thread's.
+std::vector<CurvePart> curve_parts(const FigureDescription& figure);
+
 /// Where the curves land on a raster device: the values of each axis in device pixels, the
 /// axes there (nothing is drawn outside them), how many device pixels make one figure pixel
 /// (lines and markers keep their size in the figure), and the device pixel ratio, which the

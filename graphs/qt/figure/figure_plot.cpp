@@ -373,8 +373,7 @@ PreparedPlot prepare_plot(const FigureDescription& figure, int dpi) {
     PreparedPlot prepared;
     prepared.labels.emplace(dpi);
     prepared.labels->set_labels(figure.labels);
-    for (const SeriesPart& part : figure.parts)
-        prepared.curves.push_back(std::make_shared<const SeriesPart>(part));
+    prepared.curves = curve_parts(figure);
     // Written once through (resize) and emptied: the capacity and its pages stay. The
     // labels' boxes are few (only those near the legend's places are kept).
     PlotContent& room = prepared.legend_room;

@@ -27,6 +27,7 @@ ComparisonUpdate read_and_describe(ComparisonReading& reading, bool describe_any
     if (changed || describe_anyway) {
         update.figure = reading.describe();
         update.points = reading.point_index();
+        update.curves = curve_parts(*update.figure);
     }
     update.verdict = reading.verdict();
     update.failures = reading.failures();
@@ -99,7 +100,7 @@ void ComparisonFollower::read_done(const ComparisonUpdate& update) {
 
 void ComparisonFollower::show(const ComparisonUpdate& update) {
     if (update.figure)
-        window_.set_figure(*update.figure);
+        window_.set_figure(*update.figure, nullptr, update.curves);
     if (update.points)
         window_.set_point_index(update.points);
     window_.set_status(comparison_status_text(update.analyses, update.rows_drawn, update.read_at,

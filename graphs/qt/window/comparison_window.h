@@ -2,6 +2,7 @@
 
 #include "base/qt/live_reads.h"
 #include "graphs/core/comparison.h"
+#include "graphs/qt/figure/curve_image.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,7 @@ QString comparison_status_text(std::size_t analyses, std::size_t rows_drawn, QTi
 struct ComparisonUpdate {
     std::optional<FigureDescription> figure;  ///< set when a curve changed
     std::shared_ptr<const PointIndex> points; ///< the rows behind figure's points, when set
+    std::vector<CurvePart> curves;            ///< figure's parts for its curves, when set
     std::string verdict;
     std::vector<ComparisonFailure> failures;
     std::size_t analyses = 0; ///< the analyses drawn

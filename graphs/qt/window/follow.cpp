@@ -30,10 +30,7 @@ FollowUpdate read_and_describe(GraphReading& graph, FigureLineage& lineage, bool
             update.figure = graph.describe();
             update.growth = lineage.take(update.figure->figure);
             update.points = graph.point_index();
-            // Copied here: a hundred thousand points took a few milliseconds of the UI
-            // thread's drawing, most of them fresh pages.
-            for (const SeriesPart& part : update.figure->figure.parts)
-                update.curves.push_back(std::make_shared<const SeriesPart>(part));
+            update.curves = curve_parts(update.figure->figure);
         }
     } catch (const std::exception& e) {
         update.failure = QString::fromUtf8(e.what());
